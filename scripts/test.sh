@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Sets everything up, builds and runs every test.
+#   scripts/test.sh             the normal build, in build/
+#   scripts/test.sh --sanitize  AddressSanitizer + UndefinedBehaviorSanitizer, in build-sanitize/
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/install-deps.sh
+build=build
+flags=()
+if [[ "${1:-}" == "--sanitize" ]]; then
+    build=build-sanitize
+    flags=(-DVORNITCH_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNITCH_BENCH=OFF)
+fi
+cmake -S . -B "$build" "${flags[@]}" >/dev/null
+cmake --build "$build" -j "$(nproc)"
+ctest --test-dir "$build" --output-on-failure -j "$(nproc)"

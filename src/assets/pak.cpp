@@ -1,0 +1,118 @@
+#include "assets/pak.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "assets/pak_index.h"
+#include "assets/tga_header.h"
+
+namespace {
+
+constexpr const char* kIndexName = "index.dat";
+
+void reportFailure(const char* archiveName, const char* imageName, const char* reason) {
+    std::fprintf(stderr, "vornitch: %s: %s: %s\n", archiveName, imageName, reason);
+}
+
+bool readWholeFile(const char* name, std::vector<std::uint8_t>& bytes) {
+    std::FILE* file = std::fopen(name, "rb");
+    if (file == nullptr) return false;
+    std::uint8_t chunk[4096];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    const bool ok = std::ferror(file) == 0;
+    std::fclose(file);
+    return ok;
+}
+
+}  // namespace
+
+void loadPakImage(Surface& surface, const char* archiveName, const char* imageName) {
+    if (surface.pixels != nullptr || surface.byteSize != 0) return;
+
+    std::vector<std::uint8_t> index;
+    if (!readWholeFile(kIndexName, index)) {
+        reportFailure(archiveName, imageName, "cannot read the index file index.dat");
+        return;
+    }
+    const PakLookup lookup = findPakEntry(index.data(), index.size(), imageName);
+    if (!lookup.found) {
+        reportFailure(archiveName, imageName, "no such entry in index.dat");
+        return;
+    }
+
+    std::FILE* archive = std::fopen(archiveName, "rb");
+    if (archive == nullptr) {
+        reportFailure(archiveName, imageName, "cannot open the archive");
+        return;
+    }
+    // One cleanup path: every failure below leaves through `fail`.
+    char reason[160] = "";
+    Pixel565* pixels = nullptr;
+    std::uint8_t headerBytes[kTgaHeaderBytes];
+    TgaHeader header;
+    std::uint64_t archiveBytes = 0;
+    std::uint64_t pixelBytes = 0;
+
+    if (std::fseek(archive, 0, SEEK_END) != 0 || std::ftell(archive) < 0) {
+        std::snprintf(reason, sizeof reason, "cannot find the archive's length");
+        goto fail;
+    }
+    archiveBytes = static_cast<std::uint64_t>(std::ftell(archive));
+    if (lookup.offset > archiveBytes || archiveBytes - lookup.offset < kTgaHeaderBytes) {
+        std::snprintf(reason, sizeof reason,
+                      "the entry at offset %" PRIu64 " has no full image header (archive is %" PRIu64
+                      " bytes)",
+                      lookup.offset, archiveBytes);
+        goto fail;
+    }
+    if (std::fseek(archive, static_cast<long>(lookup.offset), SEEK_SET) != 0 ||
+        std::fread(headerBytes, 1, kTgaHeaderBytes, archive) != kTgaHeaderBytes) {
+        std::snprintf(reason, sizeof reason, "cannot read the image header");
+        goto fail;
+    }
+    header = parseTgaHeader(headerBytes);
+    if (header.width <= 0 || header.height <= 0) {
+        std::snprintf(reason, sizeof reason, "the image header gives a size of %d x %d",
+                      header.width, header.height);
+        goto fail;
+    }
+    // Checked against what the archive holds before anything is allocated,
+    // so a forged header cannot ask for memory the file cannot fill.
+    pixelBytes = std::uint64_t{static_cast<std::uint16_t>(header.width)} *
+                 static_cast<std::uint16_t>(header.height) * 2u;
+    if (archiveBytes - lookup.offset - kTgaHeaderBytes < pixelBytes) {
+        std::snprintf(reason, sizeof reason,
+                      "the pixel block is cut short: %d x %d needs %" PRIu64
+                      " bytes, the archive holds %" PRIu64,
+                      header.width, header.height, pixelBytes,
+                      archiveBytes - lookup.offset - kTgaHeaderBytes);
+        goto fail;
+    }
+    pixels = static_cast<Pixel565*>(std::malloc(pixelBytes));
+    if (pixels == nullptr) {
+        std::snprintf(reason, sizeof reason, "out of memory for %" PRIu64 " bytes", pixelBytes);
+        goto fail;
+    }
+    if (std::fread(pixels, 1, pixelBytes, archive) != pixelBytes) {
+        std::snprintf(reason, sizeof reason, "cannot read the pixel block");
+        goto fail;
+    }
+    std::fclose(archive);
+
+    surface.byteSize = static_cast<std::uint32_t>(pixelBytes);
+    surface.pixels = pixels;
+    surface.width = header.width;
+    surface.height = header.height;
+    surface.bitsPerPixel = 16;
+    convert555To565(surface.pixels, surface.byteSize);
+    return;
+
+fail:
+    std::free(pixels);
+    std::fclose(archive);
+    reportFailure(archiveName, imageName, reason);
+}

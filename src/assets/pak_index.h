@@ -1,0 +1,34 @@
+// pak_index.h - finding an entry in the archive index, from its bytes.
+//
+// The index is a run of 16-byte records: a 12-byte name padded with '*'
+// (no NUL), then a little-endian 32-bit size. Entry k of the archive begins
+// at the sum of the sizes of entries 0..k-1.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+constexpr std::size_t kPakNameBytes = 12;
+constexpr std::size_t kPakRecordBytes = 16;
+
+struct PakIndexEntry {
+    char name[kPakNameBytes];
+    std::uint32_t size;
+};
+
+struct PakLookup {
+    bool found = false;
+    // Where the entry begins in the archive when found; otherwise the total
+    // of all sizes. 64 bits, so many large entries cannot wrap it around.
+    std::uint64_t offset = 0;
+};
+
+// The 12-byte key for `imageName`: its first 12 characters, '*' after them.
+void makePakKey(const char* imageName, char key[kPakNameBytes]);
+
+// Scans `index` (`byteCount` bytes) for `imageName` as the archive reader
+// always has: the key is compared with the current name before each record
+// is read, starting from a name of twelve '*' (so an empty name matches at
+// offset 0 before any record); the first match wins; the comparison is exact
+// and case-sensitive; a trailing record shorter than 16 bytes is never compared.
+PakLookup findPakEntry(const std::uint8_t* index, std::size_t byteCount, const char* imageName);

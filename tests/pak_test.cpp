@@ -1,0 +1,165 @@
+#include "assets/pak.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "pak_fixture.h"
+
+namespace {
+
+bool isEmpty(const Surface& s) {
+    return s.pixels == nullptr && s.byteSize == 0 && s.bitsPerPixel == 0 && s.width == 0 &&
+           s.height == 0;
+}
+
+// 3 x 2, asymmetric: pure stored red, green, blue on top; grey, white, black below.
+const std::vector<std::uint16_t> kStored = {0x7C00, 0x03E0, 0x001F, 0x4210, 0x7FFF, 0x0000};
+const std::vector<std::uint16_t> kConverted = {0xF800, 0x07C0, 0x001F, 0x8410, 0xFFDF, 0x0000};
+
+class LoadPakImage : public InTempDir {
+protected:
+    Surface surface_{};
+    void SetUp() override {
+        InTempDir::SetUp();
+        resetSurface(surface_);
+    }
+    void TearDown() override {
+        releaseSurface(surface_);
+        InTempDir::TearDown();
+    }
+    std::vector<std::uint16_t> loaded() const {
+        return {surface_.pixels, surface_.pixels + surface_.byteSize / 2};
+    }
+    // Loads and returns what went to standard error.
+    std::string load(const char* name, const char* archive = "gfx.pak") {
+        testing::internal::CaptureStderr();
+        loadPakImage(surface_, archive, name);
+        return testing::internal::GetCapturedStderr();
+    }
+};
+
+TEST_F(LoadPakImage, ReadsAnEntryAfterOthersAndConvertsItsPixels) {
+    writePak({{"first.tga", makeTga(1, 1, {0x1234})},
+              {"footer.tga", makeTga(2, 1, {1, 2}, Bytes(26, 0xEE))},  // TGA footer after the pixels
+              {"j1.tga", makeTga(3, 2, kStored)}});
+    EXPECT_EQ("", load("j1.tga"));
+    EXPECT_EQ(3, surface_.width);
+    EXPECT_EQ(2, surface_.height);
+    EXPECT_EQ(12u, surface_.byteSize);
+    EXPECT_EQ(16, surface_.bitsPerPixel);
+    EXPECT_EQ(kConverted, loaded());
+}
+
+TEST_F(LoadPakImage, KeepsTheFirstStoredRowOnTopWhateverTheDescriptorSays) {
+    writePak({{"up.tga", makeTga(3, 2, kStored, {}, 0x20)}});
+    load("up.tga");
+    EXPECT_EQ(kConverted, loaded());
+}
+
+TEST_F(LoadPakImage, TakesPixelDepthFromNowhereButSixteen) {
+    Bytes image = makeTga(3, 2, kStored);
+    image[16] = 24;
+    writePak({{"deep.tga", image}});
+    load("deep.tga");
+    EXPECT_EQ(16, surface_.bitsPerPixel);
+    EXPECT_EQ(kConverted, loaded());
+}
+
+TEST_F(LoadPakImage, SameNameIntoTwoSurfacesGivesIndependentBlocks) {
+    writePak({{"cmap2.tga", makeTga(3, 2, kStored)}});
+    Surface second;
+    resetSurface(second);
+    load("cmap2.tga");
+    loadPakImage(second, "gfx.pak", "cmap2.tga");
+    ASSERT_NE(nullptr, second.pixels);
+    EXPECT_NE(surface_.pixels, second.pixels);
+    second.pixels[0] = 0;
+    EXPECT_EQ(0xF800, surface_.pixels[0]);
+    releaseSurface(second);
+}
+
+TEST_F(LoadPakImage, LeavesASurfaceThatHoldsAnythingAlone) {
+    writePak({{"a.tga", makeTga(3, 2, kStored)}, {"b.tga", makeTga(1, 1, {0})}});
+    load("a.tga");
+    Pixel565* before = surface_.pixels;
+    EXPECT_EQ("", load("b.tga"));
+    EXPECT_EQ(before, surface_.pixels);
+    EXPECT_EQ(3, surface_.width);
+
+    Surface sizedOnly;
+    resetSurface(sizedOnly);
+    sizedOnly.byteSize = 4;
+    loadPakImage(sizedOnly, "gfx.pak", "b.tga");
+    EXPECT_EQ(nullptr, sizedOnly.pixels);
+}
+
+TEST_F(LoadPakImage, LoadsAgainAfterRelease) {
+    writePak({{"a.tga", makeTga(3, 2, kStored)}});
+    load("a.tga");
+    releaseSurface(surface_);
+    load("a.tga");
+    EXPECT_EQ(kConverted, loaded());
+}
+
+struct FailureCase {
+    const char* what;
+    std::vector<PakEntry> entries;
+    const char* name;
+    const char* reasonPart;
+};
+
+TEST_F(LoadPakImage, EveryFailureLeavesTheSurfaceEmptyAndSaysWhy) {
+    Bytes shortHeader = makeTga(3, 2, kStored);
+    shortHeader.resize(10);
+    Bytes shortPixels = makeTga(3, 2, kStored);
+    shortPixels.resize(kTgaHeaderBytes + 11);
+    Bytes forged = makeTga(1, 1, {0});
+    forged[12] = 0xFF, forged[13] = 0x7F, forged[14] = 0xFF, forged[15] = 0x7F;  // 32767 x 32767
+    Bytes negative = makeTga(1, 1, {0});
+    negative[15] = 0x80;
+    const std::vector<FailureCase> cases = {
+        {"no such name", {{"a.tga", makeTga(3, 2, kStored)}}, "b.tga", "no such entry"},
+        {"case differs", {{"j1.tga", makeTga(3, 2, kStored)}}, "J1.TGA", "no such entry"},
+        {"header cut short", {{"a.tga", shortHeader}}, "a.tga", "image header"},
+        {"pixel block cut short", {{"a.tga", shortPixels}}, "a.tga", "cut short"},
+        {"forged 32767 x 32767 header", {{"a.tga", forged}}, "a.tga", "cut short"},
+        {"zero width", {{"a.tga", makeTga(0, 2, {})}}, "a.tga", "0 x 2"},
+        {"negative height", {{"a.tga", negative}}, "a.tga", "size of 1 x"},
+    };
+    for (const FailureCase& c : cases) {
+        writePak(c.entries);
+        const std::string err = load(c.name);
+        EXPECT_TRUE(isEmpty(surface_)) << c.what;
+        EXPECT_NE(std::string::npos, err.find("gfx.pak")) << c.what << ": " << err;
+        EXPECT_NE(std::string::npos, err.find(c.name)) << c.what << ": " << err;
+        EXPECT_NE(std::string::npos, err.find(c.reasonPart)) << c.what << ": " << err;
+        EXPECT_EQ(1, std::count(err.begin(), err.end(), '\n')) << c.what << ": " << err;
+        releaseSurface(surface_);
+    }
+}
+
+TEST_F(LoadPakImage, MissingFilesAreReported) {
+    std::string err = load("a.tga");
+    EXPECT_TRUE(isEmpty(surface_));
+    EXPECT_NE(std::string::npos, err.find("index.dat")) << err;
+
+    writePak({{"a.tga", makeTga(3, 2, kStored)}}, "other.pak");
+    err = load("a.tga", "gfx.pak");
+    EXPECT_TRUE(isEmpty(surface_));
+    EXPECT_NE(std::string::npos, err.find("cannot open the archive")) << err;
+}
+
+TEST_F(LoadPakImage, IndexPointingPastTheArchiveIsReported) {
+    writePak({{"a.tga", makeTga(3, 2, kStored)}});
+    Bytes index = indexRecord("pad", 5000);
+    const Bytes second = indexRecord("a.tga", 30);
+    index.insert(index.end(), second.begin(), second.end());
+    writeFile("index.dat", index);
+    const std::string err = load("a.tga");
+    EXPECT_TRUE(isEmpty(surface_));
+    EXPECT_NE(std::string::npos, err.find("offset 5000")) << err;
+}
+
+}  // namespace
