@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config
     libgtest-dev libbenchmark-dev
+    libsdl2-dev xvfb xauth
 )
 missing=()
 for p in "${packages[@]}"; do

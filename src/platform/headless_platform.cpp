@@ -1,0 +1,87 @@
+// The headless platform: display, retrace, keyboard and pause on a virtual
+// clock, with no window and no real waiting.
+#include <limits>
+#include <utility>
+
+#include "platform/display.h"
+#include "platform/display_memory.h"
+#include "platform/headless.h"
+#include "platform/keyboard.h"
+#include "platform/retrace_clock.h"
+#include "platform/timing.h"
+
+namespace {
+
+struct HeadlessState {
+    DisplayMemory display;
+    std::uint64_t nowUnits = 0;
+    std::uint64_t framesPresented = 0;
+    std::uint64_t keyAtFrame = std::numeric_limits<std::uint64_t>::max();
+    std::uint16_t mode = kVideoModeText;
+    HeadlessFrameSink sink;
+    HeadlessClockListener clockListener;
+};
+
+HeadlessState& state() {
+    static HeadlessState s;
+    return s;
+}
+
+void advanceClockTo(std::uint64_t units) {
+    HeadlessState& s = state();
+    const std::uint64_t from = s.nowUnits;
+    s.nowUnits = units;
+    if (s.clockListener && units > from) s.clockListener(from, units);
+}
+
+}  // namespace
+
+void headlessReset() {
+    HeadlessState& s = state();
+    clearDisplayMemory(s.display);
+    s.display.windowPosition = 0;
+    s.nowUnits = 0;
+    s.framesPresented = 0;
+    s.keyAtFrame = std::numeric_limits<std::uint64_t>::max();
+    s.mode = kVideoModeText;
+    s.sink = nullptr;
+    s.clockListener = nullptr;
+}
+
+void headlessSetFrameSink(HeadlessFrameSink sink) { state().sink = std::move(sink); }
+
+void headlessSetClockListener(HeadlessClockListener listener) {
+    state().clockListener = std::move(listener);
+}
+
+void headlessPressKeyAtFrame(std::uint64_t frameCount) { state().keyAtFrame = frameCount; }
+
+void headlessPressKey() { state().keyAtFrame = 0; }
+
+std::uint64_t headlessNowUnits() { return state().nowUnits; }
+
+std::uint64_t headlessFramesPresented() { return state().framesPresented; }
+
+std::uint16_t headlessVideoMode() { return state().mode; }
+
+const std::uint8_t* headlessDisplayBytes() { return state().display.bytes; }
+
+void setVideoMode(std::uint16_t mode) {
+    state().mode = mode;
+    clearDisplayMemory(state().display);
+}
+
+void waitRetrace() { advanceClockTo(nextRetrace(state().nowUnits)); }
+
+void presentFrame(const Pixel565* frame) {
+    HeadlessState& s = state();
+    copyFrameBanked(s.display, frame);
+    if (s.sink) s.sink(HeadlessFrame{s.display.bytes, s.nowUnits, s.framesPresented});
+    ++s.framesPresented;
+}
+
+int keyPressed() { return state().framesPresented >= state().keyAtFrame ? 1 : 0; }
+
+void delayMs(std::uint32_t milliseconds) {
+    advanceClockTo(state().nowUnits + unitsFromMs(milliseconds));
+}
