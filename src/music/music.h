@@ -1,0 +1,22 @@
+// music.h - starting the song, where it is, and stopping it.
+//
+// Usage:
+//     startMusic("rirare.xm", 1);        // setup screen, load, play
+//     std::uint16_t word = musicPosition();   // order << 8 | row
+//     stopMusic();
+//
+// A failed start prints one line ("could not init", "could not open",
+// "could not load", "could not upload" or "could not play", each ending in
+// "\r\n") and leaves the position at 0; stopMusic releases exactly what the
+// start acquired.
+#pragma once
+
+#include <cstdint>
+
+void startMusic(const char* fileName, int showSetup);
+
+// (order << 8) | row of the song as heard; 0 before a start and after a
+// failed one.
+std::uint16_t musicPosition();
+
+void stopMusic();

@@ -1,0 +1,36 @@
+// capture.h - the sound kit rendering on demand, in step with a virtual
+// clock, instead of playing on a device (for frame-exact capture).
+//
+// Usage:
+//     kitUseCapture([](const std::uint8_t* bytes, std::size_t n) { wav.write(bytes, n); });
+//     startMusic(...);                 // initSound opens the capture output
+//     ...whenever the virtual clock moves to `units`:
+//     kitCaptureAdvance(units, unitsPerSecond);
+//
+// Each advance renders exactly the frames from the last one up to the new
+// time at the chosen rate (the fraction carried, so nothing drifts), hands
+// them to the sink in the chosen format, and updates the position word to
+// the tick at the new time. The same module and settings give the same
+// bytes every time. Before the song plays, the capture output gives silence.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+
+using CaptureAudioSink = std::function<void(const std::uint8_t* bytes, std::size_t byteCount)>;
+
+// From the next initSound on, the capture output is the device: no setup
+// screen, no detection. An empty sink switches capture off again.
+void kitUseCapture(CaptureAudioSink sink);
+
+void kitCaptureAdvance(std::uint64_t units, std::uint64_t unitsPerSecond);
+
+struct CaptureFormat {
+    int rateHz = 0;
+    int channels = 0;
+    int bitsPerSample = 0;
+};
+
+// The format of the bytes handed to the sink (valid after initSound).
+CaptureFormat kitCaptureFormat();

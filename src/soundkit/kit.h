@@ -1,0 +1,77 @@
+// kit.h - the sound kit: device choice and setup screen, XM playback through
+// libxmp, audio output. Music control (music/music.h) is built on it.
+//
+// Usage, in this order (each step only after the one before succeeded):
+//     SoundSettings settings;
+//     setSoundDefaults(settings);
+//     if (!initSound(settings)) ...;              // device chosen and opened
+//     ModuleFile file;
+//     if (!file.open("song.xm", 0)) ...;
+//     if (loadModule(module, file) != 0) ...;     // the whole module is in memory
+//     file.close();
+//     if (!uploadSamples(module)) ...;            // the device holds the samples
+//     if (!playModule(module)) ...;               // the song plays from order 0, row 0
+//     ... kitPositionWord() ...
+//     stopModule(); freeModule(module); closeSound();
+//
+// Devices: "quiet" (no output, the song still advances in real time), the
+// system's default output, and each playback device SDL reports, by name.
+// Detection picks the default output, or "quiet" where there is none.
+// For capture, kitUseCapture (capture.h) replaces the device before initSound.
+#pragma once
+
+#include <cstdint>
+
+#include "soundkit/kit_stream.h"
+#include "soundkit/sound_settings.h"
+
+// The kit's module record: empty when zero-initialised.
+struct KitModule {
+    void* player = nullptr;  // the libxmp context holding the loaded module
+    bool loaded = false;
+    bool uploaded = false;
+};
+
+// Error codes of loadModule.
+constexpr int kLoadTooShort = -1;
+constexpr int kLoadNotXm = -2;
+constexpr int kLoadTooOld = -3;
+constexpr int kLoadNoInstruments = -4;
+constexpr int kLoadTooLarge = -5;
+constexpr int kLoadRefusedByPlayer = -6;
+constexpr int kLoadOutOfMemory = -7;
+
+// Chooses the device (detection, and the setup screen when the settings ask
+// for it and a terminal is there) and opens it. Nonzero: ready. 0: no
+// device (the setup screen was quit, or the device failed); nothing needs
+// closing. The keys pressed on the setup screen are all consumed.
+int initSound(const SoundSettings& settings);
+
+// Writes `text` to standard output as it stands, one character at a time.
+void printConsole(const char* text);
+
+// Reads a whole XM module from `stream` into `module`. Refuses a file whose
+// first 17 bytes are not "Extended Module: ", whose byte 37 is not 0x1A, whose
+// version (offset 58) is below 0x0104 or whose instrument count (offset 72) is
+// 0, then whatever libxmp refuses. 0: loaded. Negative: not loaded (see the
+// codes above); whatever was taken is released by freeModule.
+int loadModule(KitModule& module, KitStream& stream);
+
+// Hands the loaded module's samples to the open device. Nonzero: done.
+int uploadSamples(KitModule& module);
+
+// Starts the song at order 0, row 0; it goes on by itself. Nonzero: playing.
+int playModule(KitModule& module);
+
+// Stops the song and releases the player's work memory.
+void stopModule();
+
+// Releases everything `module` holds; harmless on an empty record.
+void freeModule(KitModule& module);
+
+// Closes the device that initSound opened.
+void closeSound();
+
+// Where the song is as it is heard: (order << 8) | row, both from one tick
+// of the song. 0 when nothing plays.
+std::uint16_t kitPositionWord();

@@ -1,0 +1,48 @@
+#include "soundkit/kit_stream.h"
+
+#include <cstring>
+#include <utility>
+
+int ModuleFile::open(const char* fileName, int mode) {
+    close();
+    if (mode != 0 || fileName == nullptr) return 0;
+    file_ = std::fopen(fileName, "rb");
+    return file_ != nullptr ? 1 : 0;
+}
+
+void ModuleFile::close() {
+    if (file_ != nullptr) std::fclose(file_);
+    file_ = nullptr;
+}
+
+std::size_t ModuleFile::read(void* into, std::size_t count) {
+    return file_ == nullptr ? 0 : std::fread(into, 1, count, file_);
+}
+
+bool ModuleFile::seek(std::uint64_t offset) {
+    return file_ != nullptr && offset <= static_cast<std::uint64_t>(INT64_MAX) &&
+           std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0;
+}
+
+std::int64_t ModuleFile::length() {
+    if (file_ == nullptr) return -1;
+    const long here = std::ftell(file_);
+    if (here < 0 || std::fseek(file_, 0, SEEK_END) != 0) return -1;
+    const long end = std::ftell(file_);
+    std::fseek(file_, here, SEEK_SET);
+    return end;
+}
+
+std::size_t MemoryStream::read(void* into, std::size_t count) {
+    const std::size_t left = bytes_.size() - position_;
+    const std::size_t n = count < left ? count : left;
+    if (n > 0) std::memcpy(into, bytes_.data() + position_, n);
+    position_ += n;
+    return n;
+}
+
+bool MemoryStream::seek(std::uint64_t offset) {
+    if (offset > bytes_.size()) return false;
+    position_ = static_cast<std::size_t>(offset);
+    return true;
+}

@@ -1,0 +1,58 @@
+// kit_stream.h - the streams the module loader reads from.
+//
+// Usage:
+//     ModuleFile file;
+//     if (file.open("rirare.xm", 0)) { loadModule(module, file); file.close(); }
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <vector>
+
+// A readable, seekable byte source.
+class KitStream {
+public:
+    virtual ~KitStream() = default;
+    // Reads up to `count` bytes; returns how many were read.
+    virtual std::size_t read(void* into, std::size_t count) = 0;
+    // Moves to `offset` from the start; false if that is not possible.
+    virtual bool seek(std::uint64_t offset) = 0;
+    // The total length in bytes, or -1 when it cannot be told.
+    virtual std::int64_t length() = 0;
+};
+
+// A file of the operating system.
+class ModuleFile : public KitStream {
+public:
+    ModuleFile() = default;
+    ModuleFile(const ModuleFile&) = delete;
+    ModuleFile& operator=(const ModuleFile&) = delete;
+    ~ModuleFile() override { close(); }
+
+    // Mode 0 opens an existing file for reading only, as raw bytes, without
+    // creating it; no other mode is offered. Nonzero means open.
+    int open(const char* fileName, int mode);
+    void close();
+    bool isOpen() const { return file_ != nullptr; }
+
+    std::size_t read(void* into, std::size_t count) override;
+    bool seek(std::uint64_t offset) override;
+    std::int64_t length() override;
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+// Bytes held in memory (tests and fuzzing).
+class MemoryStream : public KitStream {
+public:
+    explicit MemoryStream(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
+    std::size_t read(void* into, std::size_t count) override;
+    bool seek(std::uint64_t offset) override;
+    std::int64_t length() override { return static_cast<std::int64_t>(bytes_.size()); }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+    std::size_t position_ = 0;
+};

@@ -1,0 +1,53 @@
+// setup_screen.h - the interactive sound setup page on the terminal.
+//
+// One row per setting, each with its current value: the device, the card
+// resources (port, port2, dma, dma2, irq, irq2: none for today's outputs),
+// rate, 16 bit, stereo, interpolation, amplification, panning, reverb,
+// chorus and surround. Up and Down move between the rows that can change,
+// Left and Right change the value. Return pressed twice starts; Esc pressed
+// twice quits. The state and its key handling are kept apart from the
+// terminal, so they can be driven by tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "soundkit/devices.h"
+#include "soundkit/sound_settings.h"
+
+enum class SetupKey { Up, Down, Left, Right, Return, Escape, Interrupt, Other };
+enum class SetupOutcome { Running, Start, Quit, Interrupted };
+
+constexpr int kSetupRows = 16;
+
+struct SetupState {
+    std::vector<SoundDevice> devices;
+    int device = 0;
+    bool noOutputFound = false;  // detection found only "quiet"
+    SoundSettings values{};
+    int row = 0;
+    SetupKey armed = SetupKey::Other;  // Return or Escape pressed once
+    SetupOutcome outcome = SetupOutcome::Running;
+};
+
+// The label of each row, in order, as shown.
+const char* setupRowLabel(int row);
+
+// The value shown in `row`.
+std::string setupRowValue(const SetupState& state, int row);
+
+SetupState makeSetupState(std::vector<SoundDevice> devices, int detected,
+                          const SoundSettings& presets);
+
+void setupHandleKey(SetupState& state, SetupKey key);
+
+// The whole page as text, for a terminal of at least 80 x 24.
+std::string renderSetupPage(const SetupState& state);
+
+// True when standard input and output are both a terminal.
+bool setupTerminalAvailable();
+
+// Shows the page on the terminal until it is started or quit; restores the
+// terminal and discards any keys left unread. Ctrl+C quits the page and is
+// then passed on to the program as an interrupt.
+SetupOutcome runSetupScreen(SetupState& state);

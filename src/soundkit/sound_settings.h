@@ -1,0 +1,29 @@
+// sound_settings.h - the settings record the sound kit is started with.
+#pragma once
+
+#include <cstdint>
+
+struct SoundSettings {
+    std::int32_t noSound;          // nonzero: no detection, no setup screen, the "quiet" device
+    std::int32_t showSetup;        // nonzero: always show the setup screen; 0: only with IMSSETUP
+    std::int32_t mixRate;          // output rate in Hz (11025 to 48000 on the setup screen)
+    std::int32_t stereo;           // nonzero: stereo
+    std::int32_t sixteenBit;       // nonzero: 16-bit samples, else 8-bit
+    std::int32_t interpolate;      // 0 none, 1 linear, 2 cubic spline
+    std::int32_t amplify;          // percent, 0 to 800, with clipping
+    std::int32_t panning;          // stereo separation in percent, -100 to 100 (negative swaps)
+    std::int32_t reverb;           // percent, -100 to 100; 0 or less adds none
+    std::int32_t chorus;           // percent, same scale
+    std::int32_t surround;         // nonzero: surround effect
+    std::int32_t mixAhead;         // how far mixing runs ahead of playback, 1/65536 s units
+    std::int32_t mixAheadReserve;  // subtracted from mixAhead, same unit
+};
+
+// Fills every field with its default: no noSound, setup shown, 44100 Hz,
+// 16-bit stereo, linear interpolation, 100 % amplification, full stereo
+// separation, no reverb, chorus or surround, 1/8 s mixed ahead.
+void setSoundDefaults(SoundSettings& settings);
+
+// Whether initSound shows the setup screen for these settings: never with
+// noSound; always with showSetup; otherwise when IMSSETUP is set at all.
+bool setupScreenWanted(const SoundSettings& settings);

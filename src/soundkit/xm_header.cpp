@@ -1,0 +1,26 @@
+#include "soundkit/xm_header.h"
+
+#include <cstring>
+
+XmHeaderCheck checkXmHeader(const std::uint8_t* bytes, std::size_t count) {
+    if (count < kXmFixedHeaderBytes) return XmHeaderCheck::TooShort;
+    if (std::memcmp(bytes, "Extended Module: ", 17) != 0) return XmHeaderCheck::BadSignature;
+    if (bytes[37] != 0x1A) return XmHeaderCheck::BadMarker;
+    const unsigned version = static_cast<unsigned>(bytes[58] | bytes[59] << 8);
+    if (version < 0x0104) return XmHeaderCheck::VersionTooOld;
+    const unsigned instruments = static_cast<unsigned>(bytes[72] | bytes[73] << 8);
+    if (instruments == 0) return XmHeaderCheck::NoInstruments;
+    return XmHeaderCheck::Accepted;
+}
+
+const char* describeXmHeaderCheck(XmHeaderCheck check) {
+    switch (check) {
+        case XmHeaderCheck::Accepted: return "accepted";
+        case XmHeaderCheck::TooShort: return "too short for an XM header";
+        case XmHeaderCheck::BadSignature: return "not an Extended Module";
+        case XmHeaderCheck::BadMarker: return "no 0x1A after the module name";
+        case XmHeaderCheck::VersionTooOld: return "XM version older than 1.04";
+        case XmHeaderCheck::NoInstruments: return "no instruments";
+    }
+    return "unknown";
+}
