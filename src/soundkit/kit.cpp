@@ -190,7 +190,8 @@ int loadModule(KitModule& module, KitStream& stream) {
     }
     switch (checkXmHeader(bytes.data(), bytes.size())) {
         case XmHeaderCheck::Accepted: break;
-        case XmHeaderCheck::TooShort: return kLoadTooShort;
+        case XmHeaderCheck::TooShort:
+        case XmHeaderCheck::Truncated: return kLoadTooShort;
         case XmHeaderCheck::BadSignature:
         case XmHeaderCheck::BadMarker: return kLoadNotXm;
         case XmHeaderCheck::VersionTooOld: return kLoadTooOld;

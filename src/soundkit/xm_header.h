@@ -12,10 +12,13 @@ enum class XmHeaderCheck {
     BadMarker,         // the byte at offset 37 is not 0x1A
     VersionTooOld,     // the version word at offset 58 is below 0x0104
     NoInstruments,     // the instrument count at offset 72 is 0
+    Truncated,         // a pattern, instrument or sample runs past the end of the file
 };
 
 constexpr std::size_t kXmFixedHeaderBytes = 80;
 
+// The refusals on the fixed header, then a walk over every pattern,
+// instrument and sample length, each checked against what the file holds.
 XmHeaderCheck checkXmHeader(const std::uint8_t* bytes, std::size_t count);
 
 // A short English phrase for the result, for messages.

@@ -1,0 +1,18 @@
+// Starts the sound kit with the setup screen, then prints what was chosen:
+// the setup-screen test drives it through a pseudo-terminal.
+#include <cstdio>
+
+#include "soundkit/kit.h"
+#include "soundkit/kit_active.h"
+
+int main() {
+    SoundSettings settings;
+    setSoundDefaults(settings);
+    const int started = initSound(settings);
+    const KitActiveOutput out = kitActiveOutput();
+    std::printf("\nresult=%d device=%s rate=%d sixteen=%d stereo=%d interp=%d amplify=%d\n", started,
+                out.deviceName.c_str(), out.config.rateHz, out.config.sixteenBit ? 1 : 0,
+                out.config.stereo ? 1 : 0, out.config.interpolation, out.config.effects.amplifyPercent);
+    closeSound();
+    return 0;
+}

@@ -1,0 +1,135 @@
+// The setup screen: its key handling directly, and the real page driven
+// through a pseudo-terminal.
+#include "soundkit/setup_screen.h"
+
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+SetupState threeDevices() {
+    SoundSettings presets;
+    setSoundDefaults(presets);
+    return makeSetupState({{DeviceKind::Quiet, "quiet", ""},
+                           {DeviceKind::DefaultOutput, "default output", ""},
+                           {DeviceKind::NamedOutput, "Speakers", "Speakers"}},
+                          1, presets);
+}
+
+TEST(SetupModel, ShowsSixteenRowsInTheirOrder) {
+    const char* expected[] = {" device:", "   port:", "  port2:", "    dma:", "   dma2:", "    irq:",
+                              "   irq2:", "   rate:", " 16 bit:", " stereo:", "intrplt:", "amplify:",
+                              "panning:", " reverb:", " chorus:", "   srnd:"};
+    const SetupState s = threeDevices();
+    for (int row = 0; row < kSetupRows; ++row) EXPECT_STREQ(expected[row], setupRowLabel(row));
+    EXPECT_EQ("default output", setupRowValue(s, 0));
+    EXPECT_EQ("none", setupRowValue(s, 1)) << "no card resources";
+    EXPECT_EQ("44100 Hz", setupRowValue(s, 7));
+    EXPECT_EQ("linear", setupRowValue(s, 10));
+    EXPECT_EQ("100 %", setupRowValue(s, 12));
+}
+
+TEST(SetupModel, ReturnTwiceStartsEscTwiceQuitsAnythingBetweenDisarms) {
+    SetupState s = threeDevices();
+    setupHandleKey(s, SetupKey::Return);
+    setupHandleKey(s, SetupKey::Down);
+    setupHandleKey(s, SetupKey::Return);
+    EXPECT_EQ(SetupOutcome::Running, s.outcome);
+    setupHandleKey(s, SetupKey::Return);
+    EXPECT_EQ(SetupOutcome::Start, s.outcome);
+
+    SetupState q = threeDevices();
+    setupHandleKey(q, SetupKey::Escape);
+    setupHandleKey(q, SetupKey::Return);
+    setupHandleKey(q, SetupKey::Escape);
+    EXPECT_EQ(SetupOutcome::Running, q.outcome);
+    setupHandleKey(q, SetupKey::Escape);
+    EXPECT_EQ(SetupOutcome::Quit, q.outcome);
+}
+
+TEST(SetupModel, ArrowsSkipTheCardRowsAndChangeValuesWithinRange) {
+    SetupState s = threeDevices();
+    setupHandleKey(s, SetupKey::Right);
+    EXPECT_EQ("Speakers", setupRowValue(s, 0));
+    setupHandleKey(s, SetupKey::Right);
+    EXPECT_EQ("quiet", setupRowValue(s, 0)) << "the device list wraps";
+    setupHandleKey(s, SetupKey::Down);
+    EXPECT_EQ(7, s.row) << "port to irq2 cannot change, so they are skipped";
+    setupHandleKey(s, SetupKey::Right);
+    setupHandleKey(s, SetupKey::Right);
+    EXPECT_EQ(48000, s.values.mixRate) << "48000 is the highest rate offered";
+    for (int i = 0; i < 9; ++i) setupHandleKey(s, SetupKey::Left);
+    EXPECT_EQ(11025, s.values.mixRate);
+    for (int i = 0; i < 5; ++i) setupHandleKey(s, SetupKey::Down);
+    EXPECT_EQ(12, s.row);
+    for (int i = 0; i < 30; ++i) setupHandleKey(s, SetupKey::Left);
+    EXPECT_EQ(-100, s.values.panning);
+    setupHandleKey(s, SetupKey::Up);
+    for (int i = 0; i < 100; ++i) setupHandleKey(s, SetupKey::Right);
+    EXPECT_EQ(800, s.values.amplify);
+    setupHandleKey(s, SetupKey::Up);
+    setupHandleKey(s, SetupKey::Up);
+    EXPECT_EQ(9, s.row);
+}
+
+// Runs the probe on a pseudo-terminal, typing `keys` one at a time (an
+// arrow key is its whole escape sequence, as a terminal sends it).
+std::string runProbe(const std::vector<std::string>& keys) {
+    int master = -1;
+    const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+    if (child == 0) {
+        setenv("SDL_AUDIODRIVER", "none", 1);  // no outputs: the list is "quiet" only
+        unsetenv("IMSSETUP");
+        execl(VORNITCH_SETUP_PROBE, VORNITCH_SETUP_PROBE, static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    std::string output;
+    auto drain = [&](int ms) {
+        pollfd fd{master, POLLIN, 0};
+        char buffer[4096];
+        while (poll(&fd, 1, ms) > 0) {
+            const ssize_t n = read(master, buffer, sizeof buffer);
+            if (n <= 0) return false;
+            output.append(buffer, static_cast<std::size_t>(n));
+        }
+        return true;
+    };
+    drain(1500);  // the first page
+    for (const std::string& key : keys) {
+        if (write(master, key.data(), key.size()) != static_cast<ssize_t>(key.size())) break;
+        // A lone Esc is told from an arrow's sequence by a pause.
+        drain(key == "\x1b" ? 200 : 40);
+    }
+    while (drain(3000)) {
+    }
+    close(master);
+    int status = 0;
+    waitpid(child, &status, 0);
+    return output;
+}
+
+TEST(SetupScreenOnATerminal, ReturnTwiceStartsWithTheChangedValues) {
+    // Down to "rate", Right: 48000; Down to "16 bit", Right: 8-bit.
+    const std::string down = "\x1b[B", right = "\x1b[C";
+    const std::string out = runProbe({down, right, down, right, "\r", "\r"});
+    for (const char* label : {" device:", "   port:", "  port2:", "    dma:", "   dma2:", "    irq:",
+                              "   irq2:", "   rate:", " 16 bit:", " stereo:", "intrplt:", "amplify:",
+                              "panning:", " reverb:", " chorus:", "   srnd:"})
+        EXPECT_NE(std::string::npos, out.find(label)) << label;
+    EXPECT_NE(std::string::npos, out.find("quiet (no sound output found)"));
+    EXPECT_NE(std::string::npos, out.find("result=1 device=quiet rate=48000 sixteen=0 stereo=1"))
+        << out.substr(out.size() > 300 ? out.size() - 300 : 0);
+}
+
+TEST(SetupScreenOnATerminal, EscTwiceQuitsAndInitFails) {
+    const std::string out = runProbe({"\x1b", "\x1b"});
+    EXPECT_NE(std::string::npos, out.find("result=0")) << out.substr(out.size() > 300 ? out.size() - 300 : 0);
+}
+
+}  // namespace

@@ -1,0 +1,190 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
+#include <string>
+#include <vector>
+
+#include "music/music.h"
+#include "pak_fixture.h"
+#include "soundkit/capture.h"
+#include "soundkit/kit.h"
+#include "xm_songs.h"
+
+namespace {
+
+constexpr std::uint64_t kTickFrames = 882;  // 44100 Hz, 125 BPM
+constexpr std::uint64_t kRowFrames = 6 * kTickFrames;
+
+// Plays modules through the capture output, which renders on demand, and
+// asks for the position at chosen frame counts.
+class CapturedSong : public InTempDir {
+protected:
+    void SetUp() override {
+        InTempDir::SetUp();
+        kitUseCapture([this](const std::uint8_t* b, std::size_t n) { audio_.insert(audio_.end(), b, b + n); });
+    }
+    void TearDown() override {
+        stopMusic();
+        kitUseCapture({});
+        InTempDir::TearDown();
+    }
+    // Starts `song` through music control; returns what it printed.
+    std::string start(const XmSong& song) {
+        writeFile("song.xm", writeXm(song));
+        return startFile("song.xm");
+    }
+    std::string startFile(const char* name) {
+        testing::internal::CaptureStdout();
+        startMusic(name, 1);
+        return testing::internal::GetCapturedStdout();
+    }
+    std::uint16_t positionAt(std::uint64_t frame) {
+        kitCaptureAdvance(frame, 44100);
+        return musicPosition();
+    }
+    std::vector<std::uint8_t> audio_;
+};
+
+TEST_F(CapturedSong, PositionFollowsSpeedAndTempo) {
+    ASSERT_EQ("", start(simpleSong(2, 4, {0, 1})));
+    EXPECT_EQ(0x0000, musicPosition()) << "before anything is heard";
+    EXPECT_EQ(0x0000, positionAt(1));
+    EXPECT_EQ(0x0000, positionAt(kRowFrames - 1)) << "the whole first row";
+    EXPECT_EQ(0x0001, positionAt(kRowFrames));
+    EXPECT_EQ(0x0003, positionAt(4 * kRowFrames - 1));
+    EXPECT_EQ(0x0100, positionAt(4 * kRowFrames)) << "the next order, row 0";
+    EXPECT_EQ(0x0102, positionAt(6 * kRowFrames + 5));
+}
+
+TEST_F(CapturedSong, SpeedEffectChangesTheRowLength) {
+    XmSong song = simpleSong(1, 8, {0});
+    xmCell(song.patterns[0], song.channels, 0, 1) = XmCell{0, 0, 0, 0x0F, 3};  // F03: 3 ticks a row
+    ASSERT_EQ("", start(song));
+    EXPECT_EQ(0x0000, positionAt(3 * kTickFrames - 1));
+    EXPECT_EQ(0x0001, positionAt(3 * kTickFrames));
+    EXPECT_EQ(0x0002, positionAt(6 * kTickFrames));
+}
+
+TEST_F(CapturedSong, PatternBreakAndPositionJumpMoveAsTheFormatSays) {
+    XmSong song = simpleSong(3, 16, {0, 1, 2});
+    xmCell(song.patterns[0], song.channels, 1, 1) = XmCell{0, 0, 0, 0x0D, 0x10};  // D10: next order, row 10
+    xmCell(song.patterns[1], song.channels, 11, 1) = XmCell{0, 0, 0, 0x0B, 0x00};  // B00: jump to order 0
+    ASSERT_EQ("", start(song));
+    EXPECT_EQ(0x0001, positionAt(kRowFrames));
+    EXPECT_EQ(0x010A, positionAt(2 * kRowFrames)) << "order 1, row 10 (the break's row is decimal)";
+    EXPECT_EQ(0x010B, positionAt(3 * kRowFrames));
+    EXPECT_EQ(0x0000, positionAt(4 * kRowFrames)) << "the jump goes back to order 0";
+}
+
+TEST_F(CapturedSong, PastTheLastOrderTheSongGoesOnAtItsRestart) {
+    XmSong song = simpleSong(3, 2, {0, 1, 2});
+    song.restart = 1;
+    ASSERT_EQ("", start(song));
+    EXPECT_EQ(0x0201, positionAt(5 * kRowFrames));
+    EXPECT_EQ(0x0100, positionAt(6 * kRowFrames)) << "back at the restart position";
+}
+
+TEST_F(CapturedSong, SoundIsDeterministicAndNotSilent) {
+    const XmSong song = simpleSong(2, 4, {0, 1});
+    ASSERT_EQ("", start(song));
+    for (std::uint64_t t = 1; t <= 100; ++t) kitCaptureAdvance(t * 1000000, 70086000);  // 100 retraces
+    const std::vector<std::uint8_t> first = audio_;
+    stopMusic();
+    audio_.clear();
+    ASSERT_EQ("", start(song));
+    for (std::uint64_t t = 1; t <= 100; ++t) kitCaptureAdvance(t * 1000000, 70086000);
+    // 100 periods of 1/70.086 s at 44100 Hz, stereo 16-bit, fraction carried
+    EXPECT_EQ(62922u * 4, first.size());
+    EXPECT_EQ(first, audio_);
+    int loud = 0;
+    for (std::size_t i = 0; i + 1 < first.size(); i += 2) {
+        const auto s = static_cast<std::int16_t>(first[i] | first[i + 1] << 8);
+        if (s > 1000 || s < -1000) ++loud;
+    }
+    EXPECT_GT(loud, 10000);
+}
+
+struct RefusalCase {
+    const char* what;
+    std::size_t offset;
+    std::vector<std::uint8_t> patch;
+};
+
+TEST_F(CapturedSong, RefusedModulesPrintCouldNotLoadAndCloseTheFile) {
+    const std::vector<std::uint8_t> good = writeXm(simpleSong(1, 4, {0}));
+    const RefusalCase cases[] = {
+        {"signature", 0, {'e'}},
+        {"marker at 37", 37, {0x00}},
+        {"version 0x0103", 58, {0x03, 0x01}},
+        {"no instruments", 72, {0x00, 0x00}},
+    };
+    for (const RefusalCase& c : cases) {
+        std::vector<std::uint8_t> bad = good;
+        std::copy(c.patch.begin(), c.patch.end(), bad.begin() + static_cast<long>(c.offset));
+        writeFile("bad.xm", bad);
+        EXPECT_EQ("could not load\r\n", startFile("bad.xm")) << c.what;
+        EXPECT_EQ(0, positionAt(100000)) << c.what;
+        stopMusic();
+        EXPECT_EQ(0, std::remove("bad.xm")) << c.what << ": the file is still usable";
+    }
+}
+
+TEST_F(CapturedSong, TruncatedAndForgedFilesAreRefusedWithoutACrash) {
+    const std::vector<std::uint8_t> good = writeXm(simpleSong(1, 4, {0}));
+    for (std::size_t cut : {std::size_t{0}, std::size_t{17}, std::size_t{60}, std::size_t{79},
+                            std::size_t{336}, std::size_t{400}}) {
+        std::vector<std::uint8_t> bad(good.begin(), good.begin() + static_cast<long>(std::min(cut, good.size())));
+        writeFile("cut.xm", bad);
+        EXPECT_EQ("could not load\r\n", startFile("cut.xm")) << "cut at " << cut;
+        stopMusic();
+    }
+    std::vector<std::uint8_t> forged = good;
+    forged[70] = 0xFF;  // 255 patterns that are not there
+    forged[71] = 0x00;
+    writeFile("forged.xm", forged);
+    const std::string printed = startFile("forged.xm");
+    EXPECT_EQ("could not load\r\n", printed);
+}
+
+TEST_F(CapturedSong, MissingFilePrintsCouldNotOpen) {
+    EXPECT_EQ("could not open\r\n", startFile("rirare.xm"));
+    EXPECT_EQ(0, positionAt(500000));
+    stopMusic();
+    stopMusic();  // twice is harmless
+    // A later start works again.
+    EXPECT_EQ("", start(simpleSong(1, 4, {0})));
+    EXPECT_EQ(0x0001, positionAt(kRowFrames));
+}
+
+TEST(MusicControl, StopBeforeAnyStartIsHarmless) {
+    stopMusic();
+    EXPECT_EQ(0, musicPosition());
+}
+
+TEST(MusicControl, NoSoundDevicePlaysInRealTime) {
+    // With the quiet output the song advances by itself from a clock thread.
+    SoundSettings settings;
+    setSoundDefaults(settings);
+    settings.noSound = 1;
+    ASSERT_NE(0, initSound(settings));
+    std::vector<std::uint8_t> bytes = writeXm(simpleSong(1, 64, {0}));
+    MemoryStream stream(bytes);
+    KitModule module;
+    ASSERT_EQ(0, loadModule(module, stream));
+    ASSERT_NE(0, uploadSamples(module));
+    ASSERT_NE(0, playModule(module));
+    std::uint16_t word = 0;
+    for (int i = 0; i < 300 && word < 2; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        word = kitPositionWord();
+    }
+    EXPECT_GE(word, 2) << "two rows (0.24 s) pass within 3 s";
+    stopModule();
+    freeModule(module);
+    closeSound();
+    EXPECT_EQ(0, kitPositionWord());
+}
+
+}  // namespace
