@@ -57,3 +57,5 @@ void stopMusic() {
     if (musicState.soundStarted) closeSound();
     musicState = MusicState{};
 }
+
+bool musicPlaying() { return musicState.playing; }

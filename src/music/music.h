@@ -20,3 +20,6 @@ void startMusic(const char* fileName, int showSetup);
 std::uint16_t musicPosition();
 
 void stopMusic();
+
+// Whether the last start got as far as playing the song.
+bool musicPlaying();

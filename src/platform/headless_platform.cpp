@@ -85,3 +85,5 @@ int keyPressed() { return state().framesPresented >= state().keyAtFrame ? 1 : 0;
 void delayMs(std::uint32_t milliseconds) {
     advanceClockTo(state().nowUnits + unitsFromMs(milliseconds));
 }
+
+std::uint64_t elapsedMs() { return state().nowUnits / kUnitsPerMs; }

@@ -1,0 +1,102 @@
+#include "common/png_io.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+std::uint8_t widen5(unsigned v) { return static_cast<std::uint8_t>((v << 3) | (v >> 2)); }
+std::uint8_t widen6(unsigned v) { return static_cast<std::uint8_t>((v << 2) | (v >> 4)); }
+
+}  // namespace
+
+bool writePng(const std::string& path, const RgbImage& image, std::string& error) {
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+    if (!file) {
+        error = "cannot create " + path;
+        return false;
+    }
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        error = "out of memory";
+        return false;
+    }
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        error = "cannot write " + path;
+        return false;
+    }
+    png_init_io(png, file.get());
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_compression_level(png, 3);
+    png_write_info(png, info);
+    for (int y = 0; y < image.height; ++y)
+        png_write_row(png, image.rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 3);
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
+
+bool readPng(const std::string& path, RgbImage& image, std::string& error) {
+    png_image reader{};
+    reader.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_file(&reader, path.c_str()) == 0) {
+        error = path + ": " + reader.message;
+        return false;
+    }
+    reader.format = PNG_FORMAT_RGB;
+    image.width = static_cast<int>(reader.width);
+    image.height = static_cast<int>(reader.height);
+    image.rgb.assign(PNG_IMAGE_SIZE(reader), 0);
+    if (png_image_finish_read(&reader, nullptr, image.rgb.data(), 0, nullptr) == 0) {
+        error = path + ": " + reader.message;
+        png_image_free(&reader);
+        return false;
+    }
+    return true;
+}
+
+RgbImage rgbFrom565(const std::uint16_t* pixels, int width, int height) {
+    RgbImage image{width, height, {}};
+    image.rgb.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    for (int i = 0; i < width * height; ++i) {
+        const unsigned p = pixels[i];
+        image.rgb.push_back(widen5(p >> 11));
+        image.rgb.push_back(widen6((p >> 5) & 63));
+        image.rgb.push_back(widen5(p & 31));
+    }
+    return image;
+}
+
+RgbImage rgbFrom555(const std::uint16_t* pixels, int width, int height) {
+    RgbImage image{width, height, {}};
+    image.rgb.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    for (int i = 0; i < width * height; ++i) {
+        const unsigned p = pixels[i];
+        image.rgb.push_back(widen5((p >> 10) & 31));
+        image.rgb.push_back(widen5((p >> 5) & 31));
+        image.rgb.push_back(widen5(p & 31));
+    }
+    return image;
+}
+
+std::vector<std::uint16_t> pixels555From(const RgbImage& image) {
+    std::vector<std::uint16_t> out;
+    out.reserve(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
+    for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3) {
+        auto to5 = [](unsigned v) { return (v * 31 + 127) / 255; };
+        out.push_back(static_cast<std::uint16_t>(to5(image.rgb[i]) << 10 | to5(image.rgb[i + 1]) << 5 |
+                                                 to5(image.rgb[i + 2])));
+    }
+    return out;
+}

@@ -1,0 +1,25 @@
+// png_io.h - PNG files to and from 8-bit RGB pixels, and the 5:6:5 / 5:5:5
+// conversions the tools need.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+struct RgbImage {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgb;  // width * height * 3, top row first
+};
+
+// False with `error` set when the file cannot be written.
+bool writePng(const std::string& path, const RgbImage& image, std::string& error);
+// Reads any PNG libpng can read, as 8-bit RGB (alpha dropped, grey widened).
+bool readPng(const std::string& path, RgbImage& image, std::string& error);
+
+// 5:6:5 little-endian pixels to RGB, each channel widened by repeating its top bits.
+RgbImage rgbFrom565(const std::uint16_t* pixels, int width, int height);
+// 5:5:5 words to RGB, the same way.
+RgbImage rgbFrom555(const std::uint16_t* pixels, int width, int height);
+// RGB to 5:5:5 words, each channel rounded to its nearest 5-bit value.
+std::vector<std::uint16_t> pixels555From(const RgbImage& image);

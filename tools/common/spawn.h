@@ -1,0 +1,22 @@
+// spawn.h - running another program with an argument list (never through a
+// shell, so file names are passed as they are), optionally feeding its
+// standard input.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct SpawnedProcess {
+    int pid = -1;
+    int stdinFd = -1;  // -1 when not fed
+};
+
+// Whether `program` is found on PATH.
+bool programOnPath(const std::string& program);
+
+// Starts `args[0]` found on PATH with `args`; with `feedStdin`, a pipe to
+// its standard input is opened. pid -1 on failure.
+SpawnedProcess spawnProgram(const std::vector<std::string>& args, bool feedStdin);
+
+// Closes its input (if fed) and waits; returns its exit status, or -1.
+int finishProgram(SpawnedProcess& process);
