@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(
     build-essential cmake pkg-config
     libgtest-dev libbenchmark-dev
-    libsdl2-dev libxmp-dev libpng-dev xvfb xauth
+    libsdl2-dev libxmp-dev libpng-dev libfreetype-dev fonts-dejavu-core
+    xvfb xauth
 )
 missing=()
 for p in "${packages[@]}"; do

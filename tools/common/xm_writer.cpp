@@ -65,7 +65,10 @@ void writeInstrument(Bytes& out, const XmInstrument& inst) {
     out.u8(0); out.u8(0); out.u8(0);  // the same for panning
     out.u8(points > 0 ? 1 : 0);  // volume envelope on
     out.u8(0);
-    out.zeros(4);  // vibrato
+    out.u8(inst.vibratoType);
+    out.u8(inst.vibratoSweep);
+    out.u8(inst.vibratoDepth);
+    out.u8(inst.vibratoRate);
     out.u16(inst.fadeout);
     out.zeros(start + kHeaderSize - out.v.size());
 

@@ -38,6 +38,8 @@ struct XmInstrument {
     // Volume envelope points (tick, value 0..64); empty for none.
     std::vector<std::pair<std::uint16_t, std::uint16_t>> volumeEnvelope;
     std::uint16_t fadeout = 0;
+    // Auto-vibrato: type (0 sine), sweep, depth, rate.
+    std::uint8_t vibratoType = 0, vibratoSweep = 0, vibratoDepth = 0, vibratoRate = 0;
 };
 
 struct XmSong {

@@ -1,0 +1,115 @@
+// vornitch-assets: makes the presentation's own data files - the song
+// rirare.xm and the picture archive index.dat + gfx.pak - from nothing but
+// code and a TrueType font.
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "assets/pictures.h"
+#include "assets/song.h"
+#include "assets/text_render.h"
+#include "common/pak_writer.h"
+#include "common/png_io.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: vornitch-assets --font FONT.ttf --out DIR [--png DIR]\n"
+    "Writes DIR/rirare.xm, DIR/index.dat and DIR/gfx.pak; with --png, every picture\n"
+    "also as a PNG file for looking at.\n";
+
+struct ScrollerText {
+    const char* text;
+    int widthLimit;  // what the scroller's spacing leaves for the line
+};
+
+const ScrollerText kLines[7] = {
+    {"VORNITCH", 240},
+    {"a four hour production", 340},
+    {"code, gfx, idea: krovan/glimmerfen", 340},
+    {"music, gfx, idea: orvashe/plenk", 340},
+    {"7 june 1999, 6:15 in the morning", 390},
+    {"very weird. greetings to all!", 340},
+    {"enjoy? :)", 240},
+};
+
+bool textLine(const std::string& font, const ScrollerText& line, TextMask& mask, std::string& error) {
+    for (int size = 30; size >= 10; --size) {
+        if (!renderText(font, line.text, size, mask, error)) return false;
+        if (mask.width <= line.widthLimit && mask.height <= 40) return true;
+    }
+    error = std::string("the line \"") + line.text + "\" does not fit";
+    return false;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string font, out, png;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if ((arg == "--font" || arg == "--out" || arg == "--png") && i + 1 < argc) {
+            (arg == "--font" ? font : arg == "--out" ? out : png) = argv[++i];
+        } else {
+            std::fprintf(stderr, "vornitch-assets: unexpected argument %s\n%s", arg.c_str(), kUsage);
+            return 2;
+        }
+    }
+    if (font.empty() || out.empty()) {
+        std::fprintf(stderr, "vornitch-assets: --font and --out are needed\n%s", kUsage);
+        return 2;
+    }
+    std::error_code ec;
+    std::filesystem::create_directories(out, ec);
+    if (!png.empty()) std::filesystem::create_directories(png, ec);
+
+    struct Picture {
+        const char* name;
+        Canvas canvas;
+    };
+    std::vector<Picture> pictures = {
+        {"j1.tga", drawJ1()},         {"j2.tga", drawJ2()},         {"j3.tga", drawJ3()},
+        {"cmap2.tga", drawCmap2()},   {"velkor.tga", drawVelkor()}, {"tolvik.tga", drawTolvik()},
+    };
+    std::string error;
+    for (int i = 0; i < 7; ++i) {
+        TextMask mask;
+        if (!textLine(font, kLines[i], mask, error)) {
+            std::fprintf(stderr, "vornitch-assets: %s\n", error.c_str());
+            return 1;
+        }
+        static const char* names[7] = {"write1.tga", "write2.tga", "write3.tga", "write4.tga",
+                                       "write5.tga", "write6.tga", "write7.tga"};
+        pictures.push_back({names[i], drawTextLine(mask, i)});
+    }
+
+    std::vector<PakBuildEntry> entries;
+    for (const Picture& p : pictures) {
+        const std::vector<std::uint16_t> pixels = to555(p.canvas);
+        entries.push_back({p.name, makeTga(p.canvas.width, p.canvas.height, pixels)});
+        if (!png.empty()) {
+            std::string stem = p.name;
+            stem = stem.substr(0, stem.size() - 4);
+            if (!writePng((std::filesystem::path(png) / (stem + ".png")).string(),
+                          rgbFrom555(pixels.data(), p.canvas.width, p.canvas.height), error)) {
+                std::fprintf(stderr, "vornitch-assets: %s\n", error.c_str());
+                return 1;
+            }
+        }
+    }
+    std::vector<std::uint8_t> index, archive;
+    if (!buildPak(entries, index, archive, error) ||
+        !writeBytes((std::filesystem::path(out) / "index.dat").string(), index, error) ||
+        !writeBytes((std::filesystem::path(out) / "gfx.pak").string(), archive, error) ||
+        !writeBytes((std::filesystem::path(out) / "rirare.xm").string(), writeXm(composeSong()), error)) {
+        std::fprintf(stderr, "vornitch-assets: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}

@@ -1,0 +1,16 @@
+// text_render.h - one line of text set in a TrueType font, as coverage.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct TextMask {
+    int width = 0;
+    int height = 0;
+    std::vector<float> coverage;  // 0..1, width * height
+};
+
+// Sets `text` at `pixelHeight` (the font's em size in pixels) with its
+// kerning; false with `error` set if the font cannot be read.
+bool renderText(const std::string& fontPath, const std::string& text, int pixelHeight, TextMask& mask,
+                std::string& error);
