@@ -15,7 +15,7 @@
 class XvfbServer {
 public:
     // Starts Xvfb on a free display; on failure `error()` says why.
-    bool start(const char* screen = "1600x1200x24") {
+    bool start(const char* screen = "1600x1200x24", bool blackRoot = false) {
         const char* candidates[] = {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"};
         const char* binary = nullptr;
         for (const char* c : candidates)
@@ -37,7 +37,7 @@ public:
             if (freopen("/dev/null", "w", stderr) == nullptr) _exit(127);
             const std::string fd = std::to_string(fds[1]);
             execl(binary, binary, "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten",
-                  "tcp", static_cast<char*>(nullptr));
+                  "tcp", blackRoot ? "-br" : "-wr", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);

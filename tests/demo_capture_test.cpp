@@ -1,0 +1,148 @@
+// The whole presentation on the default data set, through the capture tool:
+// the phases end where the song says, and the same seed gives the same film.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "pak_fixture.h"
+#include "tool_runner.h"
+
+namespace {
+
+const std::string kCapture = VORNITCH_CAPTURE_TOOL;
+const std::string kData = VORNITCH_DATA_DIR;
+
+struct LogLine {
+    std::uint64_t frame = 0;
+    double ms = 0;
+    std::string phase;
+    unsigned position = 0;
+    std::string crc;
+};
+
+std::vector<LogLine> readLog(const std::string& path) {
+    std::vector<LogLine> lines;
+    std::istringstream in(slurp(path));
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ("frame\tms\tphase\tposition\tcrc32", line);
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        LogLine l;
+        std::string position;
+        fields >> l.frame >> l.ms >> l.phase >> position >> l.crc;
+        l.position = static_cast<unsigned>(std::stoul(position, nullptr, 16));
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+// The capture runs in a folder of its own with the default data in it.
+class DemoCapture : public InTempDir {
+protected:
+    void SetUp() override {
+        InTempDir::SetUp();
+        for (const char* f : {"rirare.xm", "index.dat", "gfx.pak"})
+            std::filesystem::copy_file(kData + "/" + f, f);
+    }
+    std::vector<LogLine> capture(const std::string& options, const std::string& log = "log.tsv") {
+        const ToolResult r = runTool(kCapture + " --log " + log + " " + options);
+        EXPECT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("4hour production, very weird.enjoy? :)\n")) << r.out;
+        return readLog(log);
+    }
+    static std::vector<std::size_t> framesOf(const std::vector<LogLine>& log, const char* phase) {
+        std::vector<std::size_t> frames;
+        for (std::size_t i = 0; i < log.size(); ++i)
+            if (log[i].phase == phase) frames.push_back(i);
+        return frames;
+    }
+};
+
+TEST_F(DemoCapture, PhasesEndWhereTheSongSaysAndTheClosingTakesItsTime) {
+    const std::vector<LogLine> log = capture("--seed 7 --out out --every 100000");
+    const auto intro = framesOf(log, "intro");
+    const auto main = framesOf(log, "main");
+    const auto still = framesOf(log, "still");
+    const auto fade = framesOf(log, "fade");
+    ASSERT_GE(intro.size(), 2u);
+    ASSERT_GE(main.size(), 2u);
+    ASSERT_EQ(1u, still.size());
+    ASSERT_EQ(64u, fade.size());
+    // A frame reads the position at the top, which is where the frame before
+    // it was presented: the position logged for that frame.
+    const std::size_t lastIntro = intro.back();
+    EXPECT_GE(log[lastIntro - 1].position, 0x0200u) << "the last intro frame read order 2";
+    for (std::size_t i = 0; i + 1 < lastIntro; ++i) ASSERT_LT(log[i].position, 0x0200u) << "intro frame " << i;
+    // The main scene: the frame that read order 7 with a non-zero row is
+    // shown in full, and the scene ends at the top of the next one.
+    const std::size_t lastMain = main.back();
+    auto endsScene = [](unsigned p) { return (p >> 8) == 7 && (p & 0x7F) != 0; };
+    EXPECT_TRUE(endsScene(log[lastMain - 1].position)) << std::hex << log[lastMain - 1].position;
+    for (std::size_t i = main.front(); i < lastMain; ++i)
+        ASSERT_FALSE(endsScene(log[i - 1].position)) << "main frame " << i;
+    // The still, 3400 ms, then the fade from the next retrace on.
+    EXPECT_EQ(lastMain + 1, still[0]);
+    const double held = log[fade[0]].ms - log[still[0]].ms;
+    EXPECT_GT(held, 3400.0);
+    EXPECT_LE(held, 3400.0 + 1000.0 / 70.086 + 0.001);
+    for (std::size_t k = 1; k < fade.size(); ++k)
+        EXPECT_NEAR(1000.0 / 70.086, log[fade[k]].ms - log[fade[k - 1]].ms, 0.002);
+    // The soundtrack goes on through the closing, to the last frame.
+    const auto wavBytes = std::filesystem::file_size("out/audio.wav") - 44;
+    EXPECT_GE(static_cast<double>(wavBytes) / 4.0 / 44100.0 * 1000.0, log.back().ms - 1.0);
+    EXPECT_TRUE(std::filesystem::exists("out/frame-000000.png"));
+}
+
+TEST_F(DemoCapture, SameSeedSameFramesOtherSeedOtherFrames) {
+    auto crcs = [](const std::vector<LogLine>& log) {
+        std::vector<std::string> c;
+        for (const LogLine& l : log) c.push_back(l.crc);
+        return c;
+    };
+    const auto a = capture("--seed 11 --key-at 300", "a.tsv");
+    const auto b = capture("--seed 11 --key-at 300", "b.tsv");
+    const auto c = capture("--seed 12 --key-at 300", "c.tsv");
+    EXPECT_EQ(crcs(a), crcs(b));
+    EXPECT_NE(crcs(a), crcs(c));
+    EXPECT_EQ(300u, framesOf(a, "main").size()) << "a key at main-scene frame 300 ends it there";
+}
+
+TEST_F(DemoCapture, KeyAtMainSceneFrameZeroSkipsToTheClosing) {
+    const std::vector<LogLine> log = capture("--seed 3 --key-at 0");
+    EXPECT_TRUE(framesOf(log, "main").empty());
+    const auto intro = framesOf(log, "intro");
+    const auto still = framesOf(log, "still");
+    ASSERT_EQ(1u, still.size());
+    EXPECT_EQ(intro.back() + 1, still[0]);
+    EXPECT_EQ(64u, framesOf(log, "fade").size());
+}
+
+TEST_F(DemoCapture, WithoutTheSongTheIntroEndsAfterFifteenSeconds) {
+    std::filesystem::remove("rirare.xm");
+    const ToolResult r = runTool(kCapture + " --log log.tsv --seed 5 --key-at 10");
+    EXPECT_EQ(0, r.status);
+    EXPECT_EQ(0u, r.out.find("could not open\r\n")) << r.out;
+    const std::vector<LogLine> log = readLog("log.tsv");
+    const auto intro = framesOf(log, "intro");
+    ASSERT_FALSE(intro.empty());
+    EXPECT_NEAR(15000.0, log[intro.back()].ms, 1000.0 / 70.086 + 0.01);
+    EXPECT_EQ(10u, framesOf(log, "main").size());
+    for (const LogLine& l : log) ASSERT_EQ(0u, l.position);
+}
+
+TEST_F(DemoCapture, BadOptionsAreRefusedWithUsage) {
+    for (const char* options : {"", "--every 0 --log x", "--seed -1 --log x", "--frobnicate", "--log"}) {
+        const ToolResult r = runTool(kCapture + " " + options);
+        EXPECT_EQ(2, r.status) << options;
+        EXPECT_NE(std::string::npos, r.err.find("usage: vornitch-capture")) << options;
+    }
+    const ToolResult help = runTool(kCapture + " --help");
+    EXPECT_EQ(0, help.status);
+    EXPECT_NE(std::string::npos, help.out.find("--key-at N"));
+}
+
+}  // namespace

@@ -1,0 +1,99 @@
+// The real program in a real window under a private X server, with the
+// quiet sound device: it shows frames, a key press ends the main scene,
+// and it ends with the credit lines and status 0.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "pak_fixture.h"
+#include "tool_runner.h"
+#include "xvfb_fixture.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// The bytes of the root window's picture (xwd's pixel data).
+std::vector<std::uint8_t> screenshot() {
+    const ToolResult r = runTool("xwd -root -silent");
+    const std::string& x = r.out;
+    if (r.status != 0 || x.size() < 100) return {};
+    auto be32 = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(x[at]) << 24 | static_cast<unsigned char>(x[at + 1]) << 16 |
+                                          static_cast<unsigned char>(x[at + 2]) << 8 | static_cast<unsigned char>(x[at + 3]));
+    };
+    const std::size_t start = be32(0) + static_cast<std::size_t>(be32(19 * 4)) * 12;
+    if (start >= x.size()) return {};
+    return std::vector<std::uint8_t>(x.begin() + static_cast<long>(start), x.end());
+}
+
+std::size_t litBytes(const std::vector<std::uint8_t>& pixels) {
+    std::size_t lit = 0;
+    for (std::uint8_t b : pixels) lit += b > 16 ? 1 : 0;
+    return lit;
+}
+
+class LiveProgram : public InTempDir {};
+
+TEST_F(LiveProgram, ShowsFramesEndsOnAKeyAndPrintsTheCredits) {
+    XvfbServer server;
+    if (!server.start("1600x1200x24", true)) GTEST_SKIP() << "no X server for the smoke test: " << server.error();
+    if (runTool("command -v xdotool && command -v xwd").status != 0)
+        GTEST_SKIP() << "xdotool and xwd (Debian packages xdotool, x11-apps) are needed to drive the window";
+    for (const char* f : {"rirare.xm", "index.dat", "gfx.pak"})
+        std::filesystem::copy_file(std::string(VORNITCH_DATA_DIR) + "/" + f, f);
+
+    const pid_t child = fork();
+    if (child == 0) {
+        if (freopen("out.txt", "w", stdout) == nullptr || freopen("err.txt", "w", stderr) == nullptr ||
+            freopen("/dev/null", "r", stdin) == nullptr)
+            _exit(126);
+        setenv("SDL_AUDIODRIVER", "none", 1);  // no sound output: the quiet device
+        unsetenv("WAYLAND_DISPLAY");
+        execl(VORNITCH_PROGRAM, VORNITCH_PROGRAM, "ignored-argument", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    auto finished = [&](int& status, std::chrono::milliseconds within) {
+        const auto until = std::chrono::steady_clock::now() + within;
+        while (std::chrono::steady_clock::now() < until) {
+            if (waitpid(child, &status, WNOHANG) == child) return true;
+            std::this_thread::sleep_for(50ms);
+        }
+        return false;
+    };
+    int status = 0;
+    bool windowUp = false;
+    for (int i = 0; i < 100 && !windowUp; ++i) {
+        windowUp = runTool("xdotool search --name '^Vornitch$'").status == 0;
+        if (!windowUp) std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_TRUE(windowUp) << slurp("err.txt");
+    // The intro lasts until the song's third order entry, 11.5 s; then the
+    // main scene moves on every frame.
+    ASSERT_FALSE(finished(status, 13000ms)) << "ended early: " << slurp("err.txt");
+    const std::vector<std::uint8_t> first = screenshot();
+    std::this_thread::sleep_for(300ms);
+    const std::vector<std::uint8_t> second = screenshot();
+    EXPECT_GT(litBytes(first), 100000u) << "the window shows a picture";
+    EXPECT_NE(first, second) << "and it moves";
+
+    runTool("xdotool search --name '^Vornitch$' windowfocus --sync key a");
+    const bool ended = finished(status, 15000ms);
+    if (!ended) kill(child, SIGKILL), waitpid(child, &status, 0);
+    ASSERT_TRUE(ended) << "the key did not end the main scene";
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    EXPECT_EQ(
+        "Vornitch. 7June1999,6:15am\nCode.Gfx.Idea.Krovan/Glimmerfen\nMusic.Gfx.Idea.Orvashe/Plenk\n\n"
+        "4hour production, very weird.enjoy? :)\n",
+        slurp("out.txt"));
+}
+
+}  // namespace

@@ -1,0 +1,37 @@
+// tool_runner.h - running one of the project's programs from a test and
+// keeping what it printed.
+#pragma once
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+struct ToolResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+inline std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// `command` is run by the shell in the current directory; the test builds
+// it from fixed words and its own temporary paths only.
+inline ToolResult runTool(const std::string& command) {
+    ToolResult r;
+    const std::string out = "tool-stdout.txt", err = "tool-stderr.txt";
+    const int raw = std::system((command + " > " + out + " 2> " + err + " < /dev/null").c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.out = slurp(out);
+    r.err = slurp(err);
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+    return r;
+}

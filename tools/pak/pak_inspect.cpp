@@ -1,0 +1,66 @@
+#include "pak/pak_inspect.h"
+
+#include <set>
+
+#include "assets/pak_index.h"
+#include "assets/tga_header.h"
+
+const char* const kDemoImageNames[13] = {"j1.tga",     "j2.tga",     "j3.tga",     "cmap2.tga",  "velkor.tga",
+                                         "tolvik.tga", "write1.tga", "write2.tga", "write3.tga", "write4.tga",
+                                         "write5.tga", "write6.tga", "write7.tga"};
+
+PakInspection inspectPak(const std::vector<std::uint8_t>& index, const std::vector<std::uint8_t>& archive) {
+    PakInspection result;
+    std::uint64_t offset = 0;
+    std::set<std::string> seen;
+    const std::size_t records = index.size() / kPakRecordBytes;
+    if (index.size() % kPakRecordBytes != 0)
+        result.problems.push_back("index.dat ends in a partial record of " +
+                                  std::to_string(index.size() % kPakRecordBytes) + " bytes, which is never read");
+    for (std::size_t r = 0; r < records; ++r) {
+        const std::uint8_t* record = index.data() + r * kPakRecordBytes;
+        InspectedEntry e;
+        std::size_t length = kPakNameBytes;
+        while (length > 0 && record[length - 1] == '*') --length;
+        e.name.assign(reinterpret_cast<const char*>(record), length);
+        e.size = static_cast<std::uint32_t>(record[12] | record[13] << 8 | record[14] << 16) |
+                 static_cast<std::uint32_t>(record[15]) << 24;
+        e.offset = offset;
+        offset += e.size;
+        const std::string where = "entry " + std::to_string(r) + " \"" + e.name + "\"";
+        if (e.name.find('*') != std::string::npos)
+            result.problems.push_back(where + ": '*' inside the name");
+        if (!seen.insert(e.name).second)
+            result.problems.push_back(where + ": the name is given twice; only the first is ever read");
+        if (e.offset + kTgaHeaderBytes > archive.size() || e.size < kTgaHeaderBytes) {
+            result.problems.push_back(where + ": no full image header inside the archive");
+        } else {
+            const TgaHeader header = parseTgaHeader(archive.data() + e.offset);
+            e.width = header.width;
+            e.height = header.height;
+            const std::uint64_t pixels = header.width > 0 && header.height > 0
+                                             ? std::uint64_t{static_cast<std::uint16_t>(header.width)} * static_cast<std::uint16_t>(header.height) * 2
+                                             : 0;
+            if (header.width <= 0 || header.height <= 0)
+                result.problems.push_back(where + ": size " + std::to_string(header.width) + " x " +
+                                          std::to_string(header.height));
+            else if (kTgaHeaderBytes + pixels > e.size)
+                result.problems.push_back(where + ": " + std::to_string(header.width) + " x " +
+                                          std::to_string(header.height) + " pixels do not fit its " +
+                                          std::to_string(e.size) + " bytes");
+            else if (e.offset + e.size > archive.size())
+                result.problems.push_back(where + ": runs past the end of the archive");
+            else
+                e.readable = true;
+            if (header.idLength != 0 || header.colorMapType != 0 || header.imageType != 2 || header.pixelDepth != 16)
+                result.problems.push_back(where + ": not a plain 16-bit uncompressed TGA, which is all the reader takes");
+        }
+        result.entries.push_back(e);
+    }
+    if (offset < archive.size())
+        result.problems.push_back("the archive holds " + std::to_string(archive.size() - offset) +
+                                  " bytes after its last entry");
+    for (const char* name : kDemoImageNames)
+        if (seen.count(name) == 0) result.problems.push_back(std::string("\"") + name + "\", which the demo asks for, is missing");
+    return result;
+}

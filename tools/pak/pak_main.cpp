@@ -1,0 +1,197 @@
+// vornitch-pak: looks at, takes apart and builds the picture archive
+// (index.dat + gfx.pak).
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/pak_writer.h"
+#include "common/png_io.h"
+#include "pak/pak_inspect.h"
+#include "pak/tga_image.h"
+
+namespace {
+
+const char* const kUsage =
+    "usage: vornitch-pak COMMAND [--index FILE] [--archive FILE] ...\n"
+    "  list                      each entry: name, size, offset, width x height\n"
+    "  extract [--to DIR] [NAME...]  entries (all, or those named) as TGA and PNG files\n"
+    "  build FILE...             a new index and archive from TGA or PNG files, in the\n"
+    "                            order given; an entry is named after its file (a PNG\n"
+    "                            file x.png becomes x.tga, converted to 16-bit 5:5:5)\n"
+    "  verify                    checks every entry's header and extent, and that the\n"
+    "                            thirteen pictures the demo asks for are there\n"
+    "--index and --archive default to index.dat and gfx.pak in the current directory.\n"
+    "vornitch-pak COMMAND --help tells more of one command.\n";
+
+struct Options {
+    std::string command;
+    std::string index = "index.dat";
+    std::string archive = "gfx.pak";
+    std::string to = ".";
+    std::vector<std::string> names;
+    bool help = false;
+};
+
+int fail(const std::string& message) {
+    std::fprintf(stderr, "vornitch-pak: %s\n", message.c_str());
+    return 1;
+}
+
+bool load(const Options& o, std::vector<std::uint8_t>& index, std::vector<std::uint8_t>& archive, std::string& error) {
+    return readBytes(o.index, index, error) && readBytes(o.archive, archive, error);
+}
+
+int list(const Options& o) {
+    std::vector<std::uint8_t> index, archive;
+    std::string error;
+    if (!load(o, index, archive, error)) return fail(error);
+    const PakInspection inspection = inspectPak(index, archive);
+    std::printf("%-12s %10s %10s  %s\n", "name", "size", "offset", "width x height");
+    for (const InspectedEntry& e : inspection.entries)
+        std::printf("%-12s %10u %10llu  %d x %d\n", e.name.c_str(), e.size,
+                    static_cast<unsigned long long>(e.offset), e.width, e.height);
+    return 0;
+}
+
+int extract(const Options& o) {
+    std::vector<std::uint8_t> index, archive;
+    std::string error;
+    if (!load(o, index, archive, error)) return fail(error);
+    const PakInspection inspection = inspectPak(index, archive);
+    std::filesystem::create_directories(o.to);
+    int status = 0;
+    std::vector<std::string> wanted = o.names;
+    for (const InspectedEntry& e : inspection.entries) {
+        if (!o.names.empty()) {
+            bool asked = false;
+            for (auto it = wanted.begin(); it != wanted.end(); ++it)
+                if (*it == e.name) {
+                    asked = true;
+                    wanted.erase(it);
+                    break;
+                }
+            if (!asked) continue;
+        }
+        if (!e.readable || e.name.empty() || e.name.find('/') != std::string::npos || e.name == "." || e.name == "..") {
+            status = fail("\"" + e.name + "\" cannot be extracted (see vornitch-pak verify)");
+            continue;
+        }
+        const std::vector<std::uint8_t> bytes(archive.begin() + static_cast<long>(e.offset),
+                                              archive.begin() + static_cast<long>(e.offset + e.size));
+        const std::filesystem::path base = std::filesystem::path(o.to) / e.name;
+        if (!writeBytes(base.string(), bytes, error)) {
+            status = fail(error);
+            continue;
+        }
+        // The picture as the demo shows it: the stored rows as they are.
+        std::vector<std::uint16_t> pixels(static_cast<std::size_t>(e.width) * static_cast<std::size_t>(e.height));
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            pixels[i] = static_cast<std::uint16_t>(bytes[18 + 2 * i] | bytes[19 + 2 * i] << 8);
+        std::filesystem::path pngPath = base;
+        pngPath.replace_extension(".png");
+        if (!writePng(pngPath.string(), rgbFrom555(pixels.data(), e.width, e.height), error)) status = fail(error);
+    }
+    for (const std::string& missing : wanted) status = fail("no entry named \"" + missing + "\"");
+    return status;
+}
+
+int build(const Options& o) {
+    if (o.names.empty()) return fail("build needs at least one TGA or PNG file");
+    std::vector<PakBuildEntry> entries;
+    std::string error;
+    for (const std::string& file : o.names) {
+        const std::filesystem::path path(file);
+        std::string extension = path.extension().string();
+        for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        DecodedTga image;
+        if (extension == ".png") {
+            RgbImage rgb;
+            if (!readPng(file, rgb, error)) return fail(error);
+            if (rgb.width > 32767 || rgb.height > 32767) return fail(file + ": larger than 32767 pixels a side");
+            image.width = rgb.width;
+            image.height = rgb.height;
+            image.pixels555 = pixels555From(rgb);
+        } else if (extension == ".tga") {
+            std::vector<std::uint8_t> bytes;
+            if (!readBytes(file, bytes, error)) return fail(error);
+            if (!decodeTga(bytes, image, error)) return fail(file + ": " + error);
+        } else {
+            return fail(file + ": not a .tga or .png file");
+        }
+        std::filesystem::path name = path.filename();
+        name.replace_extension(".tga");
+        entries.push_back({name.string(), makeTga(image.width, image.height, image.pixels555)});
+    }
+    std::vector<std::uint8_t> index, archive;
+    if (!buildPak(entries, index, archive, error)) return fail(error);
+    if (!writeBytes(o.index, index, error) || !writeBytes(o.archive, archive, error)) return fail(error);
+    return 0;
+}
+
+int verify(const Options& o) {
+    std::vector<std::uint8_t> index, archive;
+    std::string error;
+    if (!load(o, index, archive, error)) return fail(error);
+    const PakInspection inspection = inspectPak(index, archive);
+    for (const std::string& problem : inspection.problems) std::fprintf(stderr, "vornitch-pak: %s\n", problem.c_str());
+    if (!inspection.problems.empty()) return 1;
+    std::printf("%zu entries, all readable; the thirteen pictures the demo asks for are there\n",
+                inspection.entries.size());
+    return 0;
+}
+
+const char* commandHelp(const std::string& command) {
+    if (command == "list") return "usage: vornitch-pak list [--index FILE] [--archive FILE]\n";
+    if (command == "extract")
+        return "usage: vornitch-pak extract [--index FILE] [--archive FILE] [--to DIR] [NAME...]\n"
+               "Writes each entry (or each one named) to DIR as NAME (the TGA as stored) and as a\n"
+               "PNG of the same stem, showing the picture as the demo does.\n";
+    if (command == "build")
+        return "usage: vornitch-pak build [--index FILE] [--archive FILE] FILE...\n"
+               "Names longer than twelve characters, names with '*' and a name given twice are\n"
+               "refused; nothing is written then.\n";
+    if (command == "verify")
+        return "usage: vornitch-pak verify [--index FILE] [--archive FILE]\n"
+               "Exits with status 1 and one line per problem when anything is wrong.\n";
+    return kUsage;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fputs(kUsage, stderr);
+        return 2;
+    }
+    Options o;
+    o.command = argv[1];
+    if (o.command == "--help" || o.command == "-h") {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    for (int i = 2; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help") {
+            o.help = true;
+        } else if (arg == "--index" || arg == "--archive" || arg == "--to") {
+            if (i + 1 >= argc) return fail(arg + " needs a value");
+            (arg == "--index" ? o.index : arg == "--archive" ? o.archive : o.to) = argv[++i];
+        } else if (arg.size() > 1 && arg[0] == '-' && arg[1] == '-') {
+            return fail("unknown option " + arg);
+        } else {
+            o.names.push_back(arg);
+        }
+    }
+    if (o.help) {
+        std::fputs(commandHelp(o.command), stdout);
+        return 0;
+    }
+    if (o.command == "list") return list(o);
+    if (o.command == "extract") return extract(o);
+    if (o.command == "build") return build(o);
+    if (o.command == "verify") return verify(o);
+    std::fprintf(stderr, "vornitch-pak: unknown command %s\n%s", o.command.c_str(), kUsage);
+    return 2;
+}
