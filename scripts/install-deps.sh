@@ -6,7 +6,7 @@ packages=(
     build-essential cmake pkg-config
     libgtest-dev libbenchmark-dev
     libsdl2-dev libxmp-dev libpng-dev libfreetype-dev fonts-dejavu-core
-    xvfb xauth xdotool x11-apps
+    xvfb xauth xdotool x11-apps ffmpeg openmpt123
 )
 missing=()
 for p in "${packages[@]}"; do

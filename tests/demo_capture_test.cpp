@@ -134,6 +134,33 @@ TEST_F(DemoCapture, WithoutTheSongTheIntroEndsAfterFifteenSeconds) {
     for (const LogLine& l : log) ASSERT_EQ(0u, l.position);
 }
 
+TEST_F(DemoCapture, VideoHoldsEachPictureForItsRefreshesAndKeepsTheSoundInStep) {
+    if (runTool("command -v ffmpeg && command -v ffprobe").status != 0)
+        GTEST_SKIP() << "ffmpeg is not installed (Debian package ffmpeg)";
+    const ToolResult r = runTool(kCapture + " --video demo.mp4 --seed 4 --key-at 0");
+    ASSERT_EQ(0, r.status) << r.err;
+    const ToolResult probe =
+        runTool("ffprobe -v error -show_entries stream=codec_type,duration,width,height -of csv=p=0 demo.mp4");
+    ASSERT_EQ(0, probe.status) << probe.err;
+    double video = 0, audio = 0;
+    std::istringstream lines(probe.out);
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.rfind("video,1280,960,", 0) == 0) video = std::stod(line.substr(15));
+        if (line.rfind("audio,", 0) == 0) audio = std::stod(line.substr(6));
+    }
+    EXPECT_GT(video, 15.0) << probe.out;
+    EXPECT_NEAR(audio, video, 0.05) << "the still is held, so picture and sound end together";
+    EXPECT_FALSE(std::filesystem::exists("demo.mp4.video.mkv")) << "no temporary files are left";
+    EXPECT_FALSE(std::filesystem::exists("demo.mp4.audio.wav"));
+}
+
+TEST_F(DemoCapture, VideoWithoutFfmpegSaysSo) {
+    const ToolResult r = runTool("PATH=/nonexistent " + kCapture + " --video demo.mp4");
+    EXPECT_EQ(1, r.status);
+    EXPECT_NE(std::string::npos, r.err.find("needs ffmpeg")) << r.err;
+}
+
 TEST_F(DemoCapture, BadOptionsAreRefusedWithUsage) {
     for (const char* options : {"", "--every 0 --log x", "--seed -1 --log x", "--frobnicate", "--log"}) {
         const ToolResult r = runTool(kCapture + " " + options);

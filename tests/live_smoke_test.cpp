@@ -40,41 +40,64 @@ std::size_t litBytes(const std::vector<std::uint8_t>& pixels) {
     return lit;
 }
 
-class LiveProgram : public InTempDir {};
+const char* const kCredits =
+    "Vornitch. 7June1999,6:15am\nCode.Gfx.Idea.Krovan/Glimmerfen\nMusic.Gfx.Idea.Orvashe/Plenk\n\n"
+    "4hour production, very weird.enjoy? :)\n";
 
-TEST_F(LiveProgram, ShowsFramesEndsOnAKeyAndPrintsTheCredits) {
-    XvfbServer server;
-    if (!server.start("1600x1200x24", true)) GTEST_SKIP() << "no X server for the smoke test: " << server.error();
-    if (runTool("command -v xdotool && command -v xwd").status != 0)
-        GTEST_SKIP() << "xdotool and xwd (Debian packages xdotool, x11-apps) are needed to drive the window";
-    for (const char* f : {"rirare.xm", "index.dat", "gfx.pak"})
-        std::filesystem::copy_file(std::string(VORNITCH_DATA_DIR) + "/" + f, f);
-
-    const pid_t child = fork();
-    if (child == 0) {
-        if (freopen("out.txt", "w", stdout) == nullptr || freopen("err.txt", "w", stderr) == nullptr ||
-            freopen("/dev/null", "r", stdin) == nullptr)
-            _exit(126);
-        setenv("SDL_AUDIODRIVER", "none", 1);  // no sound output: the quiet device
-        unsetenv("WAYLAND_DISPLAY");
-        execl(VORNITCH_PROGRAM, VORNITCH_PROGRAM, "ignored-argument", static_cast<char*>(nullptr));
-        _exit(127);
+// Starts the program in a folder with the default data, on a private X
+// server, with no terminal and no sound output (so the quiet device).
+class LiveProgram : public InTempDir {
+protected:
+    void SetUp() override {
+        InTempDir::SetUp();
+        if (!server_.start("1600x1200x24", true)) GTEST_SKIP() << "no X server for the smoke test: " << server_.error();
+        if (runTool("command -v xdotool && command -v xwd").status != 0)
+            GTEST_SKIP() << "xdotool and xwd (Debian packages xdotool, x11-apps) are needed to drive the window";
+        for (const char* f : {"rirare.xm", "index.dat", "gfx.pak"})
+            std::filesystem::copy_file(std::string(VORNITCH_DATA_DIR) + "/" + f, f);
+        child_ = fork();
+        if (child_ == 0) {
+            if (freopen("out.txt", "w", stdout) == nullptr || freopen("err.txt", "w", stderr) == nullptr ||
+                freopen("/dev/null", "r", stdin) == nullptr)
+                _exit(126);
+            setenv("SDL_AUDIODRIVER", "none", 1);
+            unsetenv("WAYLAND_DISPLAY");
+            execl(VORNITCH_PROGRAM, VORNITCH_PROGRAM, "ignored-argument", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        bool windowUp = false;
+        for (int i = 0; i < 100 && !windowUp; ++i) {
+            windowUp = runTool("xdotool search --name '^Vornitch$'").status == 0;
+            if (!windowUp) std::this_thread::sleep_for(100ms);
+        }
+        ASSERT_TRUE(windowUp) << slurp("err.txt");
     }
-    auto finished = [&](int& status, std::chrono::milliseconds within) {
+    void TearDown() override {
+        int status = 0;
+        if (child_ > 0 && waitpid(child_, &status, WNOHANG) == 0) {
+            kill(child_, SIGKILL);
+            waitpid(child_, &status, 0);
+        }
+        server_.stop();
+        InTempDir::TearDown();
+    }
+    bool finished(int& status, std::chrono::milliseconds within) {
         const auto until = std::chrono::steady_clock::now() + within;
         while (std::chrono::steady_clock::now() < until) {
-            if (waitpid(child, &status, WNOHANG) == child) return true;
+            if (waitpid(child_, &status, WNOHANG) == child_) {
+                child_ = -1;
+                return true;
+            }
             std::this_thread::sleep_for(50ms);
         }
         return false;
-    };
-    int status = 0;
-    bool windowUp = false;
-    for (int i = 0; i < 100 && !windowUp; ++i) {
-        windowUp = runTool("xdotool search --name '^Vornitch$'").status == 0;
-        if (!windowUp) std::this_thread::sleep_for(100ms);
     }
-    ASSERT_TRUE(windowUp) << slurp("err.txt");
+    XvfbServer server_;
+    pid_t child_ = -1;
+};
+
+TEST_F(LiveProgram, ShowsFramesEndsOnAKeyAndPrintsTheCredits) {
+    int status = 0;
     // The intro lasts until the song's third order entry, 11.5 s; then the
     // main scene moves on every frame.
     ASSERT_FALSE(finished(status, 13000ms)) << "ended early: " << slurp("err.txt");
@@ -85,15 +108,20 @@ TEST_F(LiveProgram, ShowsFramesEndsOnAKeyAndPrintsTheCredits) {
     EXPECT_NE(first, second) << "and it moves";
 
     runTool("xdotool search --name '^Vornitch$' windowfocus --sync key a");
-    const bool ended = finished(status, 15000ms);
-    if (!ended) kill(child, SIGKILL), waitpid(child, &status, 0);
-    ASSERT_TRUE(ended) << "the key did not end the main scene";
+    ASSERT_TRUE(finished(status, 15000ms)) << "the key did not end the main scene";
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status));
-    EXPECT_EQ(
-        "Vornitch. 7June1999,6:15am\nCode.Gfx.Idea.Krovan/Glimmerfen\nMusic.Gfx.Idea.Orvashe/Plenk\n\n"
-        "4hour production, very weird.enjoy? :)\n",
-        slurp("out.txt"));
+    EXPECT_EQ(kCredits, slurp("out.txt"));
+}
+
+TEST_F(LiveProgram, CtrlCDuringTheIntroRunsTheWholeShutdown) {
+    std::this_thread::sleep_for(500ms);
+    kill(child_, SIGINT);
+    int status = 0;
+    ASSERT_TRUE(finished(status, 5000ms)) << "no prompt end after Ctrl+C";
+    EXPECT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    EXPECT_EQ(kCredits, slurp("out.txt"));
 }
 
 }  // namespace

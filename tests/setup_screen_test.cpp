@@ -2,6 +2,8 @@
 // through a pseudo-terminal.
 #include "soundkit/setup_screen.h"
 
+#include <cstdlib>
+
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
@@ -20,6 +22,21 @@ SetupState threeDevices() {
                            {DeviceKind::DefaultOutput, "default output", ""},
                            {DeviceKind::NamedOutput, "Speakers", "Speakers"}},
                           1, presets);
+}
+
+TEST(SetupWanted, FollowsShowSetupImssetupAndNoSound) {
+    SoundSettings s;
+    setSoundDefaults(s);
+    unsetenv("IMSSETUP");
+    EXPECT_TRUE(setupScreenWanted(s)) << "showSetup 1 always shows it";
+    s.showSetup = 0;
+    EXPECT_FALSE(setupScreenWanted(s)) << "showSetup 0 and no IMSSETUP: detection only";
+    setenv("IMSSETUP", "", 1);
+    EXPECT_TRUE(setupScreenWanted(s)) << "IMSSETUP set, even empty";
+    s.noSound = 1;
+    s.showSetup = 1;
+    EXPECT_FALSE(setupScreenWanted(s)) << "noSound: neither detection nor the screen";
+    unsetenv("IMSSETUP");
 }
 
 TEST(SetupModel, ShowsSixteenRowsInTheirOrder) {

@@ -3,6 +3,7 @@
 // soundtrack, video and a per-frame log written to files.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "capture/capture_options.h"
 #include "common/crc32.h"
@@ -36,6 +38,12 @@ struct Capture {
     SpawnedProcess encoder;
     std::string videoOnlyPath;
     bool videoFailed = false;
+    // The video has one picture per refresh of the display: what display
+    // memory held then. A present is held until the next one, so the still
+    // stays on screen for its 3.4 s, and of two presents in one refresh the
+    // later is what the refresh shows.
+    std::vector<std::uint8_t> heldPicture = std::vector<std::uint8_t>(kDisplayBytesForLog, 0);
+    std::uint64_t heldFromRefresh = 0;
     bool progress = false;
     std::string pngError;
 };
@@ -53,6 +61,26 @@ void writeAudio(Capture& c, const std::uint8_t* bytes, std::size_t n) {
     writeWav(c.wav, bytes, n);
 }
 
+void sendToEncoder(Capture& c, const std::uint8_t* picture) {
+    std::size_t done = 0;
+    while (done < kDisplayBytesForLog && !c.videoFailed) {
+        const ssize_t n = write(c.encoder.stdinFd, picture + done, kDisplayBytesForLog - done);
+        if (n <= 0) {
+            std::fprintf(stderr, "vornitch-capture: the video encoder stopped taking frames\n");
+            c.videoFailed = true;
+            return;
+        }
+        done += static_cast<std::size_t>(n);
+    }
+}
+
+// The held picture fills the refreshes from the one it was presented in up
+// to (not including) `untilRefresh`.
+void emitHeldPicture(Capture& c, std::uint64_t untilRefresh) {
+    for (std::uint64_t r = c.heldFromRefresh; r < untilRefresh && !c.videoFailed; ++r)
+        sendToEncoder(c, c.heldPicture.data());
+}
+
 void writeFrame(Capture& c, const HeadlessFrame& frame) {
     const std::uint32_t crc = crc32Of(frame.displayBytes, kDisplayBytesForLog);
     if (c.log != nullptr)
@@ -66,17 +94,11 @@ void writeFrame(Capture& c, const HeadlessFrame& frame) {
                  c.pngError);
         if (!c.pngError.empty()) std::fprintf(stderr, "vornitch-capture: %s\n", c.pngError.c_str());
     }
-    if (c.encoder.stdinFd >= 0 && !c.videoFailed) {
-        std::size_t done = 0;
-        while (done < kDisplayBytesForLog) {
-            const ssize_t n = write(c.encoder.stdinFd, frame.displayBytes + done, kDisplayBytesForLog - done);
-            if (n <= 0) {
-                std::fprintf(stderr, "vornitch-capture: the video encoder stopped taking frames\n");
-                c.videoFailed = true;
-                break;
-            }
-            done += static_cast<std::size_t>(n);
-        }
+    if (c.encoder.stdinFd >= 0) {
+        const std::uint64_t refresh = frame.timeUnits / kUnitsPerRetrace;
+        emitHeldPicture(c, refresh);
+        std::memcpy(c.heldPicture.data(), frame.displayBytes, kDisplayBytesForLog);
+        c.heldFromRefresh = refresh;
     }
     if (c.progress && frame.index % 35 == 0)
         std::fprintf(stderr, "\rframe %6" PRIu64 "  %8.2f s  %-6s", frame.index,
@@ -94,6 +116,8 @@ bool startVideo(Capture& c) {
 }
 
 bool finishVideo(Capture& c) {
+    // The last picture stays up to the end of the soundtrack.
+    emitHeldPicture(c, std::max(c.heldFromRefresh + 1, (headlessNowUnits() + kUnitsPerRetrace - 1) / kUnitsPerRetrace));
     if (finishProgram(c.encoder) != 0 || c.videoFailed) {
         std::fprintf(stderr, "vornitch-capture: ffmpeg could not encode the frames\n");
         return false;
