@@ -18,6 +18,7 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/display.h"
@@ -59,7 +60,14 @@ struct LiveState {
     std::atomic<std::uint64_t> framesShown{0};
     RenderShared shared;
     std::thread renderThread;
+    ~LiveState();
 };
+
+void closeWindow(LiveState& s);
+
+// A program that ends without returning to text mode still stops the
+// render thread cleanly.
+LiveState::~LiveState() { closeWindow(*this); }
 
 LiveState& live() {
     static LiveState s;
@@ -134,10 +142,16 @@ void renderLoop(LiveState& s) {
         SDL_RenderClear(renderer);
         SDL_RenderCopy(renderer, texture, nullptr, &rect);
         if (readTarget != nullptr) {
-            readBack(renderer, *readTarget);
+            // Read into a picture of our own; it is handed over only if the
+            // caller is still waiting for it.
+            LiveWindowPicture picture;
+            readBack(renderer, picture);
             {
                 std::lock_guard<std::mutex> lock(shared.mutex);
-                shared.readDone = true;
+                if (shared.readTarget == readTarget) {
+                    *readTarget = std::move(picture);
+                    shared.readDone = true;
+                }
             }
             shared.changed.notify_all();
         }

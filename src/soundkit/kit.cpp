@@ -49,6 +49,15 @@ struct KitState {
     CaptureAudioSink captureSink;
     std::uint64_t captureFrames = 0;
     std::vector<std::uint8_t> captureBuffer;
+
+    ~KitState() {
+        // A program that ends with the song still playing stops the clock
+        // thread rather than leave it running into the exit.
+        if (quietThread.joinable()) {
+            quietStop.store(true);
+            quietThread.join();
+        }
+    }
 };
 
 KitState& kit() {
@@ -165,7 +174,10 @@ int initSound(const SoundSettings& settings) {
     s.config = configFrom(values);
     if (s.device.kind == DeviceKind::DefaultOutput || s.device.kind == DeviceKind::NamedOutput) {
         if (SDL_WasInit(SDL_INIT_AUDIO) == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return 0;
-        if (!openSdlOutput(s, values)) return 0;
+        if (!openSdlOutput(s, values)) {
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return 0;
+        }
     }
     s.captureFrames = 0;
     s.heardFrame = 0;

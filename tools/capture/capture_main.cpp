@@ -20,6 +20,7 @@
 #include "common/spawn.h"
 #include "common/wav_writer.h"
 #include "music/music.h"
+#include "platform/display_memory.h"
 #include "platform/headless.h"
 #include "platform/retrace_clock.h"
 #include "sequence/demo.h"
@@ -42,7 +43,7 @@ struct Capture {
     // memory held then. A present is held until the next one, so the still
     // stays on screen for its 3.4 s, and of two presents in one refresh the
     // later is what the refresh shows.
-    std::vector<std::uint8_t> heldPicture = std::vector<std::uint8_t>(kDisplayBytesForLog, 0);
+    std::vector<std::uint8_t> heldPicture = std::vector<std::uint8_t>(kDisplayBytes, 0);
     std::uint64_t heldFromRefresh = 0;
     bool progress = false;
     std::string pngError;
@@ -63,8 +64,8 @@ void writeAudio(Capture& c, const std::uint8_t* bytes, std::size_t n) {
 
 void sendToEncoder(Capture& c, const std::uint8_t* picture) {
     std::size_t done = 0;
-    while (done < kDisplayBytesForLog && !c.videoFailed) {
-        const ssize_t n = write(c.encoder.stdinFd, picture + done, kDisplayBytesForLog - done);
+    while (done < kDisplayBytes && !c.videoFailed) {
+        const ssize_t n = write(c.encoder.stdinFd, picture + done, kDisplayBytes - done);
         if (n <= 0) {
             std::fprintf(stderr, "vornitch-capture: the video encoder stopped taking frames\n");
             c.videoFailed = true;
@@ -82,7 +83,7 @@ void emitHeldPicture(Capture& c, std::uint64_t untilRefresh) {
 }
 
 void writeFrame(Capture& c, const HeadlessFrame& frame) {
-    const std::uint32_t crc = crc32Of(frame.displayBytes, kDisplayBytesForLog);
+    const std::uint32_t crc = crc32Of(frame.displayBytes, kDisplayBytes);
     if (c.log != nullptr)
         std::fprintf(c.log, "%" PRIu64 "\t%.3f\t%s\t%04X\t%08X\n", frame.index, msFromUnits(frame.timeUnits),
                      demoPhaseName(currentDemoPhase()), musicPosition(), crc);
@@ -97,7 +98,7 @@ void writeFrame(Capture& c, const HeadlessFrame& frame) {
     if (c.encoder.stdinFd >= 0) {
         const std::uint64_t refresh = frame.timeUnits / kUnitsPerRetrace;
         emitHeldPicture(c, refresh);
-        std::memcpy(c.heldPicture.data(), frame.displayBytes, kDisplayBytesForLog);
+        std::memcpy(c.heldPicture.data(), frame.displayBytes, kDisplayBytes);
         c.heldFromRefresh = refresh;
     }
     if (c.progress && frame.index % 35 == 0)

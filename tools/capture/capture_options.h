@@ -6,8 +6,6 @@
 #include <optional>
 #include <string>
 
-constexpr std::size_t kDisplayBytesForLog = 128000;
-
 struct CaptureOptions {
     std::string outDir;     // --out: PNG frames and audio.wav
     std::uint64_t every = 1;  // --every: write every K-th frame
