@@ -70,15 +70,16 @@ int main(int argc, char** argv) {
     freeModule(module);
     const KitActiveOutput out = kitActiveOutput();
     closeSound();
-    // The first rows include the stream's start-up; the steady state is what
-    // the presentation sees after its intro.
-    std::vector<double> steady(offsets.begin() + 5, offsets.end());
-    std::sort(steady.begin(), steady.end());
-    double mean = 0;
-    for (double o : steady) mean += o;
-    mean /= static_cast<double>(steady.size());
-    std::printf("output %s: a row change shows up %.1f ms after its nominal start (median %.1f, range %.1f .. %.1f)\n",
-                out.deviceName.c_str(), mean, steady[steady.size() / 2], steady.front(), steady.back());
-    std::printf("first row change at %.1f ms after playModule (nominal 120)\n", offsets.front() + 120.0);
+    // The first change comes when the stream has started; from there on
+    // each row should follow 120 ms after the one before.
+    const double firstAt = offsets.front() + 120.0;
+    std::vector<double> drift;
+    for (std::size_t i = 1; i < offsets.size(); ++i) drift.push_back(offsets[i] - offsets.front());
+    std::sort(drift.begin(), drift.end());
+    std::printf("output %s, device buffer %d frames (%.1f ms), the kit allows one buffer of latency\n",
+                out.deviceName.c_str(), out.bufferFrames, 1000.0 * out.bufferFrames / out.config.rateHz);
+    std::printf("first row change %.1f ms after playModule (nominal 120): the stream's start-up\n", firstAt);
+    std::printf("after that each row change comes %.1f .. %.1f ms off its 120 ms step (median %.1f)\n",
+                drift.front(), drift.back(), drift[drift.size() / 2]);
     return 0;
 }

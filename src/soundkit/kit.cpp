@@ -345,5 +345,6 @@ KitActiveOutput kitActiveOutput() {
     out.initialised = s.initialised;
     out.deviceName = s.device.name;
     out.config = s.config;
+    out.bufferFrames = s.bufferFrames;
     return out;
 }

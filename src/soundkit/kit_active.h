@@ -10,6 +10,7 @@ struct KitActiveOutput {
     bool initialised = false;
     std::string deviceName;
     MixerConfig config;
+    int bufferFrames = 0;  // of an SDL output
 };
 
 KitActiveOutput kitActiveOutput();
