@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 #include <string>
 #include <vector>
@@ -156,6 +157,34 @@ TEST_F(CapturedSong, MissingFilePrintsCouldNotOpen) {
     // A later start works again.
     EXPECT_EQ("", start(simpleSong(1, 4, {0})));
     EXPECT_EQ(0x0001, positionAt(kRowFrames));
+}
+
+TEST(MusicControl, DeviceThatWillNotOpenPrintsCouldNotInitAndStopIsHarmless) {
+    // SDL's file-writing driver, aimed at a folder that does not exist.
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/audio.raw", 1);
+    testing::internal::CaptureStdout();
+    startMusic("never-opened.xm", 0);
+    EXPECT_EQ("could not init\r\n", testing::internal::GetCapturedStdout());
+    EXPECT_EQ(0, musicPosition());
+    EXPECT_FALSE(musicPlaying());
+    stopMusic();
+    unsetenv("SDL_AUDIODRIVER");
+    unsetenv("SDL_DISKAUDIOFILE");
+}
+
+TEST(KitSteps, EachStepRefusesWhatTheStepBeforeDidNotProvide) {
+    KitModule module;
+    EXPECT_EQ(0, uploadSamples(module)) << "nothing loaded, no device";
+    EXPECT_EQ(0, playModule(module));
+    SoundSettings settings;
+    setSoundDefaults(settings);
+    settings.noSound = 1;
+    ASSERT_NE(0, initSound(settings));
+    EXPECT_EQ(0, uploadSamples(module)) << "a device, but nothing loaded";
+    EXPECT_EQ(0, playModule(module)) << "nothing handed to the device";
+    freeModule(module);
+    closeSound();
 }
 
 TEST(MusicControl, StopBeforeAnyStartIsHarmless) {
