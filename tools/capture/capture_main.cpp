@@ -83,10 +83,9 @@ void emitHeldPicture(Capture& c, std::uint64_t untilRefresh) {
 }
 
 void writeFrame(Capture& c, const HeadlessFrame& frame) {
-    const std::uint32_t crc = crc32Of(frame.displayBytes, kDisplayBytes);
     if (c.log != nullptr)
         std::fprintf(c.log, "%" PRIu64 "\t%.3f\t%s\t%04X\t%08X\n", frame.index, msFromUnits(frame.timeUnits),
-                     demoPhaseName(currentDemoPhase()), musicPosition(), crc);
+                     demoPhaseName(currentDemoPhase()), musicPosition(), crc32Of(frame.displayBytes, kDisplayBytes));
     const auto* pixels = reinterpret_cast<const std::uint16_t*>(frame.displayBytes);
     if (!c.options.outDir.empty() && frame.index % c.options.every == 0 && c.pngError.empty()) {
         char name[64];

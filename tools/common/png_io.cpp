@@ -66,28 +66,43 @@ bool readPng(const std::string& path, RgbImage& image, std::string& error) {
     return true;
 }
 
-RgbImage rgbFrom565(const std::uint16_t* pixels, int width, int height) {
+namespace {
+
+// Widens each pixel's three fields (`fields` returns red, green, blue and
+// the bit width of green) to 8 bits.
+template <typename Fields>
+RgbImage widenAll(const std::uint16_t* pixels, int width, int height, Fields fields) {
     RgbImage image{width, height, {}};
     image.rgb.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
     for (int i = 0; i < width * height; ++i) {
-        const unsigned p = pixels[i];
-        image.rgb.push_back(widen5(p >> 11));
-        image.rgb.push_back(widen6((p >> 5) & 63));
-        image.rgb.push_back(widen5(p & 31));
+        unsigned r = 0, g = 0, b = 0;
+        bool sixBitGreen = false;
+        fields(pixels[i], r, g, b, sixBitGreen);
+        image.rgb.push_back(widen5(r));
+        image.rgb.push_back(sixBitGreen ? widen6(g) : widen5(g));
+        image.rgb.push_back(widen5(b));
     }
     return image;
 }
 
+}  // namespace
+
+RgbImage rgbFrom565(const std::uint16_t* pixels, int width, int height) {
+    return widenAll(pixels, width, height, [](unsigned p, unsigned& r, unsigned& g, unsigned& b, bool& six) {
+        r = p >> 11;
+        g = (p >> 5) & 63;
+        b = p & 31;
+        six = true;
+    });
+}
+
 RgbImage rgbFrom555(const std::uint16_t* pixels, int width, int height) {
-    RgbImage image{width, height, {}};
-    image.rgb.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
-    for (int i = 0; i < width * height; ++i) {
-        const unsigned p = pixels[i];
-        image.rgb.push_back(widen5((p >> 10) & 31));
-        image.rgb.push_back(widen5((p >> 5) & 31));
-        image.rgb.push_back(widen5(p & 31));
-    }
-    return image;
+    return widenAll(pixels, width, height, [](unsigned p, unsigned& r, unsigned& g, unsigned& b, bool& six) {
+        r = (p >> 10) & 31;
+        g = (p >> 5) & 31;
+        b = p & 31;
+        six = false;
+    });
 }
 
 std::vector<std::uint16_t> pixels555From(const RgbImage& image) {
