@@ -27,8 +27,8 @@ bool renderText(const std::string& fontPath, const std::string& text, int pixelH
     for (int pass = 0; pass < 2; ++pass) {
         int penX = margin;
         FT_UInt previous = 0;
-        for (unsigned char ch : text) {
-            const FT_UInt glyph = FT_Get_Char_Index(face, ch);
+        for (const char character : text) {
+            const FT_UInt glyph = FT_Get_Char_Index(face, static_cast<unsigned char>(character));
             if (previous != 0 && glyph != 0 && FT_HAS_KERNING(face)) {
                 FT_Vector kern;
                 FT_Get_Kerning(face, previous, glyph, FT_KERNING_DEFAULT, &kern);
