@@ -11,6 +11,8 @@ if [[ "${1:-}" == "--sanitize" ]]; then
     build=build-sanitize
     flags=(-DVORNITCH_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNITCH_BENCH=OFF)
 fi
+# In CI a new warning fails the build; by hand it is only shown.
+[[ "${CI:-}" == "true" ]] && flags+=(-DVORNITCH_WERROR=ON)
 cmake -S . -B "$build" "${flags[@]}" >/dev/null
 cmake --build "$build" -j "$(nproc)"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
