@@ -2,6 +2,14 @@
 
 #include <cstring>
 
+PakIndexEntry readPakRecord(const std::uint8_t* bytes) {
+    PakIndexEntry entry{};
+    std::memcpy(entry.name, bytes, kPakNameBytes);
+    entry.size = static_cast<std::uint32_t>(bytes[12]) | static_cast<std::uint32_t>(bytes[13]) << 8 |
+                 static_cast<std::uint32_t>(bytes[14]) << 16 | static_cast<std::uint32_t>(bytes[15]) << 24;
+    return entry;
+}
+
 void makePakKey(const char* imageName, char key[kPakNameBytes]) {
     std::memset(key, '*', kPakNameBytes);
     const std::size_t length = std::strlen(imageName);
@@ -23,12 +31,7 @@ PakLookup findPakEntry(const std::uint8_t* index, std::size_t byteCount, const c
         }
         lookup.offset += current.size;
         if (byteCount - position < kPakRecordBytes) return lookup;  // end of the index
-        const std::uint8_t* record = index + position;
-        std::memcpy(current.name, record, kPakNameBytes);
-        current.size = static_cast<std::uint32_t>(record[12]) |
-                       static_cast<std::uint32_t>(record[13]) << 8 |
-                       static_cast<std::uint32_t>(record[14]) << 16 |
-                       static_cast<std::uint32_t>(record[15]) << 24;
+        current = readPakRecord(index + position);
         position += kPakRecordBytes;
     }
 }

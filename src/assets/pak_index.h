@@ -23,6 +23,9 @@ struct PakLookup {
     std::uint64_t offset = 0;
 };
 
+// The record at `bytes` (16 of them): its name field as stored and its size.
+PakIndexEntry readPakRecord(const std::uint8_t* bytes);
+
 // The 12-byte key for `imageName`: its first 12 characters, '*' after them.
 void makePakKey(const char* imageName, char key[kPakNameBytes]);
 

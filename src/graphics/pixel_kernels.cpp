@@ -173,8 +173,6 @@ KernelPath& currentPath() {
 
 KernelPath activeKernelPath() { return currentPath(); }
 
-bool kernelPathAvailable(KernelPath path) { return cpuHas(path); }
-
 bool forceKernelPath(KernelPath path) {
     if (!cpuHas(path)) return false;
     currentPath() = path;

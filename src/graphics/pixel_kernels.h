@@ -24,8 +24,6 @@ enum class KernelPath { Portable, Sse2, Avx2 };
 
 // The path in use: the best the CPU offers unless a test forced another.
 KernelPath activeKernelPath();
-// True when this build and this CPU can run `path`.
-bool kernelPathAvailable(KernelPath path);
 // Selects `path` if available (tests use it); returns whether it took effect.
 bool forceKernelPath(KernelPath path);
 

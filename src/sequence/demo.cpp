@@ -14,6 +14,7 @@
 #include "platform/session.h"
 #include "platform/timing.h"
 #include "sequence/demo_state.h"
+#include "sequence/draw.h"
 #include "sequence/scene.h"
 
 namespace {
@@ -27,14 +28,6 @@ DemoPhase phase = DemoPhase::StartUp;
 bool seedGiven = false;
 std::uint32_t givenSeed = 0;
 std::function<void(std::uint64_t)> mainSceneFrameHook;
-
-void drawOpaque(const Surface& image, Surface& into, std::int32_t x, std::int32_t y) {
-    blitOpaque(image, into.pixels, into.width, into.height, x, y);
-}
-
-void drawAdditive(const Surface& image, Surface& into, std::int32_t x, std::int32_t y) {
-    blitAdditive(image, into.pixels, into.width, into.height, x, y);
-}
 
 void loadImages() {
     const struct {

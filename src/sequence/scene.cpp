@@ -7,6 +7,7 @@
 #include "platform/display.h"
 #include "platform/random.h"
 #include "sequence/demo_state.h"
+#include "sequence/draw.h"
 
 namespace {
 
@@ -30,13 +31,6 @@ const Surface& currentJImage() {
     return j1Image;
 }
 
-void drawIntoScene(const Surface& image, std::int32_t x, std::int32_t y, bool additive) {
-    if (additive)
-        blitAdditive(image, sceneFrame.pixels, sceneFrame.width, sceneFrame.height, x, y);
-    else
-        blitOpaque(image, sceneFrame.pixels, sceneFrame.width, sceneFrame.height, x, y);
-}
-
 }  // namespace
 
 void composeSceneFrame() {
@@ -48,17 +42,16 @@ void composeSceneFrame() {
     sinPhase += 3.0f;
     cosPhase += 6.0f;
 
-    drawIntoScene(velkorImage, truncToInt(static_cast<double>(cosSway) + 160.0),
-                  truncToInt(static_cast<double>(sinSway) + 30.0), false);
-    drawIntoScene(currentJImage(), truncToInt(sinSway), truncToInt(cosSway), false);
+    drawOpaque(velkorImage, sceneFrame, truncToInt(static_cast<double>(cosSway) + 160.0),
+                  truncToInt(static_cast<double>(sinSway) + 30.0));
+    drawOpaque(currentJImage(), sceneFrame, truncToInt(sinSway), truncToInt(cosSway));
 
     blitWave(cmapSource, cmapWave.pixels, 8, wavePhase);
-    drawIntoScene(cmapWave, truncToInt(cosSway), truncToInt(sinSway), true);
+    drawAdditive(cmapWave, sceneFrame, truncToInt(cosSway), truncToInt(sinSway));
 
     for (int line = 0; line < 7; ++line)
-        drawIntoScene(writeImages[line], scrollX + kScroller[line].xOffset,
-                      truncToInt(static_cast<double>(sinSway) + static_cast<double>(kScroller[line].yOffset)),
-                      true);
+        drawAdditive(writeImages[line], sceneFrame, scrollX + kScroller[line].xOffset,
+                     truncToInt(static_cast<double>(sinSway) + static_cast<double>(kScroller[line].yOffset)));
 
     const std::int32_t weightB = 56 + vornitch::rand() % 16;
     const std::int32_t weightA = 64 + vornitch::rand() % 32;

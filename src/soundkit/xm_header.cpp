@@ -63,16 +63,3 @@ XmHeaderCheck checkXmHeader(const std::uint8_t* bytes, std::size_t count) {
     if (!extentFits(bytes, count)) return XmHeaderCheck::Truncated;
     return XmHeaderCheck::Accepted;
 }
-
-const char* describeXmHeaderCheck(XmHeaderCheck check) {
-    switch (check) {
-        case XmHeaderCheck::Accepted: return "accepted";
-        case XmHeaderCheck::TooShort: return "too short for an XM header";
-        case XmHeaderCheck::BadSignature: return "not an Extended Module";
-        case XmHeaderCheck::BadMarker: return "no 0x1A after the module name";
-        case XmHeaderCheck::VersionTooOld: return "XM version older than 1.04";
-        case XmHeaderCheck::NoInstruments: return "no instruments";
-        case XmHeaderCheck::Truncated: return "cut short";
-    }
-    return "unknown";
-}

@@ -20,6 +20,3 @@ constexpr std::size_t kXmFixedHeaderBytes = 80;
 // The refusals on the fixed header, then a walk over every pattern,
 // instrument and sample length, each checked against what the file holds.
 XmHeaderCheck checkXmHeader(const std::uint8_t* bytes, std::size_t count);
-
-// A short English phrase for the result, for messages.
-const char* describeXmHeaderCheck(XmHeaderCheck check);

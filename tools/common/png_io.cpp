@@ -105,13 +105,15 @@ RgbImage rgbFrom555(const std::uint16_t* pixels, int width, int height) {
     });
 }
 
+std::uint16_t pixel555FromRgb(unsigned red, unsigned green, unsigned blue) {
+    auto to5 = [](unsigned v) { return (v * 31 + 127) / 255; };
+    return static_cast<std::uint16_t>(to5(red) << 10 | to5(green) << 5 | to5(blue));
+}
+
 std::vector<std::uint16_t> pixels555From(const RgbImage& image) {
     std::vector<std::uint16_t> out;
     out.reserve(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
-    for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3) {
-        auto to5 = [](unsigned v) { return (v * 31 + 127) / 255; };
-        out.push_back(static_cast<std::uint16_t>(to5(image.rgb[i]) << 10 | to5(image.rgb[i + 1]) << 5 |
-                                                 to5(image.rgb[i + 2])));
-    }
+    for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3)
+        out.push_back(pixel555FromRgb(image.rgb[i], image.rgb[i + 1], image.rgb[i + 2]));
     return out;
 }

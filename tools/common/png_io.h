@@ -21,5 +21,7 @@ bool readPng(const std::string& path, RgbImage& image, std::string& error);
 RgbImage rgbFrom565(const std::uint16_t* pixels, int width, int height);
 // 5:5:5 words to RGB, the same way.
 RgbImage rgbFrom555(const std::uint16_t* pixels, int width, int height);
-// RGB to 5:5:5 words, each channel rounded to its nearest 5-bit value.
+// One 8-bit RGB colour as a 5:5:5 word, each channel rounded to its nearest 5-bit value.
+std::uint16_t pixel555FromRgb(unsigned red, unsigned green, unsigned blue);
+// RGB to 5:5:5 words, pixel by pixel as pixel555FromRgb.
 std::vector<std::uint16_t> pixels555From(const RgbImage& image);

@@ -18,13 +18,12 @@ PakInspection inspectPak(const std::vector<std::uint8_t>& index, const std::vect
         result.problems.push_back("index.dat ends in a partial record of " +
                                   std::to_string(index.size() % kPakRecordBytes) + " bytes, which is never read");
     for (std::size_t r = 0; r < records; ++r) {
-        const std::uint8_t* record = index.data() + r * kPakRecordBytes;
+        const PakIndexEntry record = readPakRecord(index.data() + r * kPakRecordBytes);
         InspectedEntry e;
         std::size_t length = kPakNameBytes;
-        while (length > 0 && record[length - 1] == '*') --length;
-        e.name.assign(reinterpret_cast<const char*>(record), length);
-        e.size = static_cast<std::uint32_t>(record[12] | record[13] << 8 | record[14] << 16) |
-                 static_cast<std::uint32_t>(record[15]) << 24;
+        while (length > 0 && record.name[length - 1] == '*') --length;
+        e.name.assign(record.name, length);
+        e.size = record.size;
         e.offset = offset;
         offset += e.size;
         const std::string where = "entry " + std::to_string(r) + " \"" + e.name + "\"";

@@ -1,6 +1,7 @@
 #include "pak/tga_image.h"
 
 #include "assets/tga_header.h"
+#include "common/png_io.h"
 
 bool decodeTga(const std::vector<std::uint8_t>& bytes, DecodedTga& image, std::string& error) {
     if (bytes.size() < kTgaHeaderBytes) {
@@ -43,8 +44,7 @@ bool decodeTga(const std::vector<std::uint8_t>& bytes, DecodedTga& image, std::s
             if (depth == 16) {
                 value = static_cast<std::uint16_t>((p[0] | p[1] << 8) & 0x7FFF);
             } else {  // blue, green, red (and alpha), 8 bits each
-                auto to5 = [](unsigned v) { return (v * 31 + 127) / 255; };
-                value = static_cast<std::uint16_t>(to5(p[2]) << 10 | to5(p[1]) << 5 | to5(p[0]));
+                value = pixel555FromRgb(p[2], p[1], p[0]);
             }
             image.pixels555[static_cast<std::size_t>(targetRow) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(col)] = value;
         }
