@@ -28,7 +28,8 @@ XmSong testSong() {
     song.patterns.push_back(pattern);
     XmInstrument inst;
     inst.name = "square";
-    for (int i = 0; i < 64; ++i) inst.sample.data.push_back(static_cast<std::int16_t>(i < 32 ? 12000 : -12000));
+    for (int i = 0; i < 64; ++i)
+        inst.sample.data.push_back(static_cast<std::int16_t>(i < 32 ? 12000 : -12000));
     inst.sample.loopLength = 64;
     song.instruments.push_back(inst);
     return song;
@@ -58,7 +59,9 @@ int main(int argc, char** argv) {
     while (rowsSeen < 40) {
         const std::uint16_t word = kitPositionWord();
         if (word != last) {
-            const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                    .count();
             const int row = (word >> 8) * 64 + (word & 0xFF);
             offsets.push_back(ms - row * 120.0);
             last = word;
@@ -76,10 +79,13 @@ int main(int argc, char** argv) {
     std::vector<double> drift;
     for (std::size_t i = 1; i < offsets.size(); ++i) drift.push_back(offsets[i] - offsets.front());
     std::sort(drift.begin(), drift.end());
-    std::printf("output %s, device buffer %d frames (%.1f ms), the kit allows one buffer of latency\n",
-                out.deviceName.c_str(), out.bufferFrames, 1000.0 * out.bufferFrames / out.config.rateHz);
-    std::printf("first row change %.1f ms after playModule (nominal 120): the stream's start-up\n", firstAt);
-    std::printf("after that each row change comes %.1f .. %.1f ms off its 120 ms step (median %.1f)\n",
-                drift.front(), drift.back(), drift[drift.size() / 2]);
+    std::printf(
+        "output %s, device buffer %d frames (%.1f ms), the kit allows one buffer of latency\n",
+        out.deviceName.c_str(), out.bufferFrames, 1000.0 * out.bufferFrames / out.config.rateHz);
+    std::printf("first row change %.1f ms after playModule (nominal 120): the stream's start-up\n",
+                firstAt);
+    std::printf(
+        "after that each row change comes %.1f .. %.1f ms off its 120 ms step (median %.1f)\n",
+        drift.front(), drift.back(), drift[drift.size() / 2]);
     return 0;
 }

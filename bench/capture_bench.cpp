@@ -20,7 +20,8 @@ void BM_CaptureWholeDemo(benchmark::State& state) {
     std::uint32_t crc = 0;
     headlessReset();
     kitUseCapture([&](const std::uint8_t*, std::size_t n) { audioBytes += n; });
-    headlessSetClockListener([](std::uint64_t, std::uint64_t to) { kitCaptureAdvance(to, kUnitsPerMs * 1000); });
+    headlessSetClockListener(
+        [](std::uint64_t, std::uint64_t to) { kitCaptureAdvance(to, kUnitsPerMs * 1000); });
     headlessSetFrameSink([&](const HeadlessFrame& f) { crc ^= crc32Of(f.displayBytes, 128000); });
     setDemoSeed(1);
     double virtualSeconds = 0;
@@ -38,15 +39,15 @@ void BM_CaptureWholeDemo(benchmark::State& state) {
 BENCHMARK(BM_CaptureWholeDemo)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 class RealTimeReporter : public benchmark::ConsoleReporter {
-public:
+   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             const double seconds = run.GetAdjustedRealTime() / 1000.0;
             const auto v = run.counters.find("virtual_s");
             if (v != run.counters.end() && seconds > 0)
-                std::printf("\nthe %.1f s presentation captured in %.3f s: %.0f x real time\n", double(v->second),
-                            seconds, double(v->second) / seconds);
+                std::printf("\nthe %.1f s presentation captured in %.3f s: %.0f x real time\n",
+                            double(v->second), seconds, double(v->second) / seconds);
         }
     }
 };

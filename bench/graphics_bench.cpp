@@ -73,7 +73,8 @@ void BM_BlendFrames(benchmark::State& state) {
 void BM_BlendFrames_Plain(benchmark::State& state) {
     Frames f;
     for (auto _ : state) {
-        for (std::size_t i = 0; i < kFramePixels; ++i) f.b[i] = ref::blend565(f.a[i], f.b[i], 80, 60);
+        for (std::size_t i = 0; i < kFramePixels; ++i)
+            f.b[i] = ref::blend565(f.a[i], f.b[i], 80, 60);
         benchmark::ClobberMemory();
     }
 }
@@ -187,8 +188,8 @@ void BM_Convert555To565_Plain(benchmark::State& state) {
     for (auto _ : state) {
         for (std::size_t i = 0; i < kFramePixels; ++i) {
             const unsigned p = f.out[i];
-            f.out[i] = static_cast<std::uint16_t>((((p >> 10) & 31) << 11) | (((p >> 5) & 31) << 6) |
-                                                  (p & 31));
+            f.out[i] = static_cast<std::uint16_t>((((p >> 10) & 31) << 11) |
+                                                  (((p >> 5) & 31) << 6) | (p & 31));
             benchmark::DoNotOptimize(f.out[i]);
         }
         benchmark::ClobberMemory();
@@ -215,7 +216,7 @@ BENCHMARK(BM_Convert555To565_Plain);
 
 // The usual console table, then every result as a multiple of memcpy.
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+   public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs)
@@ -233,7 +234,7 @@ public:
             std::printf("  %-36s %7.2f x\n", t.first.c_str() + 3, t.second / memcpyTime);
     }
 
-private:
+   private:
     std::vector<std::pair<std::string, double>> times_;
 };
 

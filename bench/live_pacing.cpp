@@ -59,9 +59,10 @@ int main(int argc, char** argv) {
     setVideoMode(kVideoModeText);
     std::printf("presented %d frames in %.3f s: %.3f Hz (emulated display: 70.086 Hz)\n", frames,
                 elapsed, frames / elapsed);
-    std::printf("CPU time %.3f s: %.1f %% of one core, of which the presenting thread %.1f %%\n"
-                "(retrace waits, frame copies and event handling) and the window's renderer the rest\n",
-                cpu, 100.0 * cpu / elapsed, 100.0 * mainCpu / elapsed);
+    std::printf(
+        "CPU time %.3f s: %.1f %% of one core, of which the presenting thread %.1f %%\n"
+        "(retrace waits, frame copies and event handling) and the window's renderer the rest\n",
+        cpu, 100.0 * cpu / elapsed, 100.0 * mainCpu / elapsed);
     std::printf("frames put on the host screen: %llu\n", static_cast<unsigned long long>(shown));
     return 0;
 }

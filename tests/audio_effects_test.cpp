@@ -9,13 +9,14 @@ namespace {
 std::vector<std::int16_t> ramp(std::size_t frames) {
     std::vector<std::int16_t> v(frames * 2);
     for (std::size_t f = 0; f < frames; ++f) {
-        v[2 * f] = static_cast<std::int16_t>(f * 37 % 20000);         // left
+        v[2 * f] = static_cast<std::int16_t>(f * 37 % 20000);                          // left
         v[2 * f + 1] = static_cast<std::int16_t>(-(static_cast<int>(f) * 11 % 9000));  // right
     }
     return v;
 }
 
-std::vector<std::int16_t> processed(const AudioEffectSettings& settings, std::size_t frames = 4410) {
+std::vector<std::int16_t> processed(const AudioEffectSettings& settings,
+                                    std::size_t frames = 4410) {
     AudioEffectState state;
     prepareAudioEffects(state, settings);
     std::vector<std::int16_t> v = ramp(frames);
@@ -65,7 +66,9 @@ TEST(AudioEffects, OutputConversionToMonoAndEightBit) {
     const std::int16_t stereo[] = {1000, 3000, -32768, -32768, 32767, 32767, -1, 0};
     std::uint8_t out[16] = {};
     convertForOutput(stereo, 4, false, true, out);
-    const auto mono = [&](int i) { return static_cast<std::int16_t>(out[2 * i] | out[2 * i + 1] << 8); };
+    const auto mono = [&](int i) {
+        return static_cast<std::int16_t>(out[2 * i] | out[2 * i + 1] << 8);
+    };
     EXPECT_EQ(2000, mono(0));
     EXPECT_EQ(-32768, mono(1));
     EXPECT_EQ(32767, mono(2));

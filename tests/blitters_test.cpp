@@ -16,8 +16,9 @@ struct TestImage {
     std::vector<std::uint16_t> pixels;
     Surface surface{};
     TestImage(int w, int h) : pixels(static_cast<std::size_t>(w * h)) {
-        for (int i = 0; i < w * h; ++i) pixels[static_cast<std::size_t>(i)] =
-            static_cast<std::uint16_t>(0x0821 + i * 7);  // never black
+        for (int i = 0; i < w * h; ++i)
+            pixels[static_cast<std::size_t>(i)] =
+                static_cast<std::uint16_t>(0x0821 + i * 7);  // never black
         surface = Surface{pixels.data(), static_cast<std::uint32_t>(w * h * 2), 16, w, h};
     }
     std::uint16_t at(int col, int row) const {
@@ -60,7 +61,8 @@ std::vector<std::uint16_t> expectedFrame(const TestImage& image, const Placement
     std::vector<std::uint16_t> frame(kW * kH, kBackground);
     for (int r = 0; r < c.rows; ++r)
         for (int col = 0; col < c.cols; ++col) {
-            std::uint16_t& d = frame[static_cast<std::size_t>((c.dstRow + r) * kW + c.dstCol + col)];
+            std::uint16_t& d =
+                frame[static_cast<std::size_t>((c.dstRow + r) * kW + c.dstCol + col)];
             const std::uint16_t s = image.at(c.srcCol + col, c.srcRow + r);
             d = additive ? ref::add565(d, s) : s;
         }

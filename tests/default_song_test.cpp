@@ -13,7 +13,8 @@ namespace {
 TEST(DefaultSong, ReachesOrderTwoAndSevenWhenItsOrderTableSays) {
     std::vector<std::int16_t> samples;
     kitUseCapture([&](const std::uint8_t* b, std::size_t n) {
-        for (std::size_t i = 0; i + 1 < n; i += 2) samples.push_back(static_cast<std::int16_t>(b[i] | b[i + 1] << 8));
+        for (std::size_t i = 0; i + 1 < n; i += 2)
+            samples.push_back(static_cast<std::int16_t>(b[i] | b[i + 1] << 8));
     });
     testing::internal::CaptureStdout();
     startMusic(VORNITCH_DATA_DIR "/rirare.xm", 1);
@@ -63,7 +64,8 @@ TEST_F(SecondPlayer, OpenMptPlaysTheSongWithoutWarnings) {
     const ToolResult r = runTool("openmpt123 --batch --render --force --verbose song.xm");
     EXPECT_EQ(0, r.status) << r.err;
     std::string all = r.out + r.err;
-    std::transform(all.begin(), all.end(), all.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(all.begin(), all.end(), all.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     EXPECT_EQ(std::string::npos, all.find("warn"));
     EXPECT_EQ(std::string::npos, all.find("error"));
     EXPECT_NE(std::string::npos, all.find("xm (fasttracker 2 v1.04)"));

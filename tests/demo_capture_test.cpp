@@ -42,7 +42,7 @@ std::vector<LogLine> readLog(const std::string& path) {
 
 // The capture runs in a folder of its own with the default data in it.
 class DemoCapture : public InTempDir {
-protected:
+   protected:
     void SetUp() override {
         InTempDir::SetUp();
         for (const char* f : {"rirare.xm", "index.dat", "gfx.pak"})
@@ -51,7 +51,8 @@ protected:
     std::vector<LogLine> capture(const std::string& options, const std::string& log = "log.tsv") {
         const ToolResult r = runTool(kCapture + " --log " + log + " " + options);
         EXPECT_EQ(0, r.status) << r.err;
-        EXPECT_NE(std::string::npos, r.out.find("4hour production, very weird.enjoy? :)\n")) << r.out;
+        EXPECT_NE(std::string::npos, r.out.find("4hour production, very weird.enjoy? :)\n"))
+            << r.out;
         return readLog(log);
     }
     static std::vector<std::size_t> framesOf(const std::vector<LogLine>& log, const char* phase) {
@@ -76,7 +77,8 @@ TEST_F(DemoCapture, PhasesEndWhereTheSongSaysAndTheClosingTakesItsTime) {
     // it was presented: the position logged for that frame.
     const std::size_t lastIntro = intro.back();
     EXPECT_GE(log[lastIntro - 1].position, 0x0200u) << "the last intro frame read order 2";
-    for (std::size_t i = 0; i + 1 < lastIntro; ++i) ASSERT_LT(log[i].position, 0x0200u) << "intro frame " << i;
+    for (std::size_t i = 0; i + 1 < lastIntro; ++i)
+        ASSERT_LT(log[i].position, 0x0200u) << "intro frame " << i;
     // The main scene: the frame that read order 7 with a non-zero row is
     // shown in full, and the scene ends at the top of the next one.
     const std::size_t lastMain = main.back();
@@ -139,8 +141,9 @@ TEST_F(DemoCapture, VideoHoldsEachPictureForItsRefreshesAndKeepsTheSoundInStep) 
         GTEST_SKIP() << "ffmpeg is not installed (Debian package ffmpeg)";
     const ToolResult r = runTool(kCapture + " --video demo.mp4 --seed 4 --key-at 0");
     ASSERT_EQ(0, r.status) << r.err;
-    const ToolResult probe =
-        runTool("ffprobe -v error -show_entries stream=codec_type,duration,width,height -of csv=p=0 demo.mp4");
+    const ToolResult probe = runTool(
+        "ffprobe -v error -show_entries stream=codec_type,duration,width,height -of csv=p=0 "
+        "demo.mp4");
     ASSERT_EQ(0, probe.status) << probe.err;
     double video = 0, audio = 0;
     std::istringstream lines(probe.out);
@@ -162,7 +165,8 @@ TEST_F(DemoCapture, VideoWithoutFfmpegSaysSo) {
 }
 
 TEST_F(DemoCapture, BadOptionsAreRefusedWithUsage) {
-    for (const char* options : {"", "--every 0 --log x", "--seed -1 --log x", "--frobnicate", "--log"}) {
+    for (const char* options :
+         {"", "--every 0 --log x", "--seed -1 --log x", "--frobnicate", "--log"}) {
         const ToolResult r = runTool(kCapture + " " + options);
         EXPECT_EQ(2, r.status) << options;
         EXPECT_NE(std::string::npos, r.err.find("usage: vornitch-capture")) << options;

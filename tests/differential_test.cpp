@@ -33,7 +33,7 @@ Pixels randomPixels(std::mt19937& rng, std::size_t count) {
 }
 
 class EveryKernelPath : public ::testing::TestWithParam<KernelPath> {
-protected:
+   protected:
     void SetUp() override {
         saved_ = activeKernelPath();
         if (!forceKernelPath(GetParam())) GTEST_SKIP() << "this CPU cannot run the path";
@@ -42,7 +42,7 @@ protected:
     void TearDown() override { forceKernelPath(saved_); }
     std::mt19937 rng_{20260612};
 
-private:
+   private:
     KernelPath saved_ = KernelPath::Portable;
 };
 
@@ -51,7 +51,8 @@ TEST_P(EveryKernelPath, AddFrameMatchesThePlainRule) {
         const Pixels source = randomPixels(rng_, kFramePixels);
         Pixels dest = randomPixels(rng_, kFramePixels);
         Pixels expected = dest;
-        for (std::size_t i = 0; i < kFramePixels; ++i) expected[i] = ref::add565(expected[i], source[i]);
+        for (std::size_t i = 0; i < kFramePixels; ++i)
+            expected[i] = ref::add565(expected[i], source[i]);
         addFrame565(source.data(), dest.data());
         ASSERT_TRUE(PixelsEqual(expected, dest, kW));
     }
@@ -65,7 +66,8 @@ TEST_P(EveryKernelPath, BlendMatchesThePlainRuleWhateverOutAliases) {
         const Pixels a = randomPixels(rng_, kFramePixels);
         const Pixels b = randomPixels(rng_, kFramePixels);
         Pixels expected(kFramePixels);
-        for (std::size_t i = 0; i < kFramePixels; ++i) expected[i] = ref::blend565(a[i], b[i], wa, wb);
+        for (std::size_t i = 0; i < kFramePixels; ++i)
+            expected[i] = ref::blend565(a[i], b[i], wa, wb);
         SCOPED_TRACE(testing::Message() << "weights " << wa << ", " << wb);
 
         Pixels out(kFramePixels, 0);
@@ -117,8 +119,7 @@ TEST_P(EveryKernelPath, BlittersMatchThePlainRuleOverSizesAndPositions) {
             else
                 blitOpaque(surface, dest.data(), kW, kH, x, y);
             ASSERT_TRUE(PixelsEqual(expected, dest, kW))
-                << (additive ? "additive " : "opaque ") << w << "x" << h << " at " << x << ","
-                << y;
+                << (additive ? "additive " : "opaque ") << w << "x" << h << " at " << x << "," << y;
         }
     }
 }
@@ -128,9 +129,12 @@ INSTANTIATE_TEST_SUITE_P(Paths, EveryKernelPath,
                                            KernelPath::Avx2),
                          [](const ::testing::TestParamInfo<KernelPath>& param) {
                              switch (param.param) {
-                                 case KernelPath::Sse2: return std::string("Sse2");
-                                 case KernelPath::Avx2: return std::string("Avx2");
-                                 default: return std::string("Portable");
+                                 case KernelPath::Sse2:
+                                     return std::string("Sse2");
+                                 case KernelPath::Avx2:
+                                     return std::string("Avx2");
+                                 default:
+                                     return std::string("Portable");
                              }
                          });
 

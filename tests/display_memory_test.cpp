@@ -9,7 +9,8 @@ namespace {
 
 std::vector<std::uint16_t> numberedFrame() {
     std::vector<std::uint16_t> frame(64000);
-    for (int i = 0; i < 64000; ++i) frame[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(i * 3 + 1);
+    for (int i = 0; i < 64000; ++i)
+        frame[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(i * 3 + 1);
     return frame;
 }
 

@@ -19,12 +19,11 @@ struct TrigRow {
 TEST(TrigTables, MatchTheTruncatedFloatDegreeValues) {
     buildTrigTables();
     const TrigRow rows[] = {
-        {0, 0, 32768},          {1, 571, 32763},        {3, 1714, 32723},
-        {30, 16383, 28377},     {45, 23170, 23170},     {60, 28377, 16384},
-        {90, 32767, 0},         {120, 28377, -16383},   {150, 16384, -28377},
-        {180, 0, -32767},       {181, -571, -32763},    {210, -16383, -28377},
-        {240, -28377, -16384},  {270, -32767, 0},       {291, -30591, 11742},
-        {300, -28377, 16383},   {330, -16384, 28377},   {359, -571, 32763},
+        {0, 0, 32768},         {1, 571, 32763},    {3, 1714, 32723},     {30, 16383, 28377},
+        {45, 23170, 23170},    {60, 28377, 16384}, {90, 32767, 0},       {120, 28377, -16383},
+        {150, 16384, -28377},  {180, 0, -32767},   {181, -571, -32763},  {210, -16383, -28377},
+        {240, -28377, -16384}, {270, -32767, 0},   {291, -30591, 11742}, {300, -28377, 16383},
+        {330, -16384, 28377},  {359, -571, 32763},
     };
     for (const TrigRow& row : rows) {
         EXPECT_EQ(row.sine, sineTable[row.degrees]) << "sin " << row.degrees;
@@ -40,17 +39,17 @@ struct BlendCase {
 
 TEST(BlendFrames, WeighsClampsAndTruncatesEachChannel) {
     const BlendCase cases[] = {
-        {0xFFFF, 0x0000, 64, 0, 0x7BEF},   {0x8410, 0x0000, 127, 0, 0x7BEF},
+        {0xFFFF, 0x0000, 64, 0, 0x7BEF},    {0x8410, 0x0000, 127, 0, 0x7BEF},
         {0x8410, 0x8410, 128, 128, 0xFFFF}, {0xF800, 0x07E0, 64, 64, 0x7BE0},
-        {0x0841, 0x0841, 64, 64, 0x0841},  {0x1234, 0x5678, 80, 60, 0x2C57},
-        {0xFFFF, 0xFFFF, 0, 0, 0x0000},    {0xFFFF, 0xFFFF, 95, 71, 0xFFFF},
+        {0x0841, 0x0841, 64, 64, 0x0841},   {0x1234, 0x5678, 80, 60, 0x2C57},
+        {0xFFFF, 0xFFFF, 0, 0, 0x0000},     {0xFFFF, 0xFFFF, 95, 71, 0xFFFF},
     };
     for (const BlendCase& c : cases) {
         std::vector<std::uint16_t> a(kFramePixels, c.a), b(kFramePixels, c.b), out(kFramePixels);
         blendFrames(a.data(), b.data(), out.data(), c.weightA, c.weightB, 0);
         EXPECT_TRUE(PixelsEqual(std::vector<std::uint16_t>(kFramePixels, c.expected), out, 320))
-            << std::hex << c.a << " @" << std::dec << c.weightA << ", " << std::hex << c.b
-            << " @" << std::dec << c.weightB;
+            << std::hex << c.a << " @" << std::dec << c.weightA << ", " << std::hex << c.b << " @"
+            << std::dec << c.weightB;
     }
 }
 
@@ -67,8 +66,8 @@ TEST(BlendFrames, StartOffsetLeavesTheBytesBeforeItAlone) {
 // A 320 x 200 picture whose pixels each say where they came from.
 std::vector<std::uint16_t> numberedPicture() {
     std::vector<std::uint16_t> picture(kFramePixels);
-    for (int i = 0; i < kFramePixels; ++i) picture[static_cast<std::size_t>(i)] =
-        static_cast<std::uint16_t>(i);
+    for (int i = 0; i < kFramePixels; ++i)
+        picture[static_cast<std::size_t>(i)] = static_cast<std::uint16_t>(i);
     return picture;
 }
 
@@ -107,20 +106,18 @@ TEST(BlitWave, DisplacesByTheTablesAndKeepsPixelsWithNoSource) {
     std::vector<std::uint16_t> picture = numberedPicture();
     const Surface source{picture.data(), 128000, 16, 320, 200};
     const WaveCase cases[] = {
-        {0, 8, 0, 0, 7, 0},     // r 1: dx 0; k 3: dy 7
-        {0, 8, 1, 0, 8, 0},     // r 2, k 5
-        {89, 8, 0, 0, -1, 0},   // r 90: dx 7; k 181: dy -8, above the image
-        {89, 8, 0, 5, -1, 0},
-        {359, 8, 0, 0, 7, 0},   // r 0: dx 0; k 1: cos 32763, dy 7
-        {719, 8, 0, 0, 7, 0},   // the same angle as 359
+        {0, 8, 0, 0, 7, 0},                          // r 1: dx 0; k 3: dy 7
+        {0, 8, 1, 0, 8, 0},                          // r 2, k 5
+        {89, 8, 0, 0, -1, 0},                        // r 90: dx 7; k 181: dy -8, above the image
+        {89, 8, 0, 5, -1, 0}, {359, 8, 0, 0, 7, 0},  // r 0: dx 0; k 1: cos 32763, dy 7
+        {719, 8, 0, 0, 7, 0},                        // the same angle as 359
     };
     for (const WaveCase& c : cases) {
         std::vector<std::uint16_t> dest(kFramePixels, 0xFFFF);
         blitWave(source, dest.data(), c.amplitude, c.phase);
         const std::uint16_t got = dest[static_cast<std::size_t>(c.row * 320 + c.col)];
         const std::uint16_t want =
-            c.fromRow < 0 ? 0xFFFF
-                          : picture[static_cast<std::size_t>(c.fromRow * 320 + c.fromCol)];
+            c.fromRow < 0 ? 0xFFFF : picture[static_cast<std::size_t>(c.fromRow * 320 + c.fromCol)];
         EXPECT_EQ(want, got) << "phase " << c.phase << " row " << c.row << " col " << c.col;
     }
 }

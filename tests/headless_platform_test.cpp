@@ -1,10 +1,9 @@
-#include "platform/headless.h"
-
 #include <gtest/gtest.h>
 
 #include <vector>
 
 #include "platform/display.h"
+#include "platform/headless.h"
 #include "platform/keyboard.h"
 #include "platform/retrace_clock.h"
 #include "platform/timing.h"
@@ -12,7 +11,7 @@
 namespace {
 
 class Headless : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override { headlessReset(); }
     void TearDown() override { headlessReset(); }
 };
@@ -59,7 +58,8 @@ TEST_F(Headless, PresentedFramesReachTheSinkWithTheirTime) {
     std::vector<std::uint16_t> firstPixels;
     headlessSetFrameSink([&](const HeadlessFrame& f) {
         seen.push_back(f);
-        firstPixels.push_back(static_cast<std::uint16_t>(f.displayBytes[0] | f.displayBytes[1] << 8));
+        firstPixels.push_back(
+            static_cast<std::uint16_t>(f.displayBytes[0] | f.displayBytes[1] << 8));
     });
     setVideoMode(kVideoMode320x200x16);
     EXPECT_EQ(kVideoMode320x200x16, headlessVideoMode());

@@ -16,10 +16,11 @@
 namespace {
 
 class LiveWindow : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         unsetenv("WAYLAND_DISPLAY");
-        if (!server_.start()) GTEST_SKIP() << "no X server for the window test: " << server_.error();
+        if (!server_.start())
+            GTEST_SKIP() << "no X server for the window test: " << server_.error();
         setVideoMode(kVideoMode320x200x16);
         ASSERT_FALSE(quitRequested()) << "the window did not open";
     }
@@ -47,7 +48,9 @@ std::vector<std::uint16_t> bandedFrame() {
     std::vector<std::uint16_t> frame(64000);
     for (int y = 0; y < 200; ++y)
         for (int x = 0; x < 320; ++x)
-            frame[static_cast<std::size_t>(y * 320 + x)] = x < 107 ? 0xF800 : x < 214 ? 0x07E0 : 0x001F;
+            frame[static_cast<std::size_t>(y * 320 + x)] = x < 107   ? 0xF800
+                                                           : x < 214 ? 0x07E0
+                                                                     : 0x001F;
     frame[0] = 0xFFFF;
     return frame;
 }

@@ -26,8 +26,9 @@ std::vector<std::uint8_t> screenshot() {
     const std::string& x = r.out;
     if (r.status != 0 || x.size() < 100) return {};
     auto be32 = [&](std::size_t at) {
-        return static_cast<std::uint32_t>(static_cast<unsigned char>(x[at]) << 24 | static_cast<unsigned char>(x[at + 1]) << 16 |
-                                          static_cast<unsigned char>(x[at + 2]) << 8 | static_cast<unsigned char>(x[at + 3]));
+        return static_cast<std::uint32_t>(
+            static_cast<unsigned char>(x[at]) << 24 | static_cast<unsigned char>(x[at + 1]) << 16 |
+            static_cast<unsigned char>(x[at + 2]) << 8 | static_cast<unsigned char>(x[at + 3]));
     };
     const std::size_t start = be32(0) + static_cast<std::size_t>(be32(19 * 4)) * 12;
     if (start >= x.size()) return {};
@@ -47,22 +48,26 @@ const char* const kCredits =
 // Starts the program in a folder with the default data, on a private X
 // server, with no terminal and no sound output (so the quiet device).
 class LiveProgram : public InTempDir {
-protected:
+   protected:
     void SetUp() override {
         InTempDir::SetUp();
-        if (!server_.start("1600x1200x24", true)) GTEST_SKIP() << "no X server for the smoke test: " << server_.error();
+        if (!server_.start("1600x1200x24", true))
+            GTEST_SKIP() << "no X server for the smoke test: " << server_.error();
         if (runTool("command -v xdotool && command -v xwd").status != 0)
-            GTEST_SKIP() << "xdotool and xwd (Debian packages xdotool, x11-apps) are needed to drive the window";
+            GTEST_SKIP() << "xdotool and xwd (Debian packages xdotool, x11-apps) are needed to "
+                            "drive the window";
         for (const char* f : {"rirare.xm", "index.dat", "gfx.pak"})
             std::filesystem::copy_file(std::string(VORNITCH_DATA_DIR) + "/" + f, f);
         child_ = fork();
         if (child_ == 0) {
-            if (freopen("out.txt", "w", stdout) == nullptr || freopen("err.txt", "w", stderr) == nullptr ||
+            if (freopen("out.txt", "w", stdout) == nullptr ||
+                freopen("err.txt", "w", stderr) == nullptr ||
                 freopen("/dev/null", "r", stdin) == nullptr)
                 _exit(126);
             setenv("SDL_AUDIODRIVER", "none", 1);
             unsetenv("WAYLAND_DISPLAY");
-            execl(VORNITCH_PROGRAM, VORNITCH_PROGRAM, "ignored-argument", static_cast<char*>(nullptr));
+            execl(VORNITCH_PROGRAM, VORNITCH_PROGRAM, "ignored-argument",
+                  static_cast<char*>(nullptr));
             _exit(127);
         }
         bool windowUp = false;

@@ -61,7 +61,7 @@ inline void writeFile(const std::filesystem::path& path, const Bytes& bytes) {
 // Runs each test in a fresh temporary folder, since the reader looks for
 // "index.dat" in the current directory.
 class InTempDir : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         previous_ = std::filesystem::current_path();
         char pattern[] = "/tmp/vornitch-test-XXXXXX";
@@ -85,6 +85,6 @@ protected:
     }
     std::filesystem::path dir_;
 
-private:
+   private:
     std::filesystem::path previous_;
 };

@@ -54,7 +54,8 @@ TEST(FindPakEntry, NeverComparesATrailingPartialRecord) {
     const Bytes partial = indexRecord("b.tga", 20);
     for (std::size_t cut = 1; cut < 16; ++cut) {
         Bytes truncated = index;
-        truncated.insert(truncated.end(), partial.begin(), partial.begin() + static_cast<long>(cut));
+        truncated.insert(truncated.end(), partial.begin(),
+                         partial.begin() + static_cast<long>(cut));
         EXPECT_FALSE(findPakEntry(truncated.data(), truncated.size(), "b.tga").found)
             << cut << " bytes of the trailing record";
         EXPECT_TRUE(findPakEntry(truncated.data(), truncated.size(), "a.tga").found);

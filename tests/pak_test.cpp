@@ -19,7 +19,7 @@ const std::vector<std::uint16_t> kStored = {0x7C00, 0x03E0, 0x001F, 0x4210, 0x7F
 const std::vector<std::uint16_t> kConverted = {0xF800, 0x07C0, 0x001F, 0x8410, 0xFFDF, 0x0000};
 
 class LoadPakImage : public InTempDir {
-protected:
+   protected:
     Surface surface_{};
     void SetUp() override {
         InTempDir::SetUp();
@@ -41,9 +41,10 @@ protected:
 };
 
 TEST_F(LoadPakImage, ReadsAnEntryAfterOthersAndConvertsItsPixels) {
-    writePak({{"first.tga", makeTga(1, 1, {0x1234})},
-              {"footer.tga", makeTga(2, 1, {1, 2}, Bytes(26, 0xEE))},  // TGA footer after the pixels
-              {"j1.tga", makeTga(3, 2, kStored)}});
+    writePak(
+        {{"first.tga", makeTga(1, 1, {0x1234})},
+         {"footer.tga", makeTga(2, 1, {1, 2}, Bytes(26, 0xEE))},  // TGA footer after the pixels
+         {"j1.tga", makeTga(3, 2, kStored)}});
     EXPECT_EQ("", load("j1.tga"));
     EXPECT_EQ(3, surface_.width);
     EXPECT_EQ(2, surface_.height);

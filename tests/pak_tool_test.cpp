@@ -15,17 +15,19 @@ const std::string kData = VORNITCH_DATA_DIR;
 class PakTool : public InTempDir {};
 
 TEST_F(PakTool, DefaultSetPassesVerify) {
-    const ToolResult r = runTool(kPak + " verify --index " + kData + "/index.dat --archive " + kData + "/gfx.pak");
+    const ToolResult r =
+        runTool(kPak + " verify --index " + kData + "/index.dat --archive " + kData + "/gfx.pak");
     EXPECT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("13 entries")) << r.out;
 }
 
 TEST_F(PakTool, BuildExtractBuildGivesIdenticalFiles) {
-    ToolResult r = runTool(kPak + " extract --index " + kData + "/index.dat --archive " + kData + "/gfx.pak --to x");
+    ToolResult r = runTool(kPak + " extract --index " + kData + "/index.dat --archive " + kData +
+                           "/gfx.pak --to x");
     ASSERT_EQ(0, r.status) << r.err;
     std::string files;
-    for (const char* name : {"j1", "j2", "j3", "cmap2", "velkor", "tolvik", "write1", "write2", "write3",
-                             "write4", "write5", "write6", "write7"}) {
+    for (const char* name : {"j1", "j2", "j3", "cmap2", "velkor", "tolvik", "write1", "write2",
+                             "write3", "write4", "write5", "write6", "write7"}) {
         EXPECT_TRUE(std::filesystem::exists(std::string("x/") + name + ".png")) << name;
         files += std::string(" x/") + name + ".tga";
     }
@@ -44,8 +46,10 @@ TEST_F(PakTool, BuildTakesPngAndListShowsTheEntries) {
     ASSERT_EQ(0, r.status) << r.err;
     r = runTool(kPak + " list");
     EXPECT_EQ(0, r.status);
-    EXPECT_NE(std::string::npos, r.out.find("j1.tga            18450          0  96 x 96")) << r.out;
-    EXPECT_NE(std::string::npos, r.out.find("velkor.tga        14354      18450  128 x 56")) << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("j1.tga            18450          0  96 x 96"))
+        << r.out;
+    EXPECT_NE(std::string::npos, r.out.find("velkor.tga        14354      18450  128 x 56"))
+        << r.out;
     // The PNG came back as the same 5:5:5 picture.
     EXPECT_EQ(slurp("x/j1.tga"), slurp("gfx.pak").substr(0, 18450));
 }
@@ -84,7 +88,8 @@ TEST_F(PakTool, VerifyNamesEachProblem) {
     EXPECT_EQ(1, r.status);
     EXPECT_NE(std::string::npos, r.err.find("do not fit")) << r.err;
     EXPECT_NE(std::string::npos, r.err.find("given twice")) << r.err;
-    EXPECT_NE(std::string::npos, r.err.find("\"tolvik.tga\", which the demo asks for, is missing")) << r.err;
+    EXPECT_NE(std::string::npos, r.err.find("\"tolvik.tga\", which the demo asks for, is missing"))
+        << r.err;
 }
 
 TEST_F(PakTool, EveryCommandHasHelpAndMistakesGoToStandardError) {

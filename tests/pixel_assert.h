@@ -17,8 +17,8 @@ inline ::testing::AssertionResult PixelsEqual(const std::uint16_t* expected,
             std::snprintf(text, sizeof text,
                           "first difference at x %lld, y %lld: expected %04X, got %04X",
                           static_cast<long long>(i % static_cast<std::size_t>(width)),
-                          static_cast<long long>(i / static_cast<std::size_t>(width)),
-                          expected[i], actual[i]);
+                          static_cast<long long>(i / static_cast<std::size_t>(width)), expected[i],
+                          actual[i]);
             return ::testing::AssertionFailure() << text;
         }
     }

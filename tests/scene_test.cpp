@@ -1,5 +1,7 @@
 // The first frame of the main scene, composed from the default pictures:
 // where velkor and j1 land.
+#include "sequence/scene.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +12,6 @@
 #include "platform/headless.h"
 #include "platform/random.h"
 #include "sequence/demo_state.h"
-#include "sequence/scene.h"
 
 namespace {
 
@@ -29,11 +30,13 @@ Pixel565 sum(Pixel565 a, Pixel565 b) {
         for (int col = 0; col < image.width; ++col) {
             const int sx = x + col, sy = y + row;
             if (sx < 0 || sy < 0 || sx >= 320 || sy >= 200) continue;
-            const Pixel565 want = sum(image.pixels[row * image.width + col], cmapWave.pixels[sy * 320 + sx]);
+            const Pixel565 want =
+                sum(image.pixels[row * image.width + col], cmapWave.pixels[sy * 320 + sx]);
             const Pixel565 got = sceneFrame.pixels[sy * 320 + sx];
             if (want != got)
-                return ::testing::AssertionFailure() << "first difference at x " << sx << ", y " << sy << ": "
-                                                     << std::hex << want << " expected, " << got << " found";
+                return ::testing::AssertionFailure()
+                       << "first difference at x " << sx << ", y " << sy << ": " << std::hex << want
+                       << " expected, " << got << " found";
         }
     return ::testing::AssertionSuccess();
 }

@@ -10,9 +10,10 @@ int main() {
     setSoundDefaults(settings);
     const int started = initSound(settings);
     const KitActiveOutput out = kitActiveOutput();
-    std::printf("\nresult=%d device=%s rate=%d sixteen=%d stereo=%d interp=%d amplify=%d\n", started,
-                out.deviceName.c_str(), out.config.rateHz, out.config.sixteenBit ? 1 : 0,
-                out.config.stereo ? 1 : 0, out.config.interpolation, out.config.effects.amplifyPercent);
+    std::printf("\nresult=%d device=%s rate=%d sixteen=%d stereo=%d interp=%d amplify=%d\n",
+                started, out.deviceName.c_str(), out.config.rateHz, out.config.sixteenBit ? 1 : 0,
+                out.config.stereo ? 1 : 0, out.config.interpolation,
+                out.config.effects.amplifyPercent);
     closeSound();
     return 0;
 }

@@ -2,14 +2,13 @@
 // through a pseudo-terminal.
 #include "soundkit/setup_screen.h"
 
-#include <cstdlib>
-
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -40,9 +39,10 @@ TEST(SetupWanted, FollowsShowSetupImssetupAndNoSound) {
 }
 
 TEST(SetupModel, ShowsSixteenRowsInTheirOrder) {
-    const char* expected[] = {" device:", "   port:", "  port2:", "    dma:", "   dma2:", "    irq:",
-                              "   irq2:", "   rate:", " 16 bit:", " stereo:", "intrplt:", "amplify:",
-                              "panning:", " reverb:", " chorus:", "   srnd:"};
+    const char* expected[] = {
+        " device:", "   port:", "  port2:", "    dma:", "   dma2:", "    irq:",
+        "   irq2:", "   rate:", " 16 bit:", " stereo:", "intrplt:", "amplify:",
+        "panning:", " reverb:", " chorus:", "   srnd:"};
     const SetupState s = threeDevices();
     for (int row = 0; row < kSetupRows; ++row) EXPECT_STREQ(expected[row], setupRowLabel(row));
     EXPECT_EQ("default output", setupRowValue(s, 0));
@@ -135,9 +135,10 @@ TEST(SetupScreenOnATerminal, ReturnTwiceStartsWithTheChangedValues) {
     // Down to "rate", Right: 48000; Down to "16 bit", Right: 8-bit.
     const std::string down = "\x1b[B", right = "\x1b[C";
     const std::string out = runProbe({down, right, down, right, "\r", "\r"});
-    for (const char* label : {" device:", "   port:", "  port2:", "    dma:", "   dma2:", "    irq:",
-                              "   irq2:", "   rate:", " 16 bit:", " stereo:", "intrplt:", "amplify:",
-                              "panning:", " reverb:", " chorus:", "   srnd:"})
+    for (const char* label :
+         {" device:", "   port:", "  port2:", "    dma:", "   dma2:", "    irq:", "   irq2:",
+          "   rate:", " 16 bit:", " stereo:", "intrplt:", "amplify:", "panning:", " reverb:",
+          " chorus:", "   srnd:"})
         EXPECT_NE(std::string::npos, out.find(label)) << label;
     EXPECT_NE(std::string::npos, out.find("quiet (no sound output found)"));
     EXPECT_NE(std::string::npos, out.find("result=1 device=quiet rate=48000 sixteen=0 stereo=1"))
@@ -146,7 +147,8 @@ TEST(SetupScreenOnATerminal, ReturnTwiceStartsWithTheChangedValues) {
 
 TEST(SetupScreenOnATerminal, EscTwiceQuitsAndInitFails) {
     const std::string out = runProbe({"\x1b", "\x1b"});
-    EXPECT_NE(std::string::npos, out.find("result=0")) << out.substr(out.size() > 300 ? out.size() - 300 : 0);
+    EXPECT_NE(std::string::npos, out.find("result=0"))
+        << out.substr(out.size() > 300 ? out.size() - 300 : 0);
 }
 
 }  // namespace

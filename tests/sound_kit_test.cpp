@@ -3,8 +3,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "music/music.h"
@@ -21,10 +21,12 @@ constexpr std::uint64_t kRowFrames = 6 * kTickFrames;
 // Plays modules through the capture output, which renders on demand, and
 // asks for the position at chosen frame counts.
 class CapturedSong : public InTempDir {
-protected:
+   protected:
     void SetUp() override {
         InTempDir::SetUp();
-        kitUseCapture([this](const std::uint8_t* b, std::size_t n) { audio_.insert(audio_.end(), b, b + n); });
+        kitUseCapture([this](const std::uint8_t* b, std::size_t n) {
+            audio_.insert(audio_.end(), b, b + n);
+        });
     }
     void TearDown() override {
         stopMusic();
@@ -70,8 +72,10 @@ TEST_F(CapturedSong, SpeedEffectChangesTheRowLength) {
 
 TEST_F(CapturedSong, PatternBreakAndPositionJumpMoveAsTheFormatSays) {
     XmSong song = simpleSong(3, 16, {0, 1, 2});
-    xmCell(song.patterns[0], song.channels, 1, 1) = XmCell{0, 0, 0, 0x0D, 0x10};  // D10: next order, row 10
-    xmCell(song.patterns[1], song.channels, 11, 1) = XmCell{0, 0, 0, 0x0B, 0x00};  // B00: jump to order 0
+    xmCell(song.patterns[0], song.channels, 1, 1) =
+        XmCell{0, 0, 0, 0x0D, 0x10};  // D10: next order, row 10
+    xmCell(song.patterns[1], song.channels, 11, 1) =
+        XmCell{0, 0, 0, 0x0B, 0x00};  // B00: jump to order 0
     ASSERT_EQ("", start(song));
     EXPECT_EQ(0x0001, positionAt(kRowFrames));
     EXPECT_EQ(0x010A, positionAt(2 * kRowFrames)) << "order 1, row 10 (the break's row is decimal)";
@@ -90,7 +94,8 @@ TEST_F(CapturedSong, PastTheLastOrderTheSongGoesOnAtItsRestart) {
 TEST_F(CapturedSong, SoundIsDeterministicAndNotSilent) {
     const XmSong song = simpleSong(2, 4, {0, 1});
     ASSERT_EQ("", start(song));
-    for (std::uint64_t t = 1; t <= 100; ++t) kitCaptureAdvance(t * 1000000, 70086000);  // 100 retraces
+    for (std::uint64_t t = 1; t <= 100; ++t)
+        kitCaptureAdvance(t * 1000000, 70086000);  // 100 retraces
     const std::vector<std::uint8_t> first = audio_;
     stopMusic();
     audio_.clear();
@@ -136,7 +141,8 @@ TEST_F(CapturedSong, TruncatedAndForgedFilesAreRefusedWithoutACrash) {
     const std::vector<std::uint8_t> good = writeXm(simpleSong(1, 4, {0}));
     for (std::size_t cut : {std::size_t{0}, std::size_t{17}, std::size_t{60}, std::size_t{79},
                             std::size_t{336}, std::size_t{400}}) {
-        std::vector<std::uint8_t> bad(good.begin(), good.begin() + static_cast<long>(std::min(cut, good.size())));
+        std::vector<std::uint8_t> bad(good.begin(),
+                                      good.begin() + static_cast<long>(std::min(cut, good.size())));
         writeFile("cut.xm", bad);
         EXPECT_EQ("could not load\r\n", startFile("cut.xm")) << "cut at " << cut;
         stopMusic();

@@ -19,15 +19,13 @@ struct ConvertCase {
 
 TEST(Convert555To565, MapsEachChannelAndDropsBit15) {
     const ConvertCase cases[] = {
-        {0x7FFF, 0xFFDF},  // white: green 31 becomes 62, not 63
-        {0x8000, 0x0000},  // the attribute bit alone carries nothing
-        {0xFFFF, 0xFFDF},
-        {0x0421, 0x0841},  // one step in each channel
-        {0x001F, 0x001F},  // blue stays
-        {0x03E0, 0x07C0},  // green doubles
-        {0x7C00, 0xF800},  // red moves up
-        {0x0000, 0x0000},
-        {0x5294, 0xA514},  // red 20, green 20, blue 20
+        {0x7FFF, 0xFFDF},                    // white: green 31 becomes 62, not 63
+        {0x8000, 0x0000},                    // the attribute bit alone carries nothing
+        {0xFFFF, 0xFFDF}, {0x0421, 0x0841},  // one step in each channel
+        {0x001F, 0x001F},                    // blue stays
+        {0x03E0, 0x07C0},                    // green doubles
+        {0x7C00, 0xF800},                    // red moves up
+        {0x0000, 0x0000}, {0x5294, 0xA514},  // red 20, green 20, blue 20
     };
     for (const ConvertCase& c : cases) {
         std::uint16_t pixel = c.stored;

@@ -22,7 +22,8 @@ TEST(Crc32, MatchesTheCheckValueAndTheBitwiseRuleAtEveryLength) {
     std::mt19937 rng(3);
     std::vector<std::uint8_t> bytes(100);
     for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
-    for (std::size_t n = 0; n <= bytes.size(); ++n) ASSERT_EQ(bytewiseCrc(bytes, n), crc32Of(bytes.data(), n)) << n;
+    for (std::size_t n = 0; n <= bytes.size(); ++n)
+        ASSERT_EQ(bytewiseCrc(bytes, n), crc32Of(bytes.data(), n)) << n;
 }
 
 TEST(PngIo, WidensEachChannelToItsFullRange) {

@@ -2,12 +2,13 @@
 // keeping what it printed.
 #pragma once
 
+#include <sys/wait.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 struct ToolResult {
     int status = -1;

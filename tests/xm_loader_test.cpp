@@ -24,7 +24,7 @@ TEST(XmHeader, SaysWhichRuleRefusedIt) {
         XmHeaderCheck expected;
     };
     const Case cases[] = {
-        {16, '_', XmHeaderCheck::BadSignature}, {37, 0x1B, XmHeaderCheck::BadMarker},
+        {16, '_', XmHeaderCheck::BadSignature},   {37, 0x1B, XmHeaderCheck::BadMarker},
         {58, 0x03, XmHeaderCheck::VersionTooOld}, {72, 0x00, XmHeaderCheck::NoInstruments},
         {70, 0x09, XmHeaderCheck::Truncated},  // nine patterns where there is one
     };

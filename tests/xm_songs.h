@@ -10,7 +10,8 @@ inline XmInstrument squareInstrument() {
     XmInstrument inst;
     inst.name = "square";
     inst.sample.name = "square";
-    for (int i = 0; i < 64; ++i) inst.sample.data.push_back(static_cast<std::int16_t>(i < 32 ? 20000 : -20000));
+    for (int i = 0; i < 64; ++i)
+        inst.sample.data.push_back(static_cast<std::int16_t>(i < 32 ? 20000 : -20000));
     inst.sample.loopStart = 0;
     inst.sample.loopLength = 64;
     return inst;

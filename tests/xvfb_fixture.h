@@ -13,7 +13,7 @@
 #include <string>
 
 class XvfbServer {
-public:
+   public:
     // Starts Xvfb on a free display; on failure `error()` says why.
     bool start(const char* screen = "1600x1200x24", bool blackRoot = false) {
         const char* candidates[] = {"/usr/bin/Xvfb", "/usr/local/bin/Xvfb"};
@@ -65,7 +65,7 @@ public:
     const std::string& error() const { return error_; }
     const std::string& display() const { return display_; }
 
-private:
+   private:
     pid_t pid_ = -1;
     std::string display_;
     std::string error_;

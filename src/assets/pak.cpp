@@ -64,8 +64,8 @@ void loadPakImage(Surface& surface, const char* archiveName, const char* imageNa
     archiveBytes = static_cast<std::uint64_t>(std::ftell(archive));
     if (lookup.offset > archiveBytes || archiveBytes - lookup.offset < kTgaHeaderBytes) {
         std::snprintf(reason, sizeof reason,
-                      "the entry at offset %" PRIu64 " has no full image header (archive is %" PRIu64
-                      " bytes)",
+                      "the entry at offset %" PRIu64
+                      " has no full image header (archive is %" PRIu64 " bytes)",
                       lookup.offset, archiveBytes);
         goto fail;
     }

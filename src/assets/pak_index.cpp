@@ -5,8 +5,9 @@
 PakIndexEntry readPakRecord(const std::uint8_t* bytes) {
     PakIndexEntry entry{};
     std::memcpy(entry.name, bytes, kPakNameBytes);
-    entry.size = static_cast<std::uint32_t>(bytes[12]) | static_cast<std::uint32_t>(bytes[13]) << 8 |
-                 static_cast<std::uint32_t>(bytes[14]) << 16 | static_cast<std::uint32_t>(bytes[15]) << 24;
+    entry.size =
+        static_cast<std::uint32_t>(bytes[12]) | static_cast<std::uint32_t>(bytes[13]) << 8 |
+        static_cast<std::uint32_t>(bytes[14]) << 16 | static_cast<std::uint32_t>(bytes[15]) << 24;
     return entry;
 }
 

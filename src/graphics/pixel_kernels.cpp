@@ -13,7 +13,8 @@ void addPortable(const Pixel565* source, Pixel565* dest, std::size_t count) {
 }
 
 inline unsigned blendChannel(unsigned ca, unsigned cb, int weightA, int weightB, unsigned max) {
-    const unsigned v = (static_cast<unsigned>(weightA) * ca + static_cast<unsigned>(weightB) * cb) >> 7;
+    const unsigned v =
+        (static_cast<unsigned>(weightA) * ca + static_cast<unsigned>(weightB) * cb) >> 7;
     return v > max ? max : v;
 }
 
@@ -67,8 +68,7 @@ __attribute__((target("avx2"))) void addAvx2(const Pixel565* source, Pixel565* d
         const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(source + i));
         const __m256i q = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dest + i));
         const __m256i red = _mm256_and_si256(
-            _mm256_adds_epu16(_mm256_and_si256(p, redMask), _mm256_and_si256(q, redMask)),
-            redMask);
+            _mm256_adds_epu16(_mm256_and_si256(p, redMask), _mm256_and_si256(q, redMask)), redMask);
         const __m256i green = _mm256_and_si256(
             _mm256_srli_epi16(
                 _mm256_adds_epu16(_mm256_and_si256(_mm256_slli_epi16(p, 5), greenTop),
@@ -85,9 +85,8 @@ __attribute__((target("avx2"))) void addAvx2(const Pixel565* source, Pixel565* d
 
 // Blend: with weights of at most 128, a weighted channel sum stays below
 // 63 * 256, so it fits a signed 16-bit lane and a signed min clamps it.
-__attribute__((target("sse2"))) void blendSse2(const Pixel565* a, const Pixel565* b,
-                                               Pixel565* out, std::size_t count, int weightA,
-                                               int weightB) {
+__attribute__((target("sse2"))) void blendSse2(const Pixel565* a, const Pixel565* b, Pixel565* out,
+                                               std::size_t count, int weightA, int weightB) {
     const __m128i wa = _mm_set1_epi16(static_cast<short>(weightA));
     const __m128i wb = _mm_set1_epi16(static_cast<short>(weightB));
     const __m128i max5 = _mm_set1_epi16(31);
@@ -112,9 +111,8 @@ __attribute__((target("sse2"))) void blendSse2(const Pixel565* a, const Pixel565
     blendPortable(a + i, b + i, out + i, count - i, weightA, weightB);
 }
 
-__attribute__((target("avx2"))) void blendAvx2(const Pixel565* a, const Pixel565* b,
-                                               Pixel565* out, std::size_t count, int weightA,
-                                               int weightB) {
+__attribute__((target("avx2"))) void blendAvx2(const Pixel565* a, const Pixel565* b, Pixel565* out,
+                                               std::size_t count, int weightA, int weightB) {
     const __m256i wa = _mm256_set1_epi16(static_cast<short>(weightA));
     const __m256i wb = _mm256_set1_epi16(static_cast<short>(weightB));
     const __m256i max5 = _mm256_set1_epi16(31);
@@ -171,7 +169,9 @@ KernelPath& currentPath() {
 
 }  // namespace
 
-KernelPath activeKernelPath() { return currentPath(); }
+KernelPath activeKernelPath() {
+    return currentPath();
+}
 
 bool forceKernelPath(KernelPath path) {
     if (!cpuHas(path)) return false;

@@ -32,8 +32,7 @@ void rowPortable(Pixel565* destRow, const Pixel565* srcFirst, const std::int16_t
 
 __attribute__((target("sse2"))) void rowSse2(Pixel565* destRow, const Pixel565* srcFirst,
                                              const WaveDisplacements& table, std::size_t k,
-                                             std::size_t count, int minDy, int maxDy,
-                                             int spread) {
+                                             std::size_t count, int minDy, int maxDy, int spread) {
     if (count < 8) {
         rowPortable(destRow, srcFirst, table.dy + k, count, minDy, maxDy);
         return;
@@ -53,7 +52,8 @@ __attribute__((target("sse2"))) void rowSse2(Pixel565* destRow, const Pixel565* 
         const int steps = last - first <= spread ? spread : last - first;
         for (int s = 1; s <= steps; ++s) {
             const int row = first + s < last ? first + s : last;
-            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + row * kStride));
+            const __m128i v =
+                _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + row * kStride));
             const __m128i pick = _mm_cmpeq_epi16(d, _mm_set1_epi16(static_cast<short>(row)));
             acc = _mm_or_si128(_mm_and_si128(pick, v), _mm_andnot_si128(pick, acc));
         }
@@ -63,8 +63,7 @@ __attribute__((target("sse2"))) void rowSse2(Pixel565* destRow, const Pixel565* 
 
 __attribute__((target("avx2"))) void rowAvx2(Pixel565* destRow, const Pixel565* srcFirst,
                                              const WaveDisplacements& table, std::size_t k,
-                                             std::size_t count, int minDy, int maxDy,
-                                             int spread) {
+                                             std::size_t count, int minDy, int maxDy, int spread) {
     if (count < 16) {
         rowPortable(destRow, srcFirst, table.dy + k, count, minDy, maxDy);
         return;

@@ -49,7 +49,9 @@ void startMusic(const char* fileName, int showSetup) {
     musicState.playing = true;
 }
 
-std::uint16_t musicPosition() { return kitPositionWord(); }
+std::uint16_t musicPosition() {
+    return kitPositionWord();
+}
 
 void stopMusic() {
     if (musicState.playing) stopModule();
@@ -58,4 +60,6 @@ void stopMusic() {
     musicState = MusicState{};
 }
 
-bool musicPlaying() { return musicState.playing; }
+bool musicPlaying() {
+    return musicState.playing;
+}

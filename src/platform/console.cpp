@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
-void consolePrint(const char* text) { std::printf("%s", text); }
+void consolePrint(const char* text) {
+    std::printf("%s", text);
+}
 
-void consoleFlush() { std::fflush(stdout); }
+void consoleFlush() {
+    std::fflush(stdout);
+}

@@ -48,30 +48,46 @@ void headlessReset() {
     s.clockListener = nullptr;
 }
 
-void headlessSetFrameSink(HeadlessFrameSink sink) { state().sink = std::move(sink); }
+void headlessSetFrameSink(HeadlessFrameSink sink) {
+    state().sink = std::move(sink);
+}
 
 void headlessSetClockListener(HeadlessClockListener listener) {
     state().clockListener = std::move(listener);
 }
 
-void headlessPressKeyAtFrame(std::uint64_t frameCount) { state().keyAtFrame = frameCount; }
+void headlessPressKeyAtFrame(std::uint64_t frameCount) {
+    state().keyAtFrame = frameCount;
+}
 
-void headlessPressKey() { state().keyAtFrame = 0; }
+void headlessPressKey() {
+    state().keyAtFrame = 0;
+}
 
-std::uint64_t headlessNowUnits() { return state().nowUnits; }
+std::uint64_t headlessNowUnits() {
+    return state().nowUnits;
+}
 
-std::uint64_t headlessFramesPresented() { return state().framesPresented; }
+std::uint64_t headlessFramesPresented() {
+    return state().framesPresented;
+}
 
-std::uint16_t headlessVideoMode() { return state().mode; }
+std::uint16_t headlessVideoMode() {
+    return state().mode;
+}
 
-const std::uint8_t* headlessDisplayBytes() { return state().display.bytes; }
+const std::uint8_t* headlessDisplayBytes() {
+    return state().display.bytes;
+}
 
 void setVideoMode(std::uint16_t mode) {
     state().mode = mode;
     clearDisplayMemory(state().display);
 }
 
-void waitRetrace() { advanceClockTo(nextRetrace(state().nowUnits)); }
+void waitRetrace() {
+    advanceClockTo(nextRetrace(state().nowUnits));
+}
 
 void presentFrame(const Pixel565* frame) {
     HeadlessState& s = state();
@@ -80,10 +96,14 @@ void presentFrame(const Pixel565* frame) {
     ++s.framesPresented;
 }
 
-int keyPressed() { return state().framesPresented >= state().keyAtFrame ? 1 : 0; }
+int keyPressed() {
+    return state().framesPresented >= state().keyAtFrame ? 1 : 0;
+}
 
 void delayMs(std::uint32_t milliseconds) {
     advanceClockTo(state().nowUnits + unitsFromMs(milliseconds));
 }
 
-std::uint64_t elapsedMs() { return state().nowUnits / kUnitsPerMs; }
+std::uint64_t elapsedMs() {
+    return state().nowUnits / kUnitsPerMs;
+}

@@ -6,7 +6,7 @@
 #include <vector>
 
 struct LiveWindowPicture {
-    int width = 0;   // the window's drawable size in pixels
+    int width = 0;  // the window's drawable size in pixels
     int height = 0;
     std::vector<std::uint32_t> argb;  // width * height, 0xAARRGGBB, top row first
 };

@@ -8,7 +8,9 @@ std::uint32_t state = 1;
 
 namespace vornitch {
 
-void srand(unsigned seed) { state = seed; }
+void srand(unsigned seed) {
+    state = seed;
+}
 
 int rand() {
     state = state * 1103515245u + 12345u;

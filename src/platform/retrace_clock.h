@@ -16,7 +16,9 @@ constexpr std::uint64_t nextRetrace(std::uint64_t now) {
     return (now / kUnitsPerRetrace + 1) * kUnitsPerRetrace;
 }
 
-constexpr std::uint64_t unitsFromMs(std::uint64_t ms) { return ms * kUnitsPerMs; }
+constexpr std::uint64_t unitsFromMs(std::uint64_t ms) {
+    return ms * kUnitsPerMs;
+}
 
 // Nanoseconds to units and back, without overflow for centuries.
 constexpr std::uint64_t unitsFromNs(std::uint64_t ns) {

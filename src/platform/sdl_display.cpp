@@ -67,7 +67,9 @@ void closeWindow(LiveState& s);
 
 // A program that ends without returning to text mode still stops the
 // render thread cleanly.
-LiveState::~LiveState() { closeWindow(*this); }
+LiveState::~LiveState() {
+    closeWindow(*this);
+}
 
 LiveState& live() {
     static LiveState s;
@@ -89,11 +91,10 @@ void renderLoop(LiveState& s) {
     SDL_Renderer* renderer =
         SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (renderer == nullptr) renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
-    SDL_Texture* texture =
-        renderer == nullptr ? nullptr
-                            : SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565,
-                                                SDL_TEXTUREACCESS_STREAMING, kFrameWidth,
-                                                kFrameHeight);
+    SDL_Texture* texture = renderer == nullptr ? nullptr
+                                               : SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGB565,
+                                                                   SDL_TEXTUREACCESS_STREAMING,
+                                                                   kFrameWidth, kFrameHeight);
     {
         std::lock_guard<std::mutex> lock(shared.mutex);
         shared.started = true;
@@ -124,7 +125,8 @@ void renderLoop(LiveState& s) {
                 shownSerial = shared.latestSerial;
                 fresh = true;
             }
-            if (shared.readTarget != nullptr && !shared.readDone && shownSerial >= shared.readSerial)
+            if (shared.readTarget != nullptr && !shared.readDone &&
+                shownSerial >= shared.readSerial)
                 readTarget = shared.readTarget;
         }
         if (fresh || !uploaded) {
@@ -199,7 +201,8 @@ void openWindow(LiveState& s) {
     if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
         std::string drivers;
         if (std::getenv("DISPLAY") != nullptr) drivers = "x11";
-        if (std::getenv("WAYLAND_DISPLAY") != nullptr) drivers += drivers.empty() ? "wayland" : ",wayland";
+        if (std::getenv("WAYLAND_DISPLAY") != nullptr)
+            drivers += drivers.empty() ? "wayland" : ",wayland";
         if (drivers.empty()) {
             reportNoDisplay("neither DISPLAY nor WAYLAND_DISPLAY is set");
             requestQuit();
@@ -271,9 +274,18 @@ void toggleFullscreen(LiveState& s) {
 
 bool isModifierOnly(SDL_Keycode key) {
     switch (key) {
-        case SDLK_LCTRL: case SDLK_RCTRL: case SDLK_LSHIFT: case SDLK_RSHIFT:
-        case SDLK_LALT: case SDLK_RALT: case SDLK_LGUI: case SDLK_RGUI:
-        case SDLK_CAPSLOCK: case SDLK_NUMLOCKCLEAR: case SDLK_SCROLLLOCK: case SDLK_MODE:
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+        case SDLK_LALT:
+        case SDLK_RALT:
+        case SDLK_LGUI:
+        case SDLK_RGUI:
+        case SDLK_CAPSLOCK:
+        case SDLK_NUMLOCKCLEAR:
+        case SDLK_SCROLLLOCK:
+        case SDLK_MODE:
             return true;
         default:
             return false;
@@ -324,7 +336,9 @@ void liveWaitUntil(Clock::time_point deadline) {
     }
 }
 
-bool liveKeySeen() { return live().keySeen.load(); }
+bool liveKeySeen() {
+    return live().keySeen.load();
+}
 
 void setVideoMode(std::uint16_t mode) {
     LiveState& s = live();
@@ -341,7 +355,8 @@ void waitRetrace() {
     LiveState& s = live();
     const auto sinceOrigin =
         std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - s.origin).count();
-    const std::uint64_t now = unitsFromNs(static_cast<std::uint64_t>(std::max<long long>(0, sinceOrigin)));
+    const std::uint64_t now =
+        unitsFromNs(static_cast<std::uint64_t>(std::max<long long>(0, sinceOrigin)));
     const std::uint64_t retrace = nextRetrace(now);
     liveWaitUntil(s.origin + std::chrono::nanoseconds(nsFromUnits(retrace)));
 }
@@ -366,4 +381,6 @@ bool liveReadWindow(LiveWindowPicture& picture, int timeoutMs) {
     return done;
 }
 
-std::uint64_t liveFramesShown() { return live().framesShown.load(); }
+std::uint64_t liveFramesShown() {
+    return live().framesShown.load();
+}

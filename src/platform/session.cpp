@@ -18,9 +18,13 @@ extern "C" void onInterrupt(int signalNumber) {
 
 }  // namespace
 
-bool quitRequested() { return quit.load(std::memory_order_relaxed); }
+bool quitRequested() {
+    return quit.load(std::memory_order_relaxed);
+}
 
-void requestQuit() { quit.store(true); }
+void requestQuit() {
+    quit.store(true);
+}
 
 void installInterruptHandler() {
     std::signal(SIGINT, onInterrupt);

@@ -34,11 +34,20 @@ void loadImages() {
         Surface* surface;
         const char* name;
     } loads[] = {
-        {&j1Image, "j1.tga"},         {&j2Image, "j2.tga"},         {&j3Image, "j3.tga"},
-        {&cmapSource, "cmap2.tga"},   {&cmapWave, "cmap2.tga"},     {&velkorImage, "velkor.tga"},
-        {&tolvikImage, "tolvik.tga"}, {&writeImages[0], "write1.tga"}, {&writeImages[1], "write2.tga"},
-        {&writeImages[2], "write3.tga"}, {&writeImages[3], "write4.tga"}, {&writeImages[4], "write5.tga"},
-        {&writeImages[5], "write6.tga"}, {&writeImages[6], "write7.tga"},
+        {&j1Image, "j1.tga"},
+        {&j2Image, "j2.tga"},
+        {&j3Image, "j3.tga"},
+        {&cmapSource, "cmap2.tga"},
+        {&cmapWave, "cmap2.tga"},
+        {&velkorImage, "velkor.tga"},
+        {&tolvikImage, "tolvik.tga"},
+        {&writeImages[0], "write1.tga"},
+        {&writeImages[1], "write2.tga"},
+        {&writeImages[2], "write3.tga"},
+        {&writeImages[3], "write4.tga"},
+        {&writeImages[4], "write5.tga"},
+        {&writeImages[5], "write6.tga"},
+        {&writeImages[6], "write7.tga"},
     };
     for (const auto& load : loads) loadPakImage(*load.surface, kArchive, load.name);
 }
@@ -152,16 +161,24 @@ int runDemo() {
     return 0;
 }
 
-DemoPhase currentDemoPhase() { return phase; }
+DemoPhase currentDemoPhase() {
+    return phase;
+}
 
 const char* demoPhaseName(DemoPhase p) {
     switch (p) {
-        case DemoPhase::StartUp: return "startup";
-        case DemoPhase::Intro: return "intro";
-        case DemoPhase::Main: return "main";
-        case DemoPhase::Still: return "still";
-        case DemoPhase::Fade: return "fade";
-        case DemoPhase::ShutDown: return "shutdown";
+        case DemoPhase::StartUp:
+            return "startup";
+        case DemoPhase::Intro:
+            return "intro";
+        case DemoPhase::Main:
+            return "main";
+        case DemoPhase::Still:
+            return "still";
+        case DemoPhase::Fade:
+            return "fade";
+        case DemoPhase::ShutDown:
+            return "shutdown";
     }
     return "";
 }

@@ -21,14 +21,22 @@ std::int32_t wavePhase = 0;
 
 Surface& imageSlot(int slot) {
     switch (slot) {
-        case 0: return j1Image;
-        case 1: return j2Image;
-        case 2: return j3Image;
-        case 3: return cmapSource;
-        case 4: return cmapWave;
-        case 5: return velkorImage;
-        case 13: return tolvikImage;
-        default: return writeImages[slot - 6];
+        case 0:
+            return j1Image;
+        case 1:
+            return j2Image;
+        case 2:
+            return j3Image;
+        case 3:
+            return cmapSource;
+        case 4:
+            return cmapWave;
+        case 5:
+            return velkorImage;
+        case 13:
+            return tolvikImage;
+        default:
+            return writeImages[slot - 6];
     }
 }
 

@@ -36,4 +36,6 @@ extern std::int32_t wavePhase;
 
 // Float to integer as the sequence does it everywhere: the value formed in
 // double precision, then truncated toward zero (7.9 -> 7, -0.5 -> 0).
-inline std::int32_t truncToInt(double value) { return static_cast<std::int32_t>(value); }
+inline std::int32_t truncToInt(double value) {
+    return static_cast<std::int32_t>(value);
+}

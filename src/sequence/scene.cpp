@@ -20,7 +20,8 @@ struct ScrollerLine {
 };
 
 const ScrollerLine kScroller[7] = {
-    {0, 0.0f}, {250, 50.0f}, {600, -20.0f}, {950, 15.0f}, {1300, 0.0f}, {1700, -6.0f}, {2050, 10.0f},
+    {0, 0.0f},    {250, 50.0f},  {600, -20.0f}, {950, 15.0f},
+    {1300, 0.0f}, {1700, -6.0f}, {2050, 10.0f},
 };
 
 const Surface& currentJImage() {
@@ -43,7 +44,7 @@ void composeSceneFrame() {
     cosPhase += 6.0f;
 
     drawOpaque(velkorImage, sceneFrame, truncToInt(static_cast<double>(cosSway) + 160.0),
-                  truncToInt(static_cast<double>(sinSway) + 30.0));
+               truncToInt(static_cast<double>(sinSway) + 30.0));
     drawOpaque(currentJImage(), sceneFrame, truncToInt(sinSway), truncToInt(cosSway));
 
     blitWave(cmapSource, cmapWave.pixels, 8, wavePhase);
@@ -51,7 +52,8 @@ void composeSceneFrame() {
 
     for (int line = 0; line < 7; ++line)
         drawAdditive(writeImages[line], sceneFrame, scrollX + kScroller[line].xOffset,
-                     truncToInt(static_cast<double>(sinSway) + static_cast<double>(kScroller[line].yOffset)));
+                     truncToInt(static_cast<double>(sinSway) +
+                                static_cast<double>(kScroller[line].yOffset)));
 
     const std::int32_t weightB = 56 + vornitch::rand() % 16;
     const std::int32_t weightA = 64 + vornitch::rand() % 32;

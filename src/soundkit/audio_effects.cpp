@@ -74,8 +74,10 @@ void prepareAudioEffects(AudioEffectState& state, const AudioEffectSettings& set
 void applyAudioEffects(AudioEffectState& state, std::int16_t* stereo, std::size_t frames) {
     if (state.passThrough) return;
     const AudioEffectSettings& s = state.settings;
-    const float reverbWet = s.reverbPercent > 0 ? 0.30f * static_cast<float>(s.reverbPercent) / 100.0f : 0.0f;
-    const float chorusWet = s.chorusPercent > 0 ? 0.50f * static_cast<float>(s.chorusPercent) / 100.0f : 0.0f;
+    const float reverbWet =
+        s.reverbPercent > 0 ? 0.30f * static_cast<float>(s.reverbPercent) / 100.0f : 0.0f;
+    const float chorusWet =
+        s.chorusPercent > 0 ? 0.50f * static_cast<float>(s.chorusPercent) / 100.0f : 0.0f;
     const float gain = static_cast<float>(s.amplifyPercent) / 100.0f;
     const double rate = s.rateHz;
     const double lfoStep = 2.0 * kPi * 0.6 / rate;  // 0.6 Hz sweep
@@ -98,7 +100,8 @@ void applyAudioEffects(AudioEffectState& state, std::int16_t* stereo, std::size_
             const double base = 15.0 * rate / 1000.0;
             const double depth = 5.0 * rate / 1000.0;
             left += chorusWet * readDelayed(state.chorusLeft, state.chorusAt, base + depth * sweep);
-            right += chorusWet * readDelayed(state.chorusRight, state.chorusAt, base + depth * sweepQuarter);
+            right += chorusWet *
+                     readDelayed(state.chorusRight, state.chorusAt, base + depth * sweepQuarter);
             if (++state.chorusAt == state.chorusLeft.size()) state.chorusAt = 0;
             state.chorusPhase += lfoStep;
             if (state.chorusPhase > 2.0 * kPi) state.chorusPhase -= 2.0 * kPi;

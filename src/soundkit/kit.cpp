@@ -110,7 +110,8 @@ bool openSdlOutput(KitState& s, const SoundSettings& v) {
     want.samples = static_cast<Uint16>(bufferFramesFor(v, s.config.rateHz));
     want.callback = sdlCallback;
     SDL_AudioSpec got{};
-    const char* name = s.device.kind == DeviceKind::NamedOutput ? s.device.sdlName.c_str() : nullptr;
+    const char* name =
+        s.device.kind == DeviceKind::NamedOutput ? s.device.sdlName.c_str() : nullptr;
     s.sdlDevice = SDL_OpenAudioDevice(name, 0, &want, &got, 0);
     if (s.sdlDevice == 0) {
         std::fprintf(stderr, "vornitch: the sound output \"%s\" did not open: %s\n",
@@ -197,17 +198,23 @@ int loadModule(KitModule& module, KitStream& stream) {
     std::uint8_t chunk[65536];
     std::size_t got = 0;
     while ((got = stream.read(chunk, sizeof chunk)) > 0) {
-        if (bytes.size() + got > static_cast<std::size_t>(kLargestModuleBytes)) return kLoadTooLarge;
+        if (bytes.size() + got > static_cast<std::size_t>(kLargestModuleBytes))
+            return kLoadTooLarge;
         bytes.insert(bytes.end(), chunk, chunk + got);
     }
     switch (checkXmHeader(bytes.data(), bytes.size())) {
-        case XmHeaderCheck::Accepted: break;
+        case XmHeaderCheck::Accepted:
+            break;
         case XmHeaderCheck::TooShort:
-        case XmHeaderCheck::Truncated: return kLoadTooShort;
+        case XmHeaderCheck::Truncated:
+            return kLoadTooShort;
         case XmHeaderCheck::BadSignature:
-        case XmHeaderCheck::BadMarker: return kLoadNotXm;
-        case XmHeaderCheck::VersionTooOld: return kLoadTooOld;
-        case XmHeaderCheck::NoInstruments: return kLoadNoInstruments;
+        case XmHeaderCheck::BadMarker:
+            return kLoadNotXm;
+        case XmHeaderCheck::VersionTooOld:
+            return kLoadTooOld;
+        case XmHeaderCheck::NoInstruments:
+            return kLoadNoInstruments;
     }
     xmp_context ctx = xmp_create_context();
     if (ctx == nullptr) return kLoadOutOfMemory;
@@ -291,14 +298,17 @@ std::uint16_t kitPositionWord() {
     std::uint64_t heard = 0;
     {
         std::lock_guard<std::mutex> lock(s.clockMutex);
-        if (s.device.kind == DeviceKind::DefaultOutput || s.device.kind == DeviceKind::NamedOutput) {
+        if (s.device.kind == DeviceKind::DefaultOutput ||
+            s.device.kind == DeviceKind::NamedOutput) {
             // When the device asks for a buffer, the one before it starts to
             // play; from there playback moves on at the output rate.
-            const double since = std::chrono::duration<double>(Clock::now() - s.requestTime).count();
+            const double since =
+                std::chrono::duration<double>(Clock::now() - s.requestTime).count();
             const auto played = static_cast<std::uint64_t>(since * s.config.rateHz);
             const std::uint64_t start =
                 s.handedAtRequest > static_cast<std::uint64_t>(s.bufferFrames)
-                    ? s.handedAtRequest - static_cast<std::uint64_t>(s.bufferFrames) : 0;
+                    ? s.handedAtRequest - static_cast<std::uint64_t>(s.bufferFrames)
+                    : 0;
             heard = std::min(start + played, s.handedAtRequest);
         } else {
             heard = s.heardFrame;
@@ -307,14 +317,17 @@ std::uint16_t kitPositionWord() {
     return positionAtFrame(s.mixer.timeline, heard);
 }
 
-void kitUseCapture(CaptureAudioSink sink) { kit().captureSink = std::move(sink); }
+void kitUseCapture(CaptureAudioSink sink) {
+    kit().captureSink = std::move(sink);
+}
 
 void kitCaptureAdvance(std::uint64_t units, std::uint64_t unitsPerSecond) {
     KitState& s = kit();
     if (!s.initialised || s.device.kind != DeviceKind::Capture || unitsPerSecond == 0) return;
     // Whole frames up to this time; the fraction stays in the arithmetic.
     const auto rate = static_cast<std::uint64_t>(s.config.rateHz);
-    const std::uint64_t target = units / unitsPerSecond * rate + units % unitsPerSecond * rate / unitsPerSecond;
+    const std::uint64_t target =
+        units / unitsPerSecond * rate + units % unitsPerSecond * rate / unitsPerSecond;
     if (target <= s.captureFrames) return;
     const auto frames = static_cast<std::size_t>(target - s.captureFrames);
     const std::size_t frameBytes = outputFrameBytes(s.config.stereo, s.config.sixteenBit);

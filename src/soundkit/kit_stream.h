@@ -12,7 +12,7 @@
 
 // A readable, seekable byte source.
 class KitStream {
-public:
+   public:
     virtual ~KitStream() = default;
     // Reads up to `count` bytes; returns how many were read.
     virtual std::size_t read(void* into, std::size_t count) = 0;
@@ -24,7 +24,7 @@ public:
 
 // A file of the operating system.
 class ModuleFile : public KitStream {
-public:
+   public:
     ModuleFile() = default;
     ModuleFile(const ModuleFile&) = delete;
     ModuleFile& operator=(const ModuleFile&) = delete;
@@ -40,19 +40,19 @@ public:
     bool seek(std::uint64_t offset) override;
     std::int64_t length() override;
 
-private:
+   private:
     std::FILE* file_ = nullptr;
 };
 
 // Bytes held in memory (tests and fuzzing).
 class MemoryStream : public KitStream {
-public:
+   public:
     explicit MemoryStream(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
     std::size_t read(void* into, std::size_t count) override;
     bool seek(std::uint64_t offset) override;
     std::int64_t length() override { return static_cast<std::int64_t>(bytes_.size()); }
 
-private:
+   private:
     std::vector<std::uint8_t> bytes_;
     std::size_t position_ = 0;
 };

@@ -7,7 +7,9 @@
 
 namespace {
 
-xmp_context contextOf(const Mixer& mixer) { return static_cast<xmp_context>(mixer.player); }
+xmp_context contextOf(const Mixer& mixer) {
+    return static_cast<xmp_context>(mixer.player);
+}
 
 // Renders one tick and queues its frames, noting where it begins.
 bool renderTick(Mixer& mixer) {
@@ -81,8 +83,9 @@ void mixOutput(Mixer& mixer, std::uint8_t* out, std::size_t frames) {
     }
     // Drop what has been handed out once it is most of the queue.
     if (mixer.pendingStart > 4096 && mixer.pendingStart * 2 > mixer.pending.size() / 2) {
-        mixer.pending.erase(mixer.pending.begin(),
-                            mixer.pending.begin() + static_cast<std::ptrdiff_t>(mixer.pendingStart * 2));
+        mixer.pending.erase(
+            mixer.pending.begin(),
+            mixer.pending.begin() + static_cast<std::ptrdiff_t>(mixer.pendingStart * 2));
         mixer.pendingStart = 0;
     }
 }

@@ -14,8 +14,8 @@ struct MixerConfig {
     int rateHz = 44100;
     bool stereo = true;
     bool sixteenBit = true;
-    int interpolation = 1;   // 0 none, 1 linear, 2 spline
-    int separation = 100;    // stereo separation percent, 0..100
+    int interpolation = 1;  // 0 none, 1 linear, 2 spline
+    int separation = 100;   // stereo separation percent, 0..100
     AudioEffectSettings effects;
 };
 

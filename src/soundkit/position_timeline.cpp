@@ -7,7 +7,8 @@ void clearTimeline(PositionTimeline& timeline) {
 
 void addTimelineEntry(PositionTimeline& timeline, std::uint64_t startFrame, std::uint16_t word) {
     std::lock_guard<std::mutex> lock(timeline.mutex);
-    timeline.entries[timeline.count % PositionTimeline::kCapacity] = TimelineEntry{startFrame, word};
+    timeline.entries[timeline.count % PositionTimeline::kCapacity] =
+        TimelineEntry{startFrame, word};
     ++timeline.count;
 }
 
@@ -18,7 +19,8 @@ std::uint16_t positionAtFrame(const PositionTimeline& timeline, std::uint64_t fr
         timeline.count < PositionTimeline::kCapacity ? timeline.count : PositionTimeline::kCapacity;
     // Newest first: the playback point is nearly always among the last few.
     for (std::size_t back = 1; back <= kept; ++back) {
-        const TimelineEntry& e = timeline.entries[(timeline.count - back) % PositionTimeline::kCapacity];
+        const TimelineEntry& e =
+            timeline.entries[(timeline.count - back) % PositionTimeline::kCapacity];
         if (e.startFrame <= frame) return e.word;
     }
     // Older than what is kept: the oldest kept is the best answer.

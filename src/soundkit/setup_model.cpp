@@ -12,15 +12,33 @@ const char* const kLabels[kSetupRows] = {
 };
 
 enum Row {
-    kDevice = 0, kPort, kPort2, kDma, kDma2, kIrq, kIrq2, kRate, kSixteenBit, kStereo,
-    kInterpolate, kAmplify, kPanning, kReverb, kChorus, kSurround,
+    kDevice = 0,
+    kPort,
+    kPort2,
+    kDma,
+    kDma2,
+    kIrq,
+    kIrq2,
+    kRate,
+    kSixteenBit,
+    kStereo,
+    kInterpolate,
+    kAmplify,
+    kPanning,
+    kReverb,
+    kChorus,
+    kSurround,
 };
 
 const int kRates[] = {11025, 16000, 22050, 32000, 44100, 48000};
 
-bool changeable(int row) { return row == kDevice || row >= kRate; }
+bool changeable(int row) {
+    return row == kDevice || row >= kRate;
+}
 
-int step(int value, int delta, int lo, int hi) { return std::clamp(value + delta, lo, hi); }
+int step(int value, int delta, int lo, int hi) {
+    return std::clamp(value + delta, lo, hi);
+}
 
 void changeRate(SoundSettings& v, int direction) {
     const int count = static_cast<int>(sizeof kRates / sizeof kRates[0]);
@@ -38,46 +56,88 @@ void change(SetupState& s, int direction) {
     SoundSettings& v = s.values;
     const int deviceCount = static_cast<int>(s.devices.size());
     switch (s.row) {
-        case kDevice: s.device = (s.device + direction + deviceCount) % deviceCount; break;
-        case kRate: changeRate(v, direction); break;
-        case kSixteenBit: v.sixteenBit = v.sixteenBit != 0 ? 0 : 1; break;
-        case kStereo: v.stereo = v.stereo != 0 ? 0 : 1; break;
-        case kInterpolate: v.interpolate = step(v.interpolate, direction, 0, 2); break;
-        case kAmplify: v.amplify = step(v.amplify, 10 * direction, 0, 800); break;
-        case kPanning: v.panning = step(v.panning, 10 * direction, -100, 100); break;
-        case kReverb: v.reverb = step(v.reverb, 10 * direction, 0, 100); break;
-        case kChorus: v.chorus = step(v.chorus, 10 * direction, 0, 100); break;
-        case kSurround: v.surround = v.surround != 0 ? 0 : 1; break;
-        default: break;
+        case kDevice:
+            s.device = (s.device + direction + deviceCount) % deviceCount;
+            break;
+        case kRate:
+            changeRate(v, direction);
+            break;
+        case kSixteenBit:
+            v.sixteenBit = v.sixteenBit != 0 ? 0 : 1;
+            break;
+        case kStereo:
+            v.stereo = v.stereo != 0 ? 0 : 1;
+            break;
+        case kInterpolate:
+            v.interpolate = step(v.interpolate, direction, 0, 2);
+            break;
+        case kAmplify:
+            v.amplify = step(v.amplify, 10 * direction, 0, 800);
+            break;
+        case kPanning:
+            v.panning = step(v.panning, 10 * direction, -100, 100);
+            break;
+        case kReverb:
+            v.reverb = step(v.reverb, 10 * direction, 0, 100);
+            break;
+        case kChorus:
+            v.chorus = step(v.chorus, 10 * direction, 0, 100);
+            break;
+        case kSurround:
+            v.surround = v.surround != 0 ? 0 : 1;
+            break;
+        default:
+            break;
     }
 }
 
-std::string percent(int value) { return std::to_string(value) + " %"; }
+std::string percent(int value) {
+    return std::to_string(value) + " %";
+}
 
 }  // namespace
 
-const char* setupRowLabel(int row) { return row >= 0 && row < kSetupRows ? kLabels[row] : ""; }
+const char* setupRowLabel(int row) {
+    return row >= 0 && row < kSetupRows ? kLabels[row] : "";
+}
 
 std::string setupRowValue(const SetupState& state, int row) {
     const SoundSettings& v = state.values;
     switch (row) {
         case kDevice: {
-            std::string name = state.devices.empty() ? "quiet" : state.devices[static_cast<std::size_t>(state.device)].name;
+            std::string name = state.devices.empty()
+                                   ? "quiet"
+                                   : state.devices[static_cast<std::size_t>(state.device)].name;
             if (state.noOutputFound && state.device == 0) name += " (no sound output found)";
             return name;
         }
-        case kPort: case kPort2: case kDma: case kDma2: case kIrq: case kIrq2:
+        case kPort:
+        case kPort2:
+        case kDma:
+        case kDma2:
+        case kIrq:
+        case kIrq2:
             return "none";  // no card resources on today's outputs
-        case kRate: return std::to_string(v.mixRate) + " Hz";
-        case kSixteenBit: return v.sixteenBit != 0 ? "yes" : "no";
-        case kStereo: return v.stereo != 0 ? "yes" : "no";
-        case kInterpolate: return v.interpolate <= 0 ? "none" : v.interpolate == 1 ? "linear" : "spline";
-        case kAmplify: return percent(v.amplify);
-        case kPanning: return percent(v.panning);
-        case kReverb: return percent(std::max(0, v.reverb));
-        case kChorus: return percent(std::max(0, v.chorus));
-        case kSurround: return v.surround != 0 ? "on" : "off";
-        default: return "";
+        case kRate:
+            return std::to_string(v.mixRate) + " Hz";
+        case kSixteenBit:
+            return v.sixteenBit != 0 ? "yes" : "no";
+        case kStereo:
+            return v.stereo != 0 ? "yes" : "no";
+        case kInterpolate:
+            return v.interpolate <= 0 ? "none" : v.interpolate == 1 ? "linear" : "spline";
+        case kAmplify:
+            return percent(v.amplify);
+        case kPanning:
+            return percent(v.panning);
+        case kReverb:
+            return percent(std::max(0, v.reverb));
+        case kChorus:
+            return percent(std::max(0, v.chorus));
+        case kSurround:
+            return v.surround != 0 ? "on" : "off";
+        default:
+            return "";
     }
 }
 
@@ -104,23 +164,36 @@ void setupHandleKey(SetupState& s, SetupKey key) {
     s.armed = SetupKey::Other;
     switch (key) {
         case SetupKey::Up:
-            do s.row = (s.row + kSetupRows - 1) % kSetupRows; while (!changeable(s.row));
+            do s.row = (s.row + kSetupRows - 1) % kSetupRows;
+            while (!changeable(s.row));
             break;
         case SetupKey::Down:
-            do s.row = (s.row + 1) % kSetupRows; while (!changeable(s.row));
+            do s.row = (s.row + 1) % kSetupRows;
+            while (!changeable(s.row));
             break;
-        case SetupKey::Left: change(s, -1); break;
-        case SetupKey::Right: change(s, +1); break;
+        case SetupKey::Left:
+            change(s, -1);
+            break;
+        case SetupKey::Right:
+            change(s, +1);
+            break;
         case SetupKey::Return:
-            if (armed == SetupKey::Return) s.outcome = SetupOutcome::Start;
-            else s.armed = SetupKey::Return;
+            if (armed == SetupKey::Return)
+                s.outcome = SetupOutcome::Start;
+            else
+                s.armed = SetupKey::Return;
             break;
         case SetupKey::Escape:
-            if (armed == SetupKey::Escape) s.outcome = SetupOutcome::Quit;
-            else s.armed = SetupKey::Escape;
+            if (armed == SetupKey::Escape)
+                s.outcome = SetupOutcome::Quit;
+            else
+                s.armed = SetupKey::Escape;
             break;
-        case SetupKey::Interrupt: s.outcome = SetupOutcome::Interrupted; break;
-        case SetupKey::Other: break;
+        case SetupKey::Interrupt:
+            s.outcome = SetupOutcome::Interrupted;
+            break;
+        case SetupKey::Other:
+            break;
     }
 }
 
@@ -135,8 +208,11 @@ std::string renderSetupPage(const SetupState& s) {
         page += "\x1b[K\r\n";
     }
     page += "\r\n   Up/Down: choose a row   Left/Right: change it\r\n";
-    if (s.armed == SetupKey::Return) page += "   Press Return again to start.\x1b[K\r\n";
-    else if (s.armed == SetupKey::Escape) page += "   Press Esc again to quit without sound.\x1b[K\r\n";
-    else page += "   Return twice: start   Esc twice: quit\x1b[K\r\n";
+    if (s.armed == SetupKey::Return)
+        page += "   Press Return again to start.\x1b[K\r\n";
+    else if (s.armed == SetupKey::Escape)
+        page += "   Press Esc again to quit without sound.\x1b[K\r\n";
+    else
+        page += "   Return twice: start   Esc twice: quit\x1b[K\r\n";
     return page;
 }

@@ -35,11 +35,16 @@ SetupKey readKey() {
         if (last == ';' && !readByte(last, 60)) return SetupKey::Other;
     }
     switch (last) {
-        case 'A': return SetupKey::Up;
-        case 'B': return SetupKey::Down;
-        case 'C': return SetupKey::Right;
-        case 'D': return SetupKey::Left;
-        default: return SetupKey::Other;
+        case 'A':
+            return SetupKey::Up;
+        case 'B':
+            return SetupKey::Down;
+        case 'C':
+            return SetupKey::Right;
+        case 'D':
+            return SetupKey::Left;
+        default:
+            return SetupKey::Other;
     }
 }
 
@@ -54,7 +59,9 @@ void writeAll(const std::string& text) {
 
 }  // namespace
 
-bool setupTerminalAvailable() { return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1; }
+bool setupTerminalAvailable() {
+    return isatty(STDIN_FILENO) == 1 && isatty(STDOUT_FILENO) == 1;
+}
 
 SetupOutcome runSetupScreen(SetupState& state) {
     termios saved{};

@@ -7,12 +7,12 @@
 
 enum class XmHeaderCheck {
     Accepted,
-    TooShort,          // fewer than 80 bytes: no room for the fixed header
-    BadSignature,      // the first 17 bytes are not "Extended Module: "
-    BadMarker,         // the byte at offset 37 is not 0x1A
-    VersionTooOld,     // the version word at offset 58 is below 0x0104
-    NoInstruments,     // the instrument count at offset 72 is 0
-    Truncated,         // a pattern, instrument or sample runs past the end of the file
+    TooShort,       // fewer than 80 bytes: no room for the fixed header
+    BadSignature,   // the first 17 bytes are not "Extended Module: "
+    BadMarker,      // the byte at offset 37 is not 0x1A
+    VersionTooOld,  // the version word at offset 58 is below 0x0104
+    NoInstruments,  // the instrument count at offset 72 is 0
+    Truncated,      // a pattern, instrument or sample runs past the end of the file
 };
 
 constexpr std::size_t kXmFixedHeaderBytes = 80;

@@ -35,7 +35,8 @@ const ScrollerText kLines[7] = {
     {"enjoy? :)", 240},
 };
 
-bool textLine(const std::string& font, const ScrollerText& line, TextMask& mask, std::string& error) {
+bool textLine(const std::string& font, const ScrollerText& line, TextMask& mask,
+              std::string& error) {
     for (int size = 30; size >= 10; --size) {
         if (!renderText(font, line.text, size, mask, error)) return false;
         if (mask.width <= line.widthLimit && mask.height <= 40) return true;
@@ -57,7 +58,8 @@ int main(int argc, char** argv) {
         if ((arg == "--font" || arg == "--out" || arg == "--png") && i + 1 < argc) {
             (arg == "--font" ? font : arg == "--out" ? out : png) = argv[++i];
         } else {
-            std::fprintf(stderr, "vornitch-assets: unexpected argument %s\n%s", arg.c_str(), kUsage);
+            std::fprintf(stderr, "vornitch-assets: unexpected argument %s\n%s", arg.c_str(),
+                         kUsage);
             return 2;
         }
     }
@@ -74,8 +76,8 @@ int main(int argc, char** argv) {
         Canvas canvas;
     };
     std::vector<Picture> pictures = {
-        {"j1.tga", drawJ1()},         {"j2.tga", drawJ2()},         {"j3.tga", drawJ3()},
-        {"cmap2.tga", drawCmap2()},   {"velkor.tga", drawVelkor()}, {"tolvik.tga", drawTolvik()},
+        {"j1.tga", drawJ1()},       {"j2.tga", drawJ2()},         {"j3.tga", drawJ3()},
+        {"cmap2.tga", drawCmap2()}, {"velkor.tga", drawVelkor()}, {"tolvik.tga", drawTolvik()},
     };
     std::string error;
     for (int i = 0; i < 7; ++i) {
@@ -107,7 +109,8 @@ int main(int argc, char** argv) {
     if (!buildPak(entries, index, archive, error) ||
         !writeBytes((std::filesystem::path(out) / "index.dat").string(), index, error) ||
         !writeBytes((std::filesystem::path(out) / "gfx.pak").string(), archive, error) ||
-        !writeBytes((std::filesystem::path(out) / "rirare.xm").string(), writeXm(composeSong()), error)) {
+        !writeBytes((std::filesystem::path(out) / "rirare.xm").string(), writeXm(composeSong()),
+                    error)) {
         std::fprintf(stderr, "vornitch-assets: %s\n", error.c_str());
         return 1;
     }

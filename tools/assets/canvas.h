@@ -9,9 +9,15 @@ struct Colour {
     float r = 0, g = 0, b = 0;
 };
 
-inline Colour operator+(Colour a, Colour b) { return {a.r + b.r, a.g + b.g, a.b + b.b}; }
-inline Colour operator*(Colour a, float k) { return {a.r * k, a.g * k, a.b * k}; }
-inline Colour mix(Colour a, Colour b, float t) { return a * (1.0f - t) + b * t; }
+inline Colour operator+(Colour a, Colour b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b};
+}
+inline Colour operator*(Colour a, float k) {
+    return {a.r * k, a.g * k, a.b * k};
+}
+inline Colour mix(Colour a, Colour b, float t) {
+    return a * (1.0f - t) + b * t;
+}
 
 struct Canvas {
     int width = 0;

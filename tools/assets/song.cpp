@@ -19,7 +19,9 @@ std::uint8_t note(const char* name, int octave) {
     return 0;
 }
 
-std::uint8_t volume(int v) { return static_cast<std::uint8_t>(0x10 + v); }
+std::uint8_t volume(int v) {
+    return static_cast<std::uint8_t>(0x10 + v);
+}
 
 struct Chord {
     std::uint8_t bass;
@@ -34,8 +36,8 @@ const Chord kG{note("G", 2), {note("G", 3), note("B", 3), note("D", 4)}};
 
 struct Writer {
     XmPattern pattern;
-    void put(int row, int channel, std::uint8_t n, int instrument, int vol = -1, std::uint8_t effect = 0,
-             std::uint8_t param = 0) {
+    void put(int row, int channel, std::uint8_t n, int instrument, int vol = -1,
+             std::uint8_t effect = 0, std::uint8_t param = 0) {
         XmCell& c = xmCell(pattern, kChannels, row, channel);
         c.note = n;
         c.instrument = static_cast<std::uint8_t>(instrument);
@@ -54,7 +56,8 @@ void drums(Writer& w, int bar, bool fill) {
     for (int beat = 0; beat < 4; ++beat) w.put(base + beat * 4, kKickCh, note("C", 4), kKick, 64);
     w.put(base + 4, kSnareCh, note("C", 4), kSnare, 52);
     w.put(base + 12, kSnareCh, note("C", 4), kSnare, 56);
-    for (int r = 0; r < 16; r += 2) w.put(base + r, kHatCh, note("C", 5), kHat, r % 4 == 2 ? 40 : 22);
+    for (int r = 0; r < 16; r += 2)
+        w.put(base + r, kHatCh, note("C", 5), kHat, r % 4 == 2 ? 40 : 22);
     if (fill) {
         w.put(base + 14, kSnareCh, note("C", 4), kSnare, 40);
         w.put(base + 15, kSnareCh, note("C", 4), kSnare, 48);
@@ -65,7 +68,8 @@ void bassLine(Writer& w, int bar, const Chord& chord) {
     const int base = bar * 16;
     const int steps[8] = {0, 0, 12, 0, 0, 12, 0, 7};
     for (int i = 0; i < 8; ++i)
-        w.put(base + i * 2, kBassCh, static_cast<std::uint8_t>(chord.bass + steps[i]), kBass, i % 2 == 0 ? 60 : 46);
+        w.put(base + i * 2, kBassCh, static_cast<std::uint8_t>(chord.bass + steps[i]), kBass,
+              i % 2 == 0 ? 60 : 46);
 }
 
 struct MelodyNote {
@@ -75,40 +79,44 @@ struct MelodyNote {
 };
 
 void melody(Writer& w, int firstRow, const std::vector<MelodyNote>& notes, int vol) {
-    for (const MelodyNote& m : notes) w.put(firstRow + m.row, kLeadCh, note(m.name, m.octave), kLead, vol);
+    for (const MelodyNote& m : notes)
+        w.put(firstRow + m.row, kLeadCh, note(m.name, m.octave), kLead, vol);
 }
 
 // The theme over Am F C G, four bars.
 const std::vector<MelodyNote> kTheme = {
     {0, "E", 5},  {4, "D", 5},  {6, "C", 5},  {8, "A", 4},  {12, "C", 5}, {14, "D", 5},
-    {16, "E", 5}, {20, "F", 5}, {22, "E", 5}, {24, "C", 5}, {28, "A", 4},
-    {32, "G", 4}, {34, "C", 5}, {36, "E", 5}, {40, "G", 5}, {44, "E", 5}, {46, "D", 5},
-    {48, "D", 5}, {52, "B", 4}, {56, "G", 4}, {60, "A", 4},
+    {16, "E", 5}, {20, "F", 5}, {22, "E", 5}, {24, "C", 5}, {28, "A", 4}, {32, "G", 4},
+    {34, "C", 5}, {36, "E", 5}, {40, "G", 5}, {44, "E", 5}, {46, "D", 5}, {48, "D", 5},
+    {52, "B", 4}, {56, "G", 4}, {60, "A", 4},
 };
 
 // Its answer, a little higher.
 const std::vector<MelodyNote> kAnswer = {
     {0, "A", 5},  {4, "G", 5},  {6, "E", 5},  {8, "C", 5},  {10, "E", 5}, {12, "G", 5},
-    {16, "A", 5}, {20, "C", 6}, {24, "A", 5}, {26, "G", 5}, {28, "F", 5},
-    {32, "E", 5}, {36, "G", 5}, {40, "C", 6}, {44, "B", 5}, {46, "G", 5},
-    {48, "D", 5}, {50, "E", 5}, {52, "G", 5}, {56, "B", 5}, {60, "A", 5},
+    {16, "A", 5}, {20, "C", 6}, {24, "A", 5}, {26, "G", 5}, {28, "F", 5}, {32, "E", 5},
+    {36, "G", 5}, {40, "C", 6}, {44, "B", 5}, {46, "G", 5}, {48, "D", 5}, {50, "E", 5},
+    {52, "G", 5}, {56, "B", 5}, {60, "A", 5},
 };
 
 void arpeggio(Writer& w, int bar, const Chord& chord, int vol) {
     const int base = bar * 16;
     const int order[8] = {0, 1, 2, 1, 0, 2, 1, 2};
     for (int i = 0; i < 8; ++i)
-        w.put(base + i * 2, kPadC, static_cast<std::uint8_t>(chord.voices[order[i]] + 12), kBell, vol);
+        w.put(base + i * 2, kPadC, static_cast<std::uint8_t>(chord.voices[order[i]] + 12), kBell,
+              vol);
 }
 
 XmPattern introPattern(bool second) {
     Writer w{makeXmPattern(48, kChannels)};
     const Chord chords[3] = {kAm, kF, kG};
     for (int bar = 0; bar < 3; ++bar) {
-        for (int v = 0; v < 2; ++v) w.put(bar * 16, kPadA + v, chords[bar].voices[v], kPad, second ? 40 : 34);
+        for (int v = 0; v < 2; ++v)
+            w.put(bar * 16, kPadA + v, chords[bar].voices[v], kPad, second ? 40 : 34);
         arpeggio(w, bar, chords[bar], second ? 34 : 26);
         if (second) {
-            for (int r = 2; r < 16; r += 4) w.put(bar * 16 + r, kHatCh, note("C", 5), kHat, 18 + bar * 6);
+            for (int r = 2; r < 16; r += 4)
+                w.put(bar * 16 + r, kHatCh, note("C", 5), kHat, 18 + bar * 6);
             w.put(bar * 16, kBassCh, chords[bar].bass, kBass, 40);
         }
     }
@@ -142,7 +150,16 @@ XmPattern breakdownPattern() {
         for (int r = 2; r < 16; r += 4) w.put(bar * 16 + r, kHatCh, note("C", 5), kHat, 24);
     }
     for (int r = 48; r < 64; r += 2) w.put(r, kKickCh, note("C", 4), kKick, 20 + (r - 48) * 2);
-    melody(w, 0, {{0, "A", 4}, {8, "C", 5}, {16, "F", 5}, {24, "E", 5}, {32, "E", 5}, {40, "G", 5}, {48, "D", 5}, {56, "B", 4}}, 40);
+    melody(w, 0,
+           {{0, "A", 4},
+            {8, "C", 5},
+            {16, "F", 5},
+            {24, "E", 5},
+            {32, "E", 5},
+            {40, "G", 5},
+            {48, "D", 5},
+            {56, "B", 4}},
+           40);
     return w.pattern;
 }
 
@@ -166,7 +183,8 @@ XmPattern outroPattern() {
     return w.pattern;
 }
 
-XmInstrument instrument(const char* name, std::vector<std::int16_t> data, bool loop, std::uint8_t vol,
+XmInstrument instrument(const char* name, std::vector<std::int16_t> data, bool loop,
+                        std::uint8_t vol,
                         std::vector<std::pair<std::uint16_t, std::uint16_t>> envelope = {}) {
     XmInstrument inst;
     inst.name = name;
@@ -192,19 +210,26 @@ XmSong composeSong() {
     song.speed = 6;
     song.bpm = 125;
     song.restart = 2;
-    song.patterns = {introPattern(false), introPattern(true), mainPattern(kTheme, false),
-                     mainPattern(kAnswer, true), breakdownPattern(), mainPattern(kTheme, true),
+    song.patterns = {introPattern(false),
+                     introPattern(true),
+                     mainPattern(kTheme, false),
+                     mainPattern(kAnswer, true),
+                     breakdownPattern(),
+                     mainPattern(kTheme, true),
                      outroPattern()};
     song.orders = {0, 1, 2, 3, 4, 5, 3, 6};
     song.instruments.push_back(instrument("kick", synthKick(), false, 64));
     song.instruments.push_back(instrument("snare", synthSnare(), false, 50));
     song.instruments.push_back(instrument("hat", synthHat(), false, 40));
-    song.instruments.push_back(instrument("bass", cycleBass(), true, 46, {{0, 64}, {8, 40}, {40, 24}}));
-    song.instruments.push_back(instrument("lead", cycleLead(), true, 40, {{0, 64}, {6, 44}, {60, 28}, {120, 0}}));
+    song.instruments.push_back(
+        instrument("bass", cycleBass(), true, 46, {{0, 64}, {8, 40}, {40, 24}}));
+    song.instruments.push_back(
+        instrument("lead", cycleLead(), true, 40, {{0, 64}, {6, 44}, {60, 28}, {120, 0}}));
     XmInstrument pad = instrument("pad", cyclePad(), true, 32, {{0, 0}, {14, 64}, {200, 50}});
     pad.vibratoDepth = 3;
     pad.vibratoRate = 6;
     song.instruments.push_back(pad);
-    song.instruments.push_back(instrument("bell", cycleBell(), true, 34, {{0, 64}, {4, 30}, {24, 0}}));
+    song.instruments.push_back(
+        instrument("bell", cycleBell(), true, 34, {{0, 64}, {4, 30}, {24, 0}}));
     return song;
 }

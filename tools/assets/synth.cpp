@@ -28,9 +28,9 @@ std::vector<std::int16_t> additiveCycle(const std::vector<double>& harmonics) {
         for (std::size_t h = 0; h < harmonics.size(); ++h)
             wave[static_cast<std::size_t>(i)] +=
                 harmonics[h] * std::sin(kTwoPi * static_cast<double>(h + 1) * i / kCycleLength);
-    const double peak = std::max(1e-9, *std::max_element(wave.begin(), wave.end(), [](double a, double b) {
-        return std::abs(a) < std::abs(b);
-    }));
+    const double peak = std::max(
+        1e-9, *std::max_element(wave.begin(), wave.end(),
+                                [](double a, double b) { return std::abs(a) < std::abs(b); }));
     std::vector<std::int16_t> out;
     for (double v : wave) out.push_back(toSample(v / std::abs(peak) * 0.9));
     return out;
@@ -96,6 +96,10 @@ std::vector<std::int16_t> cycleLead() {
     return additiveCycle(h);
 }
 
-std::vector<std::int16_t> cyclePad() { return additiveCycle({1.0, 0.3, 0.18, 0.08, 0.05}); }
+std::vector<std::int16_t> cyclePad() {
+    return additiveCycle({1.0, 0.3, 0.18, 0.08, 0.05});
+}
 
-std::vector<std::int16_t> cycleBell() { return additiveCycle({1.0, 0.0, 0.45, 0.0, 0.0, 0.0, 0.25}); }
+std::vector<std::int16_t> cycleBell() {
+    return additiveCycle({1.0, 0.0, 0.45, 0.0, 0.0, 0.0, 0.25});
+}

@@ -15,7 +15,7 @@ std::vector<std::int16_t> synthKick();
 std::vector<std::int16_t> synthSnare();
 std::vector<std::int16_t> synthHat();
 // Single cycles for looped instruments.
-std::vector<std::int16_t> cycleBass();   // a rounded sawtooth
-std::vector<std::int16_t> cycleLead();   // a soft pulse with a touch of sawtooth
-std::vector<std::int16_t> cyclePad();    // sine with quiet upper partials
-std::vector<std::int16_t> cycleBell();   // two inharmonic-sounding partials for the arpeggios
+std::vector<std::int16_t> cycleBass();  // a rounded sawtooth
+std::vector<std::int16_t> cycleLead();  // a soft pulse with a touch of sawtooth
+std::vector<std::int16_t> cyclePad();   // sine with quiet upper partials
+std::vector<std::int16_t> cycleBell();  // two inharmonic-sounding partials for the arpeggios

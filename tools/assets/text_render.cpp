@@ -5,8 +5,8 @@
 
 #include <algorithm>
 
-bool renderText(const std::string& fontPath, const std::string& text, int pixelHeight, TextMask& mask,
-                std::string& error) {
+bool renderText(const std::string& fontPath, const std::string& text, int pixelHeight,
+                TextMask& mask, std::string& error) {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) {
         error = "FreeType did not start";
@@ -44,7 +44,9 @@ bool renderText(const std::string& fontPath, const std::string& text, int pixelH
                         const int y = margin + ascender - slot->bitmap_top + static_cast<int>(row);
                         if (x < 0 || y < 0 || x >= mask.width || y >= mask.height) continue;
                         float& c = mask.coverage[static_cast<std::size_t>(y * mask.width + x)];
-                        c = std::max(c, bitmap.buffer[row * static_cast<unsigned>(bitmap.pitch) + col] / 255.0f);
+                        c = std::max(
+                            c, bitmap.buffer[row * static_cast<unsigned>(bitmap.pitch) + col] /
+                                   255.0f);
                     }
             }
             penX += static_cast<int>(slot->advance.x >> 6);

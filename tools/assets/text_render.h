@@ -12,5 +12,5 @@ struct TextMask {
 
 // Sets `text` at `pixelHeight` (the font's em size in pixels) with its
 // kerning; false with `error` set if the font cannot be read.
-bool renderText(const std::string& fontPath, const std::string& text, int pixelHeight, TextMask& mask,
-                std::string& error);
+bool renderText(const std::string& fontPath, const std::string& text, int pixelHeight,
+                TextMask& mask, std::string& error);

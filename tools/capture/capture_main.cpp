@@ -84,14 +84,15 @@ void emitHeldPicture(Capture& c, std::uint64_t untilRefresh) {
 
 void writeFrame(Capture& c, const HeadlessFrame& frame) {
     if (c.log != nullptr)
-        std::fprintf(c.log, "%" PRIu64 "\t%.3f\t%s\t%04X\t%08X\n", frame.index, msFromUnits(frame.timeUnits),
-                     demoPhaseName(currentDemoPhase()), musicPosition(), crc32Of(frame.displayBytes, kDisplayBytes));
+        std::fprintf(c.log, "%" PRIu64 "\t%.3f\t%s\t%04X\t%08X\n", frame.index,
+                     msFromUnits(frame.timeUnits), demoPhaseName(currentDemoPhase()),
+                     musicPosition(), crc32Of(frame.displayBytes, kDisplayBytes));
     const auto* pixels = reinterpret_cast<const std::uint16_t*>(frame.displayBytes);
     if (!c.options.outDir.empty() && frame.index % c.options.every == 0 && c.pngError.empty()) {
         char name[64];
         std::snprintf(name, sizeof name, "frame-%06" PRIu64 ".png", frame.index);
-        writePng((std::filesystem::path(c.options.outDir) / name).string(), rgbFrom565(pixels, 320, 200),
-                 c.pngError);
+        writePng((std::filesystem::path(c.options.outDir) / name).string(),
+                 rgbFrom565(pixels, 320, 200), c.pngError);
         if (!c.pngError.empty()) std::fprintf(stderr, "vornitch-capture: %s\n", c.pngError.c_str());
     }
     if (c.encoder.stdinFd >= 0) {
@@ -107,25 +108,29 @@ void writeFrame(Capture& c, const HeadlessFrame& frame) {
 
 bool startVideo(Capture& c) {
     c.videoOnlyPath = c.options.videoFile + ".video.mkv";
-    c.encoder = spawnProgram({"ffmpeg", "-y", "-loglevel", "error", "-f", "rawvideo", "-pixel_format",
-                              "rgb565le", "-video_size", "320x200", "-framerate", "70086/1000", "-i", "-",
-                              "-vf", "scale=1280:960:flags=neighbor", "-c:v", "libx264", "-pix_fmt",
-                              "yuv420p", "-crf", "16", c.videoOnlyPath},
-                             true);
+    c.encoder =
+        spawnProgram({"ffmpeg",      "-y",       "-loglevel",     "error",
+                      "-f",          "rawvideo", "-pixel_format", "rgb565le",
+                      "-video_size", "320x200",  "-framerate",    "70086/1000",
+                      "-i",          "-",        "-vf",           "scale=1280:960:flags=neighbor",
+                      "-c:v",        "libx264",  "-pix_fmt",      "yuv420p",
+                      "-crf",        "16",       c.videoOnlyPath},
+                     true);
     return c.encoder.pid > 0;
 }
 
 bool finishVideo(Capture& c) {
     // The last picture stays up to the end of the soundtrack.
-    emitHeldPicture(c, std::max(c.heldFromRefresh + 1, (headlessNowUnits() + kUnitsPerRetrace - 1) / kUnitsPerRetrace));
+    emitHeldPicture(c, std::max(c.heldFromRefresh + 1,
+                                (headlessNowUnits() + kUnitsPerRetrace - 1) / kUnitsPerRetrace));
     if (finishProgram(c.encoder) != 0 || c.videoFailed) {
         std::fprintf(stderr, "vornitch-capture: ffmpeg could not encode the frames\n");
         return false;
     }
-    SpawnedProcess mux = spawnProgram({"ffmpeg", "-y", "-loglevel", "error", "-i", c.videoOnlyPath, "-i",
-                                       c.wavPath, "-c:v", "copy", "-c:a", "aac", "-b:a", "192k",
-                                       c.options.videoFile},
-                                      false);
+    SpawnedProcess mux =
+        spawnProgram({"ffmpeg", "-y", "-loglevel", "error", "-i", c.videoOnlyPath, "-i", c.wavPath,
+                      "-c:v", "copy", "-c:a", "aac", "-b:a", "192k", c.options.videoFile},
+                     false);
     const bool ok = finishProgram(mux) == 0;
     std::remove(c.videoOnlyPath.c_str());
     if (!ok) std::fprintf(stderr, "vornitch-capture: ffmpeg could not add the soundtrack\n");
@@ -147,15 +152,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (!c.options.videoFile.empty() && !programOnPath("ffmpeg")) {
-        std::fprintf(stderr, "vornitch-capture: --video needs ffmpeg, which is not installed (Debian package ffmpeg)\n");
+        std::fprintf(stderr,
+                     "vornitch-capture: --video needs ffmpeg, which is not installed (Debian "
+                     "package ffmpeg)\n");
         return 1;
     }
     std::error_code ec;
     if (!c.options.outDir.empty()) {
         std::filesystem::create_directories(c.options.outDir, ec);
         if (ec) {
-            std::fprintf(stderr, "vornitch-capture: cannot create %s: %s\n", c.options.outDir.c_str(),
-                         ec.message().c_str());
+            std::fprintf(stderr, "vornitch-capture: cannot create %s: %s\n",
+                         c.options.outDir.c_str(), ec.message().c_str());
             return 1;
         }
         c.wavPath = (std::filesystem::path(c.options.outDir) / "audio.wav").string();
@@ -178,7 +185,8 @@ int main(int argc, char** argv) {
 
     headlessReset();
     kitUseCapture([&c](const std::uint8_t* bytes, std::size_t n) { writeAudio(c, bytes, n); });
-    headlessSetClockListener([](std::uint64_t, std::uint64_t to) { kitCaptureAdvance(to, kUnitsPerSecond); });
+    headlessSetClockListener(
+        [](std::uint64_t, std::uint64_t to) { kitCaptureAdvance(to, kUnitsPerSecond); });
     headlessSetFrameSink([&c](const HeadlessFrame& frame) { writeFrame(c, frame); });
     setDemoSeed(c.options.seed ? *c.options.seed : static_cast<std::uint32_t>(std::time(nullptr)));
     if (c.options.keyAt) {
@@ -195,7 +203,8 @@ int main(int argc, char** argv) {
     if (!c.wavPath.empty()) {
         if (c.wav.file == nullptr && !c.wavFailed) {
             const CaptureFormat format = kitCaptureFormat();
-            ok = openWav(c.wav, c.wavPath, format.rateHz, format.channels, format.bitsPerSample) && ok;
+            ok = openWav(c.wav, c.wavPath, format.rateHz, format.channels, format.bitsPerSample) &&
+                 ok;
         }
         ok = finishWav(c.wav) && ok;
     }

@@ -35,7 +35,8 @@ bool parseNumber(const char* text, std::uint64_t max, std::uint64_t& value) {
 
 }  // namespace
 
-CaptureParse parseCaptureOptions(int argc, char** argv, CaptureOptions& options, std::string& error) {
+CaptureParse parseCaptureOptions(int argc, char** argv, CaptureOptions& options,
+                                 std::string& error) {
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") return CaptureParse::Help;
@@ -51,10 +52,13 @@ CaptureParse parseCaptureOptions(int argc, char** argv, CaptureOptions& options,
                 error = arg + " needs a non-empty name";
                 return CaptureParse::Error;
             }
-            (arg == "--out" ? options.outDir : arg == "--video" ? options.videoFile : options.logFile) = value;
+            (arg == "--out"     ? options.outDir
+             : arg == "--video" ? options.videoFile
+                                : options.logFile) = value;
         } else if (arg == "--every") {
             if (!needValue()) return CaptureParse::Error;
-            if (!parseNumber(value, std::numeric_limits<std::uint32_t>::max(), number) || number == 0) {
+            if (!parseNumber(value, std::numeric_limits<std::uint32_t>::max(), number) ||
+                number == 0) {
                 error = "--every takes a whole number of 1 or more";
                 return CaptureParse::Error;
             }

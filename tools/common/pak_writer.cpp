@@ -9,7 +9,8 @@
 std::string pakNameProblem(const std::string& name) {
     if (name.empty()) return "an entry name cannot be empty";
     if (name.size() > kPakNameBytes) return "\"" + name + "\" is longer than twelve characters";
-    if (name.find('*') != std::string::npos) return "\"" + name + "\" holds '*', which pads names in the index";
+    if (name.find('*') != std::string::npos)
+        return "\"" + name + "\" holds '*', which pads names in the index";
     return "";
 }
 
@@ -35,13 +36,15 @@ bool buildPak(const std::vector<PakBuildEntry>& entries, std::vector<std::uint8_
         for (std::size_t i = 0; i < kPakNameBytes; ++i)
             index.push_back(static_cast<std::uint8_t>(i < e.name.size() ? e.name[i] : '*'));
         const auto size = static_cast<std::uint32_t>(e.bytes.size());
-        for (int shift = 0; shift < 32; shift += 8) index.push_back(static_cast<std::uint8_t>(size >> shift));
+        for (int shift = 0; shift < 32; shift += 8)
+            index.push_back(static_cast<std::uint8_t>(size >> shift));
         archive.insert(archive.end(), e.bytes.begin(), e.bytes.end());
     }
     return true;
 }
 
-std::vector<std::uint8_t> makeTga(int width, int height, const std::vector<std::uint16_t>& pixels555) {
+std::vector<std::uint8_t> makeTga(int width, int height,
+                                  const std::vector<std::uint16_t>& pixels555) {
     TgaHeader header;
     header.imageType = 2;
     header.width = static_cast<std::int16_t>(width);
@@ -57,7 +60,8 @@ std::vector<std::uint8_t> makeTga(int width, int height, const std::vector<std::
     return bytes;
 }
 
-bool writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error) {
+bool writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                std::string& error) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) {
         error = "cannot create " + path;
@@ -80,7 +84,8 @@ bool readBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::s
     bytes.clear();
     std::uint8_t chunk[65536];
     std::size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0) bytes.insert(bytes.end(), chunk, chunk + n);
+    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + n);
     const bool ok = std::ferror(f) == 0;
     std::fclose(f);
     if (!ok) error = "cannot read " + path;

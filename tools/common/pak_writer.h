@@ -21,7 +21,9 @@ bool buildPak(const std::vector<PakBuildEntry>& entries, std::vector<std::uint8_
               std::vector<std::uint8_t>& archive, std::string& error);
 
 // An uncompressed 16-bit TGA (type 2, 5:5:5, first row on top).
-std::vector<std::uint8_t> makeTga(int width, int height, const std::vector<std::uint16_t>& pixels555);
+std::vector<std::uint8_t> makeTga(int width, int height,
+                                  const std::vector<std::uint16_t>& pixels555);
 
-bool writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes, std::string& error);
+bool writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                std::string& error);
 bool readBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);

@@ -11,8 +11,12 @@ struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }
 };
 
-std::uint8_t widen5(unsigned v) { return static_cast<std::uint8_t>((v << 3) | (v >> 2)); }
-std::uint8_t widen6(unsigned v) { return static_cast<std::uint8_t>((v << 2) | (v >> 4)); }
+std::uint8_t widen5(unsigned v) {
+    return static_cast<std::uint8_t>((v << 3) | (v >> 2));
+}
+std::uint8_t widen6(unsigned v) {
+    return static_cast<std::uint8_t>((v << 2) | (v >> 4));
+}
 
 }  // namespace
 
@@ -35,13 +39,14 @@ bool writePng(const std::string& path, const RgbImage& image, std::string& error
         return false;
     }
     png_init_io(png, file.get());
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
-                 PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
+                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_set_compression_level(png, 3);
     png_write_info(png, info);
     for (int y = 0; y < image.height; ++y)
-        png_write_row(png, image.rgb.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(image.width) * 3);
+        png_write_row(png, image.rgb.data() + static_cast<std::size_t>(y) *
+                                                  static_cast<std::size_t>(image.width) * 3);
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
     return true;
@@ -88,21 +93,23 @@ RgbImage widenAll(const std::uint16_t* pixels, int width, int height, Fields fie
 }  // namespace
 
 RgbImage rgbFrom565(const std::uint16_t* pixels, int width, int height) {
-    return widenAll(pixels, width, height, [](unsigned p, unsigned& r, unsigned& g, unsigned& b, bool& six) {
-        r = p >> 11;
-        g = (p >> 5) & 63;
-        b = p & 31;
-        six = true;
-    });
+    return widenAll(pixels, width, height,
+                    [](unsigned p, unsigned& r, unsigned& g, unsigned& b, bool& six) {
+                        r = p >> 11;
+                        g = (p >> 5) & 63;
+                        b = p & 31;
+                        six = true;
+                    });
 }
 
 RgbImage rgbFrom555(const std::uint16_t* pixels, int width, int height) {
-    return widenAll(pixels, width, height, [](unsigned p, unsigned& r, unsigned& g, unsigned& b, bool& six) {
-        r = (p >> 10) & 31;
-        g = (p >> 5) & 31;
-        b = p & 31;
-        six = false;
-    });
+    return widenAll(pixels, width, height,
+                    [](unsigned p, unsigned& r, unsigned& g, unsigned& b, bool& six) {
+                        r = (p >> 10) & 31;
+                        g = (p >> 5) & 31;
+                        b = p & 31;
+                        six = false;
+                    });
 }
 
 std::uint16_t pixel555FromRgb(unsigned red, unsigned green, unsigned blue) {

@@ -12,8 +12,10 @@ void put16(std::uint8_t* at, std::uint32_t v) {
 }
 
 void header(const WavWriter& wav, std::uint8_t out[44]) {
-    const std::uint32_t blockAlign = static_cast<std::uint32_t>(wav.channels * wav.bitsPerSample / 8);
-    const auto data = static_cast<std::uint32_t>(wav.dataBytes > 0xFFFFFFD0u ? 0xFFFFFFD0u : wav.dataBytes);
+    const std::uint32_t blockAlign =
+        static_cast<std::uint32_t>(wav.channels * wav.bitsPerSample / 8);
+    const auto data =
+        static_cast<std::uint32_t>(wav.dataBytes > 0xFFFFFFD0u ? 0xFFFFFFD0u : wav.dataBytes);
     const char* riff = "RIFF\0\0\0\0WAVEfmt ";
     for (int i = 0; i < 16; ++i) out[i] = static_cast<std::uint8_t>(riff[i]);
     put32(out + 4, 36 + data);
@@ -24,7 +26,10 @@ void header(const WavWriter& wav, std::uint8_t out[44]) {
     put32(out + 28, static_cast<std::uint32_t>(wav.rateHz) * blockAlign);
     put16(out + 32, blockAlign);
     put16(out + 34, static_cast<std::uint32_t>(wav.bitsPerSample));
-    out[36] = 'd'; out[37] = 'a'; out[38] = 't'; out[39] = 'a';
+    out[36] = 'd';
+    out[37] = 'a';
+    out[38] = 't';
+    out[39] = 'a';
     put32(out + 40, data);
 }
 

@@ -8,8 +8,14 @@ namespace {
 struct Bytes {
     std::vector<std::uint8_t> v;
     void u8(unsigned x) { v.push_back(static_cast<std::uint8_t>(x & 0xFF)); }
-    void u16(unsigned x) { u8(x); u8(x >> 8); }
-    void u32(std::uint32_t x) { u16(x & 0xFFFF); u16(x >> 16); }
+    void u16(unsigned x) {
+        u8(x);
+        u8(x >> 8);
+    }
+    void u32(std::uint32_t x) {
+        u16(x & 0xFFFF);
+        u16(x >> 16);
+    }
     void text(const std::string& s, std::size_t width, char pad = '\0') {
         for (std::size_t i = 0; i < width; ++i)
             v.push_back(static_cast<std::uint8_t>(i < s.size() ? s[i] : pad));
@@ -48,9 +54,9 @@ void writeInstrument(Bytes& out, const XmInstrument& inst) {
     constexpr std::uint32_t kHeaderSize = 263;
     out.u32(kHeaderSize);
     out.text(inst.name, 22);
-    out.u8(0);   // type
-    out.u16(1);  // one sample
-    out.u32(40);  // sample header size
+    out.u8(0);      // type
+    out.u16(1);     // one sample
+    out.u32(40);    // sample header size
     out.zeros(96);  // every note plays sample 0
     // Volume envelope: 12 points of (x, y), then the panning envelope.
     const std::size_t points = std::min<std::size_t>(inst.volumeEnvelope.size(), 12);
@@ -60,9 +66,13 @@ void writeInstrument(Bytes& out, const XmInstrument& inst) {
     }
     out.zeros(48);
     out.u8(static_cast<unsigned>(points));
-    out.u8(0);                // panning points
-    out.u8(0); out.u8(0); out.u8(0);  // volume sustain, loop start, loop end
-    out.u8(0); out.u8(0); out.u8(0);  // the same for panning
+    out.u8(0);  // panning points
+    out.u8(0);
+    out.u8(0);
+    out.u8(0);  // volume sustain, loop start, loop end
+    out.u8(0);
+    out.u8(0);
+    out.u8(0);                   // the same for panning
     out.u8(points > 0 ? 1 : 0);  // volume envelope on
     out.u8(0);
     out.u8(inst.vibratoType);
@@ -90,8 +100,10 @@ void writeInstrument(Bytes& out, const XmInstrument& inst) {
         const int value = s.sixteenBit ? point : point >> 8;
         const int delta = value - previous;
         previous = value;
-        if (s.sixteenBit) out.u16(static_cast<unsigned>(delta & 0xFFFF));
-        else out.u8(static_cast<unsigned>(delta & 0xFF));
+        if (s.sixteenBit)
+            out.u16(static_cast<unsigned>(delta & 0xFFFF));
+        else
+            out.u8(static_cast<unsigned>(delta & 0xFF));
     }
 }
 

@@ -5,18 +5,21 @@
 #include "assets/pak_index.h"
 #include "assets/tga_header.h"
 
-const char* const kDemoImageNames[13] = {"j1.tga",     "j2.tga",     "j3.tga",     "cmap2.tga",  "velkor.tga",
-                                         "tolvik.tga", "write1.tga", "write2.tga", "write3.tga", "write4.tga",
-                                         "write5.tga", "write6.tga", "write7.tga"};
+const char* const kDemoImageNames[13] = {"j1.tga",     "j2.tga",     "j3.tga",     "cmap2.tga",
+                                         "velkor.tga", "tolvik.tga", "write1.tga", "write2.tga",
+                                         "write3.tga", "write4.tga", "write5.tga", "write6.tga",
+                                         "write7.tga"};
 
-PakInspection inspectPak(const std::vector<std::uint8_t>& index, const std::vector<std::uint8_t>& archive) {
+PakInspection inspectPak(const std::vector<std::uint8_t>& index,
+                         const std::vector<std::uint8_t>& archive) {
     PakInspection result;
     std::uint64_t offset = 0;
     std::set<std::string> seen;
     const std::size_t records = index.size() / kPakRecordBytes;
     if (index.size() % kPakRecordBytes != 0)
         result.problems.push_back("index.dat ends in a partial record of " +
-                                  std::to_string(index.size() % kPakRecordBytes) + " bytes, which is never read");
+                                  std::to_string(index.size() % kPakRecordBytes) +
+                                  " bytes, which is never read");
     for (std::size_t r = 0; r < records; ++r) {
         const PakIndexEntry record = readPakRecord(index.data() + r * kPakRecordBytes);
         InspectedEntry e;
@@ -30,29 +33,35 @@ PakInspection inspectPak(const std::vector<std::uint8_t>& index, const std::vect
         if (e.name.find('*') != std::string::npos)
             result.problems.push_back(where + ": '*' inside the name");
         if (!seen.insert(e.name).second)
-            result.problems.push_back(where + ": the name is given twice; only the first is ever read");
+            result.problems.push_back(where +
+                                      ": the name is given twice; only the first is ever read");
         if (e.offset + kTgaHeaderBytes > archive.size() || e.size < kTgaHeaderBytes) {
             result.problems.push_back(where + ": no full image header inside the archive");
         } else {
             const TgaHeader header = parseTgaHeader(archive.data() + e.offset);
             e.width = header.width;
             e.height = header.height;
-            const std::uint64_t pixels = header.width > 0 && header.height > 0
-                                             ? std::uint64_t{static_cast<std::uint16_t>(header.width)} * static_cast<std::uint16_t>(header.height) * 2
-                                             : 0;
+            const std::uint64_t pixels =
+                header.width > 0 && header.height > 0
+                    ? std::uint64_t{static_cast<std::uint16_t>(header.width)} *
+                          static_cast<std::uint16_t>(header.height) * 2
+                    : 0;
             if (header.width <= 0 || header.height <= 0)
                 result.problems.push_back(where + ": size " + std::to_string(header.width) + " x " +
                                           std::to_string(header.height));
             else if (kTgaHeaderBytes + pixels > e.size)
                 result.problems.push_back(where + ": " + std::to_string(header.width) + " x " +
-                                          std::to_string(header.height) + " pixels do not fit its " +
-                                          std::to_string(e.size) + " bytes");
+                                          std::to_string(header.height) +
+                                          " pixels do not fit its " + std::to_string(e.size) +
+                                          " bytes");
             else if (e.offset + e.size > archive.size())
                 result.problems.push_back(where + ": runs past the end of the archive");
             else
                 e.readable = true;
-            if (header.idLength != 0 || header.colorMapType != 0 || header.imageType != 2 || header.pixelDepth != 16)
-                result.problems.push_back(where + ": not a plain 16-bit uncompressed TGA, which is all the reader takes");
+            if (header.idLength != 0 || header.colorMapType != 0 || header.imageType != 2 ||
+                header.pixelDepth != 16)
+                result.problems.push_back(
+                    where + ": not a plain 16-bit uncompressed TGA, which is all the reader takes");
         }
         result.entries.push_back(e);
     }
@@ -60,6 +69,8 @@ PakInspection inspectPak(const std::vector<std::uint8_t>& index, const std::vect
         result.problems.push_back("the archive holds " + std::to_string(archive.size() - offset) +
                                   " bytes after its last entry");
     for (const char* name : kDemoImageNames)
-        if (seen.count(name) == 0) result.problems.push_back(std::string("\"") + name + "\", which the demo asks for, is missing");
+        if (seen.count(name) == 0)
+            result.problems.push_back(std::string("\"") + name +
+                                      "\", which the demo asks for, is missing");
     return result;
 }

@@ -20,7 +20,8 @@ struct PakInspection {
     std::vector<std::string> problems;
 };
 
-PakInspection inspectPak(const std::vector<std::uint8_t>& index, const std::vector<std::uint8_t>& archive);
+PakInspection inspectPak(const std::vector<std::uint8_t>& index,
+                         const std::vector<std::uint8_t>& archive);
 
 // The thirteen names the presentation asks for.
 extern const char* const kDemoImageNames[13];

@@ -39,7 +39,8 @@ int fail(const std::string& message) {
     return 1;
 }
 
-bool load(const Options& o, std::vector<std::uint8_t>& index, std::vector<std::uint8_t>& archive, std::string& error) {
+bool load(const Options& o, std::vector<std::uint8_t>& index, std::vector<std::uint8_t>& archive,
+          std::string& error) {
     return readBytes(o.index, index, error) && readBytes(o.archive, archive, error);
 }
 
@@ -74,24 +75,28 @@ int extract(const Options& o) {
                 }
             if (!asked) continue;
         }
-        if (!e.readable || e.name.empty() || e.name.find('/') != std::string::npos || e.name == "." || e.name == "..") {
+        if (!e.readable || e.name.empty() || e.name.find('/') != std::string::npos ||
+            e.name == "." || e.name == "..") {
             status = fail("\"" + e.name + "\" cannot be extracted (see vornitch-pak verify)");
             continue;
         }
-        const std::vector<std::uint8_t> bytes(archive.begin() + static_cast<long>(e.offset),
-                                              archive.begin() + static_cast<long>(e.offset + e.size));
+        const std::vector<std::uint8_t> bytes(
+            archive.begin() + static_cast<long>(e.offset),
+            archive.begin() + static_cast<long>(e.offset + e.size));
         const std::filesystem::path base = std::filesystem::path(o.to) / e.name;
         if (!writeBytes(base.string(), bytes, error)) {
             status = fail(error);
             continue;
         }
         // The picture as the demo shows it: the stored rows as they are.
-        std::vector<std::uint16_t> pixels(static_cast<std::size_t>(e.width) * static_cast<std::size_t>(e.height));
+        std::vector<std::uint16_t> pixels(static_cast<std::size_t>(e.width) *
+                                          static_cast<std::size_t>(e.height));
         for (std::size_t i = 0; i < pixels.size(); ++i)
             pixels[i] = static_cast<std::uint16_t>(bytes[18 + 2 * i] | bytes[19 + 2 * i] << 8);
         std::filesystem::path pngPath = base;
         pngPath.replace_extension(".png");
-        if (!writePng(pngPath.string(), rgbFrom555(pixels.data(), e.width, e.height), error)) status = fail(error);
+        if (!writePng(pngPath.string(), rgbFrom555(pixels.data(), e.width, e.height), error))
+            status = fail(error);
     }
     for (const std::string& missing : wanted) status = fail("no entry named \"" + missing + "\"");
     return status;
@@ -104,12 +109,14 @@ int build(const Options& o) {
     for (const std::string& file : o.names) {
         const std::filesystem::path path(file);
         std::string extension = path.extension().string();
-        for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        for (char& c : extension)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         DecodedTga image;
         if (extension == ".png") {
             RgbImage rgb;
             if (!readPng(file, rgb, error)) return fail(error);
-            if (rgb.width > 32767 || rgb.height > 32767) return fail(file + ": larger than 32767 pixels a side");
+            if (rgb.width > 32767 || rgb.height > 32767)
+                return fail(file + ": larger than 32767 pixels a side");
             image.width = rgb.width;
             image.height = rgb.height;
             image.pixels555 = pixels555From(rgb);
@@ -126,7 +133,8 @@ int build(const Options& o) {
     }
     std::vector<std::uint8_t> index, archive;
     if (!buildPak(entries, index, archive, error)) return fail(error);
-    if (!writeBytes(o.index, index, error) || !writeBytes(o.archive, archive, error)) return fail(error);
+    if (!writeBytes(o.index, index, error) || !writeBytes(o.archive, archive, error))
+        return fail(error);
     return 0;
 }
 
@@ -135,7 +143,8 @@ int verify(const Options& o) {
     std::string error;
     if (!load(o, index, archive, error)) return fail(error);
     const PakInspection inspection = inspectPak(index, archive);
-    for (const std::string& problem : inspection.problems) std::fprintf(stderr, "vornitch-pak: %s\n", problem.c_str());
+    for (const std::string& problem : inspection.problems)
+        std::fprintf(stderr, "vornitch-pak: %s\n", problem.c_str());
     if (!inspection.problems.empty()) return 1;
     std::printf("%zu entries, all readable; the thirteen pictures the demo asks for are there\n",
                 inspection.entries.size());

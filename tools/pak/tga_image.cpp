@@ -10,7 +10,8 @@ bool decodeTga(const std::vector<std::uint8_t>& bytes, DecodedTga& image, std::s
     }
     const TgaHeader header = parseTgaHeader(bytes.data());
     if (header.imageType != 2) {
-        error = "not an uncompressed true-colour TGA (type " + std::to_string(header.imageType) + ")";
+        error =
+            "not an uncompressed true-colour TGA (type " + std::to_string(header.imageType) + ")";
         return false;
     }
     const int depth = header.pixelDepth;
@@ -23,30 +24,38 @@ bool decodeTga(const std::vector<std::uint8_t>& bytes, DecodedTga& image, std::s
         return false;
     }
     const std::uint64_t colourMapLength = static_cast<std::uint64_t>(bytes[5] | bytes[6] << 8);
-    const std::uint64_t colourMapBytes = header.colorMapType != 0 ? colourMapLength * ((bytes[7] + 7u) / 8u) : 0;
+    const std::uint64_t colourMapBytes =
+        header.colorMapType != 0 ? colourMapLength * ((bytes[7] + 7u) / 8u) : 0;
     const std::uint64_t start = kTgaHeaderBytes + header.idLength + colourMapBytes;
     const std::uint64_t bytesPerPixel = static_cast<std::uint64_t>(depth / 8);
-    const std::uint64_t need = static_cast<std::uint64_t>(header.width) * static_cast<std::uint64_t>(header.height) * bytesPerPixel;
+    const std::uint64_t need = static_cast<std::uint64_t>(header.width) *
+                               static_cast<std::uint64_t>(header.height) * bytesPerPixel;
     if (start > bytes.size() || bytes.size() - start < need) {
         error = "the TGA pixels are cut short";
         return false;
     }
     image.width = header.width;
     image.height = header.height;
-    image.pixels555.assign(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 0);
+    image.pixels555.assign(
+        static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height), 0);
     const bool topFirst = (header.descriptor & 0x20) != 0;
     for (int row = 0; row < image.height; ++row) {
         const int targetRow = topFirst ? row : image.height - 1 - row;
         for (int col = 0; col < image.width; ++col) {
-            const std::uint8_t* p = bytes.data() + start +
-                                    (static_cast<std::uint64_t>(row) * static_cast<std::uint64_t>(image.width) + static_cast<std::uint64_t>(col)) * bytesPerPixel;
+            const std::uint8_t* p =
+                bytes.data() + start +
+                (static_cast<std::uint64_t>(row) * static_cast<std::uint64_t>(image.width) +
+                 static_cast<std::uint64_t>(col)) *
+                    bytesPerPixel;
             std::uint16_t value = 0;
             if (depth == 16) {
                 value = static_cast<std::uint16_t>((p[0] | p[1] << 8) & 0x7FFF);
             } else {  // blue, green, red (and alpha), 8 bits each
                 value = pixel555FromRgb(p[2], p[1], p[0]);
             }
-            image.pixels555[static_cast<std::size_t>(targetRow) * static_cast<std::size_t>(image.width) + static_cast<std::size_t>(col)] = value;
+            image.pixels555[static_cast<std::size_t>(targetRow) *
+                                static_cast<std::size_t>(image.width) +
+                            static_cast<std::size_t>(col)] = value;
         }
     }
     return true;
