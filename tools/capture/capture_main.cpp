@@ -8,18 +8,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "capture/capture_options.h"
-#include "common/crc32.h"
+#include "capture/capture_session.h"
 #include "common/png_io.h"
 #include "common/spawn.h"
 #include "common/wav_writer.h"
-#include "music/music.h"
 #include "platform/display_memory.h"
 #include "platform/headless.h"
 #include "platform/retrace_clock.h"
@@ -27,8 +25,6 @@
 #include "soundkit/capture.h"
 
 namespace {
-
-constexpr std::uint64_t kUnitsPerSecond = kUnitsPerMs * 1000;
 
 struct Capture {
     CaptureOptions options;
@@ -83,10 +79,7 @@ void emitHeldPicture(Capture& c, std::uint64_t untilRefresh) {
 }
 
 void writeFrame(Capture& c, const HeadlessFrame& frame) {
-    if (c.log != nullptr)
-        std::fprintf(c.log, "%" PRIu64 "\t%.3f\t%s\t%04X\t%08X\n", frame.index,
-                     msFromUnits(frame.timeUnits), demoPhaseName(currentDemoPhase()),
-                     musicPosition(), crc32Of(frame.displayBytes, kDisplayBytes));
+    if (c.log != nullptr) std::fputs(captureLogLine(frame).c_str(), c.log);
     const auto* pixels = reinterpret_cast<const std::uint16_t*>(frame.displayBytes);
     if (!c.options.outDir.empty() && frame.index % c.options.every == 0 && c.pngError.empty()) {
         char name[64];
@@ -175,7 +168,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "vornitch-capture: cannot write %s\n", c.options.logFile.c_str());
             return 1;
         }
-        std::fputs("frame\tms\tphase\tposition\tcrc32\n", c.log);
+        std::fputs(kCaptureLogHeader, c.log);
     }
     if (!c.options.videoFile.empty() && !startVideo(c)) {
         std::fprintf(stderr, "vornitch-capture: ffmpeg did not start\n");
@@ -183,18 +176,10 @@ int main(int argc, char** argv) {
     }
     c.progress = isatty(STDERR_FILENO) == 1;
 
-    headlessReset();
-    kitUseCapture([&c](const std::uint8_t* bytes, std::size_t n) { writeAudio(c, bytes, n); });
-    headlessSetClockListener(
-        [](std::uint64_t, std::uint64_t to) { kitCaptureAdvance(to, kUnitsPerSecond); });
-    headlessSetFrameSink([&c](const HeadlessFrame& frame) { writeFrame(c, frame); });
-    setDemoSeed(c.options.seed ? *c.options.seed : static_cast<std::uint32_t>(std::time(nullptr)));
-    if (c.options.keyAt) {
-        const std::uint64_t keyAt = *c.options.keyAt;
-        setMainSceneFrameHook([keyAt](std::uint64_t frame) {
-            if (frame == keyAt) headlessPressKey();
-        });
-    }
+    prepareCapture(
+        c.options.seed, c.options.keyAt,
+        [&c](const std::uint8_t* bytes, std::size_t n) { writeAudio(c, bytes, n); },
+        [&c](const HeadlessFrame& frame) { writeFrame(c, frame); });
 
     runDemo();
 
