@@ -14,6 +14,7 @@ if ! { cmake -S . -B build && cmake --build build -j "$(nproc)" --target vornitc
     echo "run.sh: the build failed (see above)" >&2
     exit 1
 fi
+rm -f "$log"
 data="${VORNITCH_DATA:-build/data}"
 cd "$data"
 exec "$OLDPWD/build/src/vornitch" "$@"
