@@ -4,11 +4,7 @@
 # some constructs differently). With --fix it formats them instead.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if ! command -v clang-format-14 >/dev/null; then
-    sudo=()
-    [[ $(id -u) -ne 0 ]] && sudo=(sudo)
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends clang-format-14
-fi
+bash scripts/install-deps.sh
 mapfile -t files < <(git ls-files '*.cpp' '*.h' '*.c')
 if [[ "${1:-}" == "--fix" ]]; then
     clang-format-14 -i "${files[@]}"
