@@ -1,0 +1,41 @@
+// The display in a web page: the emulated display memory, shown by the page
+// on a canvas at the browser's own refresh, and an emulated 70.086 Hz
+// retrace on the page's clock.
+//
+// The presentation runs on the page's main thread and returns to the
+// browser in every wait (see web_host.h), so the page only ever sees display
+// memory between two presents: each refresh of the browser shows the last
+// completed frame, whatever the display's rate.
+#include <algorithm>
+
+#include "platform/display.h"
+#include "platform/display_memory.h"
+#include "platform/retrace_clock.h"
+#include "platform/web_clock.h"
+#include "platform/web_host.h"
+
+namespace {
+
+DisplayMemory display;
+
+}  // namespace
+
+void setVideoMode(std::uint16_t mode) {
+    clearDisplayMemory(display);
+    if (mode == kVideoMode320x200x16) restartWebRetraceClock();
+    vornitch_web_set_mode(mode);
+    vornitch_web_present(display.bytes);
+}
+
+void waitRetrace() {
+    const double origin = webRetraceOriginMs();
+    const double sinceOriginMs = std::max(0.0, vornitch_web_now_ms() - origin);
+    const std::uint64_t now = unitsFromNs(static_cast<std::uint64_t>(sinceOriginMs * 1e6));
+    const std::uint64_t retrace = nextRetrace(now);
+    webWaitUntilMs(origin + static_cast<double>(nsFromUnits(retrace)) / 1e6);
+}
+
+void presentFrame(const Pixel565* frame) {
+    copyFrameBanked(display, frame);
+    vornitch_web_present(display.bytes);
+}

@@ -1,0 +1,22 @@
+// web_host.h - what the web page offers the web platform (web_library.js
+// implements these on the page's side). No browser types here.
+#pragma once
+
+#include <cstdint>
+
+extern "C" {
+// The page's clock (performance.now), in milliseconds.
+double vornitch_web_now_ms();
+// Returns to the browser until the page's clock reaches `deadlineMs`, or
+// earlier when a quit is requested; the page keeps running meanwhile.
+void vornitch_web_wait_until(double deadlineMs);
+// The display switched to `mode` (0x10E: the canvas; 3: the text screen).
+void vornitch_web_set_mode(int mode);
+// A frame is complete in the 128000 bytes of display memory at `bytes`; the
+// page shows it at its next refresh.
+void vornitch_web_present(const std::uint8_t* bytes);
+// The presentation has ended (after its shutdown).
+void vornitch_web_ended();
+// A capture has ended; `log` is its whole log (capture_session.h).
+void vornitch_web_capture_done(const char* log);
+}

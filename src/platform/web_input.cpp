@@ -1,0 +1,54 @@
+// Keyboard status, the pause and the clock in a web page. The page tells of
+// key presses through vornitch_web_key (fullscreen and start keys are the
+// page's own and never come here).
+#include <emscripten.h>
+
+#include "platform/keyboard.h"
+#include "platform/session.h"
+#include "platform/timing.h"
+#include "platform/web_clock.h"
+#include "platform/web_host.h"
+
+namespace {
+
+bool keySeen = false;
+double retraceOriginMs = 0.0;
+const double startMs = vornitch_web_now_ms();
+
+}  // namespace
+
+extern "C" {
+EMSCRIPTEN_KEEPALIVE void vornitch_web_key() {
+    keySeen = true;
+}
+EMSCRIPTEN_KEEPALIVE void vornitch_web_quit() {
+    requestQuit();
+}
+}
+
+void restartWebRetraceClock() {
+    retraceOriginMs = vornitch_web_now_ms();
+}
+
+double webRetraceOriginMs() {
+    return retraceOriginMs;
+}
+
+void webWaitUntilMs(double deadlineMs) {
+    if (quitRequested()) return;
+    vornitch_web_wait_until(deadlineMs);
+}
+
+int keyPressed() {
+    return keySeen ? 1 : 0;
+}
+
+void delayMs(std::uint32_t milliseconds) {
+    if (milliseconds == 0) return;
+    webWaitUntilMs(vornitch_web_now_ms() + milliseconds);
+}
+
+std::uint64_t elapsedMs() {
+    const double ms = vornitch_web_now_ms() - startMs;
+    return ms > 0 ? static_cast<std::uint64_t>(ms) : 0;
+}

@@ -1,0 +1,28 @@
+// The page's side of web_host.h, linked into the web programs with
+// --js-library. Each function hands over to the page's host object
+// (Module.vornitchHost, given by web/vornitch-page.js), which owns the
+// canvas, the text screen and the clock.
+mergeInto(LibraryManager.library, {
+    vornitch_web_now_ms: function () {
+        return performance.now();
+    },
+    vornitch_web_wait_until: function (deadlineMs) {
+        return Asyncify.handleSleep(function (wakeUp) {
+            Module.vornitchHost.waitUntil(deadlineMs, wakeUp);
+        });
+    },
+    vornitch_web_set_mode: function (mode) {
+        Module.vornitchHost.setMode(mode);
+    },
+    vornitch_web_present: function (bytes) {
+        Module.vornitchHost.present(bytes);
+    },
+    vornitch_web_ended: function () {
+        Module.vornitchHost.ended();
+    },
+});
+mergeInto(LibraryManager.library, {
+    vornitch_web_capture_done: function (log) {
+        Module.vornitchHost.captureDone(UTF8ToString(log));
+    },
+});

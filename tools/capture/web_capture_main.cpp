@@ -1,0 +1,30 @@
+// The capture for a web page: the presentation on the virtual clock with no
+// sound output, its log handed to the page when it ends. Takes the capture
+// tool's --seed and --key-at.
+#include <cstdio>
+#include <string>
+
+#include "capture/capture_options.h"
+#include "capture/capture_session.h"
+#include "platform/web_host.h"
+#include "sequence/demo.h"
+
+int main(int argc, char** argv) {
+    CaptureOptions options;
+    std::string error;
+    if (parseCaptureOptions(argc, argv, options, error) != CaptureParse::Run)
+        error = error.empty() ? "--help is not for a page" : error;
+    else if (!options.outDir.empty() || !options.videoFile.empty() || !options.logFile.empty())
+        error = "a page takes only --seed and --key-at";
+    if (!error.empty()) {
+        std::fprintf(stderr, "vornitch-capture: %s\n", error.c_str());
+        return 2;
+    }
+    std::string log = kCaptureLogHeader;
+    prepareCapture(
+        options.seed, options.keyAt, [](const std::uint8_t*, std::size_t) {},
+        [&log](const HeadlessFrame& frame) { log += captureLogLine(frame); });
+    runDemo();
+    vornitch_web_capture_done(log.c_str());
+    return 0;
+}
