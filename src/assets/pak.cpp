@@ -92,12 +92,14 @@ void loadPakImage(Surface& surface, const char* archiveName, const char* imageNa
                       archiveBytes - lookup.offset - kTgaHeaderBytes);
         goto fail;
     }
-    pixels = static_cast<Pixel565*>(std::malloc(pixelBytes));
+    // The archive holds them, so they fit in memory's size type (also on
+    // 32-bit targets such as WebAssembly).
+    pixels = static_cast<Pixel565*>(std::malloc(static_cast<std::size_t>(pixelBytes)));
     if (pixels == nullptr) {
         std::snprintf(reason, sizeof reason, "out of memory for %" PRIu64 " bytes", pixelBytes);
         goto fail;
     }
-    if (std::fread(pixels, 1, pixelBytes, archive) != pixelBytes) {
+    if (std::fread(pixels, 1, static_cast<std::size_t>(pixelBytes), archive) != pixelBytes) {
         std::snprintf(reason, sizeof reason, "cannot read the pixel block");
         goto fail;
     }

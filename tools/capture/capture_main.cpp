@@ -135,10 +135,15 @@ bool finishVideo(Capture& c) {
 int main(int argc, char** argv) {
     Capture c;
     std::string error;
-    const CaptureParse parse = parseCaptureOptions(argc, argv, c.options, error);
+    CaptureParse parse = parseCaptureOptions(argc, argv, c.options, error);
     if (parse == CaptureParse::Help) {
         std::fputs(kCaptureUsage, stdout);
         return 0;
+    }
+    if (parse == CaptureParse::Run && c.options.outDir.empty() && c.options.videoFile.empty() &&
+        c.options.logFile.empty()) {
+        error = "nothing to write: give --out, --video or --log";
+        parse = CaptureParse::Error;
     }
     if (parse == CaptureParse::Error) {
         std::fprintf(stderr, "vornitch-capture: %s\n%s", error.c_str(), kCaptureUsage);

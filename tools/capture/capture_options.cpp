@@ -37,7 +37,8 @@ bool parseNumber(const char* text, std::uint64_t max, std::uint64_t& value) {
 
 CaptureParse parseCaptureOptions(int argc, char** argv, CaptureOptions& options,
                                  std::string& error) {
-    for (int i = 1; i < argc; ++i) {
+    // Every option but --help takes a value: two arguments at a time.
+    for (int i = 1; i < argc; i += 2) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") return CaptureParse::Help;
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -81,11 +82,6 @@ CaptureParse parseCaptureOptions(int argc, char** argv, CaptureOptions& options,
             error = "unknown option " + arg;
             return CaptureParse::Error;
         }
-        ++i;
-    }
-    if (options.outDir.empty() && options.videoFile.empty() && options.logFile.empty()) {
-        error = "nothing to write: give --out, --video or --log";
-        return CaptureParse::Error;
     }
     return CaptureParse::Run;
 }

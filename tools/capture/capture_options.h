@@ -19,5 +19,7 @@ enum class CaptureParse { Run, Help, Error };
 
 extern const char* const kCaptureUsage;
 
+// Takes the options as given; whether they ask for anything to be written is
+// the program's to check.
 CaptureParse parseCaptureOptions(int argc, char** argv, CaptureOptions& options,
                                  std::string& error);
