@@ -269,17 +269,17 @@ class SettingsPanel {
         this.module = module;
         let saved = null;
         try {
-            saved = JSON.parse(localStorage.getItem(kSettingsKey) || 'null');
+            saved = localStorage.getItem(kSettingsKey);
         } catch (error) {
             saved = null;
         }
-        if (saved && typeof saved === 'object') module.ccall('vornitch_setup_restore', null, ['string'], [JSON.stringify(saved)]);
+        if (saved) module.ccall('vornitch_setup_restore', null, ['string'], [saved]);
         this.render();
     }
     save() {
-        const state = this.module.ccall('vornitch_setup_save', 'string', [], []);
+        const text = this.module.UTF8ToString(this.module._vornitch_setup_save());
         try {
-            localStorage.setItem(kSettingsKey, state);
+            localStorage.setItem(kSettingsKey, text);
         } catch (error) {
             // Storage may be off; the settings then last for this page only.
         }

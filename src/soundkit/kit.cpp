@@ -19,6 +19,9 @@
 #include "soundkit/mixer.h"
 #include "soundkit/setup_screen.h"
 #include "soundkit/xm_header.h"
+#if defined(__EMSCRIPTEN__)
+#include "soundkit/web_output.h"
+#endif
 
 namespace {
 
@@ -103,6 +106,11 @@ int bufferFramesFor(const SoundSettings& v, int rateHz) {
 }
 
 bool openSdlOutput(KitState& s, const SoundSettings& v) {
+#if defined(__EMSCRIPTEN__)
+    s.bufferFrames = bufferFramesFor(v, s.config.rateHz);
+    return webAudioOpen(s.config, std::max(1024, v.mixAhead - v.mixAheadReserve) / 65536.0,
+                        s.bufferFrames);
+#endif
     SDL_AudioSpec want{};
     want.freq = s.config.rateHz;
     want.format = s.config.sixteenBit ? AUDIO_S16SYS : AUDIO_U8;
@@ -122,7 +130,7 @@ bool openSdlOutput(KitState& s, const SoundSettings& v) {
     return true;
 }
 
-void quietLoop(KitState& s) {
+[[maybe_unused]] void quietLoop(KitState& s) {
     // No output, but the song goes on in real time: the mixer is pulled at
     // the output rate by the clock.
     const Clock::time_point start = Clock::now();
@@ -245,11 +253,18 @@ int playModule(KitModule& module) {
     switch (s.device.kind) {
         case DeviceKind::DefaultOutput:
         case DeviceKind::NamedOutput:
+#if defined(__EMSCRIPTEN__)
+            webAudioStart(s.mixer);
+#endif
             SDL_PauseAudioDevice(s.sdlDevice, 0);
             break;
         case DeviceKind::Quiet:
+#if defined(__EMSCRIPTEN__)
+            s.requestTime = Clock::now();
+#else
             s.quietStop.store(false);
             s.quietThread = std::thread(quietLoop, std::ref(s));
+#endif
             break;
         case DeviceKind::Capture:
             break;
@@ -260,6 +275,9 @@ int playModule(KitModule& module) {
 void stopModule() {
     KitState& s = kit();
     if (!s.playing) return;
+#if defined(__EMSCRIPTEN__)
+    if (s.device.kind == DeviceKind::DefaultOutput) webAudioStop();
+#endif
     if (s.sdlDevice != 0) {
         SDL_PauseAudioDevice(s.sdlDevice, 1);
         SDL_LockAudioDevice(s.sdlDevice);  // waits out a callback under way
@@ -298,8 +316,24 @@ std::uint16_t kitPositionWord() {
     std::uint64_t heard = 0;
     {
         std::lock_guard<std::mutex> lock(s.clockMutex);
-        if (s.device.kind == DeviceKind::DefaultOutput ||
-            s.device.kind == DeviceKind::NamedOutput) {
+#if defined(__EMSCRIPTEN__)
+        if (s.device.kind == DeviceKind::DefaultOutput) {
+            heard = webAudioHeardFrame();
+        } else if (s.device.kind == DeviceKind::Quiet) {
+            const double since =
+                std::chrono::duration<double>(Clock::now() - s.requestTime).count();
+            const auto target = static_cast<std::uint64_t>(since * s.config.rateHz);
+            std::vector<std::uint8_t> scratch(
+                4096 * outputFrameBytes(s.config.stereo, s.config.sixteenBit));
+            while (s.mixer.framesHanded < target)
+                mixOutput(s.mixer, scratch.data(),
+                          static_cast<std::size_t>(
+                              std::min<std::uint64_t>(4096, target - s.mixer.framesHanded)));
+            heard = s.mixer.framesHanded;
+        } else
+#endif
+            if (s.device.kind == DeviceKind::DefaultOutput ||
+                s.device.kind == DeviceKind::NamedOutput) {
             // When the device asks for a buffer, the one before it starts to
             // play; from there playback moves on at the output rate.
             const double since =

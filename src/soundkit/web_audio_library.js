@@ -1,0 +1,20 @@
+// The page's side of web_output.cpp, linked into the web program with
+// --js-library; Module.vornitchHost (web/vornitch-page.js) owns the audio
+// context.
+mergeInto(LibraryManager.library, {
+    vornitch_web_audio_available: function () {
+        return Module.vornitchHost.audioAvailable() ? 1 : 0;
+    },
+    vornitch_web_audio_open: function (rateHz, channels, sixteenBit, aheadSeconds, blockFrames) {
+        return Module.vornitchHost.audioOpen(rateHz, channels, sixteenBit, aheadSeconds, blockFrames) ? 1 : 0;
+    },
+    vornitch_web_audio_start: function () {
+        Module.vornitchHost.audioStart();
+    },
+    vornitch_web_audio_stop: function () {
+        Module.vornitchHost.audioStop();
+    },
+    vornitch_web_audio_heard_frame: function () {
+        return Module.vornitchHost.audioHeardFrame();
+    },
+});
