@@ -518,6 +518,7 @@ class Page {
                 this.restartWanted = false;
                 this.start();
             } else {
+                this.overlay.classList.add('after');
                 this.showOverlay('Click or press a key to watch it again.');
             }
         });

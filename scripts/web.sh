@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Builds the presentation as a web page in build-web/site, with the default data of a native
+# build, and serves it on 127.0.0.1 with Python's built-in server.
+#
+#   scripts/web.sh [--port N]     build, then serve (Ctrl+C stops the server)
+#   scripts/web.sh --build-only   build only
+#
+# Installs what it needs from Debian (emscripten and the native build's packages). Any static
+# file server will do for build-web/site: it needs no special headers.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$PWD
+port=8080
+serve=1
+while [[ $# -gt 0 ]]; do
+    case $1 in
+        --port) port=${2:?--port needs a number}; shift 2 ;;
+        --build-only) serve=0; shift ;;
+        *) echo "usage: $0 [--port N] [--build-only]" >&2; exit 2 ;;
+    esac
+done
+
+./scripts/install-deps.sh
+web_packages=(emscripten python3)
+missing=()
+for p in "${web_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [[ ${#missing[@]} -gt 0 ]]; then
+    echo "installing: ${missing[*]}" >&2
+    sudo=()
+    [[ $(id -u) -ne 0 ]] && sudo=(sudo)
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Debian's emscripten takes acorn from Debian's node modules; a node from elsewhere does not
+# look there by itself.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+# The package's cache of prebuilt libraries is read-only for other users: they get a cache
+# of their own that links to it.
+if [[ ! -w /usr/share/emscripten/cache ]]; then
+    export EM_CACHE=${VORNITCH_CACHE:-$HOME/.cache/vornitch}/emscripten
+    if [[ ! -f $EM_CACHE/.linked ]]; then
+        rm -rf "$EM_CACHE"
+        mkdir -p "$EM_CACHE"
+        cp -as /usr/share/emscripten/cache/. "$EM_CACHE/"
+        rm -f "$EM_CACHE/cache.lock"
+        touch "$EM_CACHE/.linked"
+    fi
+fi
+
+# The default data, made by the native tools.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j8 --target default_assets vornitch-capture
+
+libxmp_source=$(./scripts/debian-source.sh libxmp 4.5.0-2 \
+    7847d262112d14e8442f44e5ac6ed9ddbca54c251284720b563c852b31f26e75)
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DVORNITCH_WEB_DATA="$root/build/data" \
+    -DVORNITCH_LIBXMP_SOURCE="$libxmp_source" >/dev/null
+cmake --build build-web -j8
+
+[[ $serve -eq 1 ]] || exit 0
+echo "Vornitch is at http://127.0.0.1:$port/ (Ctrl+C stops the server)"
+cd build-web/site
+exec python3 -m http.server "$port" --bind 127.0.0.1

@@ -1,0 +1,123 @@
+// What the web tests and the web figures share: a static server for the
+// site, Debian's chromium driven through puppeteer-core, the native capture
+// tool, and the page's display memory read back.
+import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
+import http from 'node:http';
+import os from 'node:os';
+import path from 'node:path';
+import puppeteer from 'puppeteer-core';
+
+const kTypes = {
+    '.html': 'text/html; charset=utf-8',
+    '.js': 'text/javascript; charset=utf-8',
+    '.mjs': 'text/javascript; charset=utf-8',
+    '.wasm': 'application/wasm',
+};
+
+// A plain static server on 127.0.0.1, any free port: no special headers.
+export async function serveSite(siteDir) {
+    const server = http.createServer((request, response) => {
+        const urlPath = decodeURIComponent(new URL(request.url, 'http://x').pathname);
+        const file = path.join(siteDir, path.normalize(urlPath === '/' ? '/index.html' : urlPath));
+        if (!file.startsWith(siteDir) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
+            response.writeHead(404);
+            response.end();
+            return;
+        }
+        response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream' });
+        fs.createReadStream(file).pipe(response);
+    });
+    await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+    return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+}
+
+export async function launchChromium() {
+    const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'vornitch-chromium-'));
+    const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+        '--disable-component-update', '--disable-sync'];
+    if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
+    const browser = await puppeteer.launch({
+        executablePath: process.env.VORNITCH_CHROMIUM || '/usr/bin/chromium',
+        headless: true,
+        args,
+        userDataDir,
+    });
+    const close = async () => {
+        await browser.close();
+        fs.rmSync(userDataDir, { recursive: true, force: true });
+    };
+    return { browser, close };
+}
+
+// A page that records its console errors and uncaught exceptions.
+export async function openPage(browser, url, width = 800, height = 600) {
+    const page = await browser.newPage();
+    await page.setViewport({ width, height });
+    const errors = [];
+    page.on('console', (message) => {
+        if (message.type() === 'error') errors.push(message.text());
+    });
+    page.on('pageerror', (error) => errors.push(error.message));
+    await page.goto(url);
+    return { page, errors };
+}
+
+// Runs the native capture tool on `dataDir` (copied, so nothing is written
+// there) and returns its log and standard error.
+export function nativeCapture(tool, dataDir, options) {
+    const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vornitch-native-'));
+    try {
+        for (const name of fs.readdirSync(dataDir)) fs.copyFileSync(path.join(dataDir, name), path.join(work, name));
+        const started = process.hrtime.bigint();
+        const run = spawnSync(tool, [...options, '--log', 'log.tsv'], { cwd: work, encoding: 'utf8' });
+        const seconds = Number(process.hrtime.bigint() - started) / 1e9;
+        if (run.status !== 0) throw new Error(`${tool} ${options.join(' ')}: ${run.stderr}`);
+        return { log: fs.readFileSync(path.join(work, 'log.tsv'), 'utf8'), stderr: run.stderr, seconds };
+    } finally {
+        fs.rmSync(work, { recursive: true, force: true });
+    }
+}
+
+// The capture mode of the page: its log, and how long the capture itself took.
+export async function pageCapture(browser, siteUrl, query) {
+    const { page, errors } = await openPage(browser, `${siteUrl}index.html?capture&${query}`);
+    await page.waitForFunction(() => document.title === 'capture done' || document.title === 'capture failed',
+        { timeout: 120000 });
+    const result = await page.evaluate(() => ({
+        title: document.title,
+        log: document.getElementById('capture-log').textContent,
+        seconds: (window.vornitchTimings.captureDone - window.vornitchTimings.ready) / 1000,
+    }));
+    await page.close();
+    return { ...result, errors };
+}
+
+export function crcColumn(log) {
+    return log.trim().split('\n').slice(1).map((line) => line.split('\t')[4]);
+}
+
+// The CRC-32 of the page's display memory as it stands (the frame the
+// canvas shows at its next refresh), and how much of the canvas is lit.
+export async function pageDisplay(page) {
+    return page.evaluate(() => {
+        const screen = window.vornitchPage.screen;
+        if (!screen.module) return { crc: '', lit: 0, presented: 0 };
+        const bytes = new Uint8Array(screen.module.HEAPU8.buffer, screen.pointer, 128000);
+        let c = 0xffffffff;
+        for (let i = 0; i < bytes.length; ++i) {
+            c ^= bytes[i];
+            for (let k = 0; k < 8; ++k) c = (c & 1) ? (0xedb88320 ^ (c >>> 1)) : (c >>> 1);
+        }
+        const crc = ((c ^ 0xffffffff) >>> 0).toString(16).toUpperCase().padStart(8, '0');
+        const canvas = document.getElementById('screen');
+        const pixels = canvas.getContext('2d').getImageData(0, 0, 320, 200).data;
+        let lit = 0;
+        for (let i = 0; i < pixels.length; i += 4) if (pixels[i] + pixels[i + 1] + pixels[i + 2] > 24) ++lit;
+        return { crc, lit: lit / 64000, presented: screen.presented };
+    });
+}
+
+export function sleep(ms) {
+    return new Promise((resolve) => setTimeout(resolve, ms));
+}
