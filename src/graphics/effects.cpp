@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "graphics/frame_geometry.h"
 #include "graphics/pixel_kernels.h"
 #include "graphics/wave_kernels.h"
 
@@ -12,8 +13,7 @@ std::int32_t cosineTable[360];
 
 namespace {
 
-constexpr std::uint32_t kFrameBytes = 128000;
-constexpr std::ptrdiff_t kWaveSourceStride = 320;
+constexpr std::ptrdiff_t kWaveSourceStride = kFrameWidth;
 
 // Weights outside 0..128 are outside the blend's contract; they are still
 // given the per-pixel rule (in wide arithmetic, each field kept to its bits)
@@ -53,7 +53,7 @@ void blendFrames(const Pixel565* frameA, const Pixel565* frameB, Pixel565* out,
     if (startOffset >= kFrameBytes) return;
     // The frame is blended in 32-bit words of two pixels each.
     const std::size_t first = startOffset / 4 * 2;
-    const std::size_t count = kFrameBytes / 2 - first;
+    const std::size_t count = kFramePixels - first;
     if (weightA < 0 || weightA > 128 || weightB < 0 || weightB > 128) {
         blendOutOfRange(frameA + first, frameB + first, out + first, count, weightA, weightB);
         return;
