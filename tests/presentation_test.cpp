@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/pak_index.h"
 #include "common/xm_writer.h"
 #include "music/music.h"
 #include "pak_fixture.h"
@@ -167,12 +168,11 @@ TEST_F(OwnDataSet, WithoutCmap2EveryFrameIsTheRulesWithNothingDrawnFromIt) {
     const Bytes pak = readBytes("gfx.pak");
     std::vector<PakEntry> kept;
     std::size_t offset = 0;
-    for (std::size_t at = 0; at + 16 <= index.size(); at += 16) {
-        std::string name(index.begin() + static_cast<std::ptrdiff_t>(at),
-                         index.begin() + static_cast<std::ptrdiff_t>(at) + 12);
+    for (std::size_t at = 0; at + kPakRecordBytes <= index.size(); at += kPakRecordBytes) {
+        const PakIndexEntry record = readPakRecord(index.data() + at);
+        std::string name(record.name, kPakNameBytes);
         name.erase(name.find_last_not_of('*') + 1);
-        const std::size_t size = index[at + 12] | index[at + 13] << 8 | index[at + 14] << 16 |
-                                 static_cast<std::size_t>(index[at + 15]) << 24;
+        const std::size_t size = record.size;
         if (name != "cmap2.tga")
             kept.push_back({name, Bytes(pak.begin() + static_cast<std::ptrdiff_t>(offset),
                                         pak.begin() + static_cast<std::ptrdiff_t>(offset + size))});
