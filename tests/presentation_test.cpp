@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "assets/pak_index.h"
+#include "assets/picture_names.h"
 #include "common/xm_writer.h"
 #include "music/music.h"
 #include "pak_fixture.h"
@@ -162,8 +163,8 @@ class OwnDataSet : public InTempDir {
     }
 };
 
-TEST_F(OwnDataSet, WithoutCmap2EveryFrameIsTheRulesWithNothingDrawnFromIt) {
-    // The archive without cmap2.tga: its index record and its bytes left out.
+// The default archive's entries but `left`: its record and its bytes.
+std::vector<PakEntry> defaultEntriesBut(const std::string& left) {
     const Bytes index = readBytes("index.dat");
     const Bytes pak = readBytes("gfx.pak");
     std::vector<PakEntry> kept;
@@ -173,14 +174,33 @@ TEST_F(OwnDataSet, WithoutCmap2EveryFrameIsTheRulesWithNothingDrawnFromIt) {
         std::string name(record.name, kPakNameBytes);
         name.erase(name.find_last_not_of('*') + 1);
         const std::size_t size = record.size;
-        if (name != "cmap2.tga")
+        if (name != left)
             kept.push_back({name, Bytes(pak.begin() + static_cast<std::ptrdiff_t>(offset),
                                         pak.begin() + static_cast<std::ptrdiff_t>(offset + size))});
         offset += size;
     }
-    ASSERT_EQ(12u, kept.size());
-    writePak(kept);
-    EXPECT_TRUE(showsWhatTheRuleSays(5, 200));
+    return kept;
+}
+
+// Each picture missing alone, and all of them: every frame is still the
+// rule's, with nothing drawn from what is missing (the fade without cmap2
+// shows black), and the presentation runs to its end.
+TEST_F(OwnDataSet, WithAPictureMissingEveryFrameIsTheRulesWithNothingDrawnFromIt) {
+    const std::vector<PakEntry> all = defaultEntriesBut("");
+    for (const PictureName& picture : kPictureNames) {
+        SCOPED_TRACE(picture.fileName);
+        writePak(defaultEntriesBut(picture.fileName));
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(showsWhatTheRuleSays(5, 30));
+        EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find(
+                                         std::string(picture.fileName) + ": no such entry"));
+        writePak(all);
+    }
+    SCOPED_TRACE("an empty index");
+    writeFile("index.dat", {});
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(showsWhatTheRuleSays(5, 30));
+    testing::internal::GetCapturedStderr();
 }
 
 TEST_F(OwnDataSet, ANarrowCmap2IsRefusedWithOneLineAndNothingIsDrawnFromIt) {
