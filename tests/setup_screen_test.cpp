@@ -17,9 +17,9 @@ namespace {
 SetupState threeDevices() {
     SoundSettings presets;
     setSoundDefaults(presets);
-    return makeSetupState({{DeviceKind::Quiet, "quiet", ""},
-                           {DeviceKind::DefaultOutput, "default output", ""},
-                           {DeviceKind::NamedOutput, "Speakers", "Speakers"}},
+    return makeSetupState({quietDevice(),
+                           {"default output", nullptr, "", true},
+                           {"Speakers", nullptr, "Speakers", false}},
                           1, presets);
 }
 

@@ -145,7 +145,7 @@ SetupState makeSetupState(std::vector<SoundDevice> devices, int detected,
                           const SoundSettings& presets) {
     SetupState s;
     s.devices = std::move(devices);
-    if (s.devices.empty()) s.devices.push_back(SoundDevice{DeviceKind::Quiet, "quiet", ""});
+    if (s.devices.empty()) s.devices.push_back(quietDevice());
     s.device = std::clamp(detected, 0, static_cast<int>(s.devices.size()) - 1);
     s.noOutputFound = s.devices.size() == 1;
     s.values = presets;
