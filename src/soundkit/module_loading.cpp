@@ -28,7 +28,6 @@ int loadModule(KitModule& module, KitStream& stream) {
         case XmHeaderCheck::Accepted:
             break;
         case XmHeaderCheck::TooShort:
-        case XmHeaderCheck::Truncated:
             return kLoadTooShort;
         case XmHeaderCheck::BadSignature:
         case XmHeaderCheck::BadMarker:
