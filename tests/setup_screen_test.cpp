@@ -95,6 +95,27 @@ TEST(SetupModel, ArrowsSkipTheCardRowsAndChangeValuesWithinRange) {
     EXPECT_EQ(9, s.row);
 }
 
+TEST(SetupModel, ReverbAndChorusRunFromMinus100To100) {
+    for (int row : {13, 14}) {
+        SetupState s = threeDevices();
+        while (s.row != row) setupHandleKey(s, SetupKey::Down);
+        EXPECT_EQ("0 %", setupRowValue(s, row)) << "normal";
+        for (int i = 0; i < 3; ++i) setupHandleKey(s, SetupKey::Left);
+        EXPECT_EQ("-30 %", setupRowValue(s, row));
+        for (int i = 0; i < 20; ++i) setupHandleKey(s, SetupKey::Left);
+        EXPECT_EQ("-100 %", setupRowValue(s, row)) << "suppressed";
+        for (int i = 0; i < 30; ++i) setupHandleKey(s, SetupKey::Right);
+        EXPECT_EQ("100 %", setupRowValue(s, row)) << "full";
+    }
+    SoundSettings presets;
+    setSoundDefaults(presets);
+    presets.reverb = -60;
+    presets.chorus = -300;
+    const SetupState s = makeSetupState({quietDevice()}, 0, presets);
+    EXPECT_EQ(-60, s.values.reverb) << "a negative preset is kept";
+    EXPECT_EQ(-100, s.values.chorus) << "out of range, brought to the nearest end";
+}
+
 // Runs the probe on a pseudo-terminal, typing `keys` one at a time (an
 // arrow key is its whole escape sequence, as a terminal sends it).
 std::string runProbe(const std::vector<std::string>& keys) {

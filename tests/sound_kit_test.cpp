@@ -11,6 +11,7 @@
 #include "pak_fixture.h"
 #include "soundkit/capture.h"
 #include "soundkit/kit.h"
+#include "soundkit/kit_active.h"
 #include "xm_songs.h"
 
 namespace {
@@ -236,6 +237,19 @@ TEST(KitSteps, EachStepRefusesWhatTheStepBeforeDidNotProvide) {
     EXPECT_EQ(0, uploadSamples(module)) << "a device, but nothing loaded";
     EXPECT_EQ(0, playModule(module)) << "nothing handed to the device";
     freeModule(module);
+    closeSound();
+}
+
+TEST(KitSteps, ReverbAndChorusSettingsKeepTheirSign) {
+    SoundSettings settings;
+    setSoundDefaults(settings);
+    settings.noSound = 1;
+    settings.reverb = -70;
+    settings.chorus = 250;
+    ASSERT_NE(0, initSound(settings));
+    const KitActiveOutput out = kitActiveOutput();
+    EXPECT_EQ(-70, out.config.effects.reverbPercent);
+    EXPECT_EQ(100, out.config.effects.chorusPercent);
     closeSound();
 }
 

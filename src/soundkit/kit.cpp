@@ -41,8 +41,8 @@ MixerConfig configFrom(const SoundSettings& v) {
     c.effects.rateHz = c.rateHz;
     c.effects.amplifyPercent = std::clamp(v.amplify, 0, 800);
     c.effects.swapSides = v.panning < 0;
-    c.effects.reverbPercent = std::clamp(v.reverb, 0, 100);
-    c.effects.chorusPercent = std::clamp(v.chorus, 0, 100);
+    c.effects.reverbPercent = std::clamp(v.reverb, -100, 100);
+    c.effects.chorusPercent = std::clamp(v.chorus, -100, 100);
     c.effects.surround = v.surround != 0;
     return c;
 }
