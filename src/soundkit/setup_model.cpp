@@ -192,6 +192,9 @@ void setupHandleKey(SetupState& s, SetupKey key) {
         case SetupKey::Interrupt:
             s.outcome = SetupOutcome::Interrupted;
             break;
+        case SetupKey::HangUp:
+            s.outcome = SetupOutcome::Quit;
+            break;
         case SetupKey::Other:
             break;
     }
