@@ -18,12 +18,6 @@ struct KitState {
     bool playing = false;
     const KitOutput* output = nullptr;  // the chosen device's, while initialised
     OutputSession session;
-
-    ~KitState() {
-        // A program that ends with the song still playing stops the output
-        // before the mixer it pulls from goes away.
-        if (playing) output->stop(session);
-    }
 };
 
 KitState& kit() {

@@ -17,7 +17,9 @@ struct QuietClock {
 
     ~QuietClock() {
         // A program that ends with the song still playing stops the thread
-        // rather than leave it running into the exit.
+        // rather than leave it running into the exit. This record is made
+        // after the kit's (at the first open), so it goes first, while the
+        // mixer the thread pulls from is still there.
         if (thread.joinable()) {
             stopRequested.store(true);
             thread.join();
