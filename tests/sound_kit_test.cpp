@@ -165,6 +165,21 @@ TEST_F(CapturedSong, MissingFilePrintsCouldNotOpen) {
     EXPECT_EQ(0x0001, positionAt(kRowFrames));
 }
 
+// Songs that once broke the player (tests/fixtures): each is played or refused, and the capture
+// goes on for half a minute, with no invalid access on the way (the sanitizer build watches).
+TEST_F(CapturedSong, SongsThatBrokeThePlayerPlayOrAreRefusedCleanly) {
+    constexpr std::uint64_t kSeconds = 30;
+    for (const char* name : {"fx-overflow.xm"}) {
+        const std::string path = std::string(VORNITCH_FIXTURES_DIR) + "/" + name;
+        const std::string printed = startFile(path.c_str());
+        EXPECT_TRUE(printed.empty() || printed == "could not load\r\n") << name << ": " << printed;
+        for (std::uint64_t second = 1; second <= kSeconds; ++second) kitCaptureAdvance(second, 1);
+        EXPECT_EQ(kSeconds * 44100 * 4, audio_.size()) << name << ": every second handed on";
+        stopMusic();
+        audio_.clear();
+    }
+}
+
 TEST(MusicControl, DeviceThatWillNotOpenPrintsCouldNotInitAndStopIsHarmless) {
     // SDL's file-writing driver, aimed at a folder that does not exist.
     setenv("SDL_AUDIODRIVER", "disk", 1);
