@@ -24,7 +24,7 @@ if(VORNITCH_SYSTEM_LIBXMP)
     pkg_check_modules(XMP REQUIRED IMPORTED_TARGET libxmp)
     if(XMP_VERSION VERSION_LESS VORNITCH_LIBXMP_FIXED_VERSION)
         message(WARNING "The system's libxmp ${XMP_VERSION} reads out of bounds on some songs "
-                        "(tests/fixtures/fx-overflow.xm); the test that plays it fails with it.")
+                        "(tests/fixtures/fx-overflow.xm), and the sanitizers do not see into it.")
     endif()
     add_library(libxmp INTERFACE)
     target_link_libraries(libxmp INTERFACE PkgConfig::XMP)
