@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "soundkit/devices.h"
+#include "soundkit/kit_output.h"
 #include "soundkit/settings_text.h"
 #include "soundkit/setup_screen.h"
 
@@ -122,7 +123,7 @@ EMSCRIPTEN_KEEPALIVE int vornitch_setup_rate_hz() {
 // Whether the chosen device plays (not "quiet").
 EMSCRIPTEN_KEEPALIVE int vornitch_setup_wants_sound() {
     const SetupState& state = pageState();
-    return state.devices[static_cast<std::size_t>(state.device)].kind != DeviceKind::Quiet ? 1 : 0;
+    return state.devices[static_cast<std::size_t>(state.device)].output != &kQuietOutput ? 1 : 0;
 }
 }
 
