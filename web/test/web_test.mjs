@@ -142,12 +142,14 @@ async function testDroppedBrokenArchive(browser, site) {
     const messages = await page.evaluate(() => document.getElementById('messages').textContent.trim().split('\n'));
     check(expected.length > 0 && JSON.stringify(messages.filter((l) => l.startsWith('vornitch: '))) === JSON.stringify(expected),
         'a dropped broken gfx.pak: the native program\'s lines are on the page', `${JSON.stringify(messages)} against ${JSON.stringify(expected)}`);
-    const before = await pageDisplay(page);
-    await sleep(1000);
-    const after = await pageDisplay(page);
+    // The intro flickers, now and then near black: looked at ten times.
+    const seen = [];
+    for (let i = 0; i < 10; ++i, await sleep(100)) seen.push(await pageDisplay(page));
+    const after = seen[seen.length - 1];
+    const lit = Math.max(...seen.map((s) => s.lit));
+    check(after.presented > seen[0].presented + 40 && lit > 0.05, 'the run goes on with the broken gfx.pak',
+        `${after.presented - seen[0].presented} frames in 0.9 s, at most ${(lit * 100).toFixed(1)} % lit`);
     await page.screenshot({ path: path.join(shotsDir, 'broken-archive.png') });
-    check(after.presented > before.presented + 50 && after.lit > 0.02, 'the run goes on with the broken gfx.pak',
-        `${after.presented - before.presented} frames in 1 s, ${(after.lit * 100).toFixed(1)} % lit`);
     check(errors.length === 0, 'no console error after the drop', errors.join(' | '));
     await page.close();
 }
