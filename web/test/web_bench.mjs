@@ -1,0 +1,94 @@
+// Figures of the page in headless chromium (a benchmark, not a test):
+//   node web_bench.mjs SITE_DIR NATIVE_CAPTURE_TOOL
+// - the capture mode's speed against the native capture tool's on the same data;
+// - what the page transfers, as is and compressed (gzip -9, as a server would send it);
+// - the time from load to ready, and from the start click to the first frame;
+// - the live page's presented frames a second and the browser's refreshes a second.
+import fs from 'node:fs';
+import path from 'node:path';
+import zlib from 'node:zlib';
+import { launchChromium, nativeCapture, openPage, pageCapture, serveSite, sleep } from './browser.mjs';
+
+const [siteArg, toolArg] = process.argv.slice(2);
+if (!siteArg || !toolArg) {
+    console.error('usage: node web_bench.mjs SITE_DIR NATIVE_CAPTURE_TOOL');
+    process.exit(2);
+}
+const siteDir = path.resolve(siteArg);
+const tool = path.resolve(toolArg);
+
+function median(values) {
+    const sorted = [...values].sort((a, b) => a - b);
+    return sorted[Math.floor(sorted.length / 2)];
+}
+
+// What the live page fetches: the page, its script, the program and the data.
+function transferSizes() {
+    const files = ['index.html', 'vornitch-page.js', 'vornitch.js', 'vornitch.wasm',
+        'data/rirare.xm', 'data/index.dat', 'data/gfx.pak'];
+    let raw = 0;
+    let compressed = 0;
+    const rows = [];
+    for (const f of files) {
+        const bytes = fs.readFileSync(path.join(siteDir, f));
+        const gz = zlib.gzipSync(bytes, { level: 9 }).length;
+        raw += bytes.length;
+        compressed += gz;
+        rows.push(`  ${f.padEnd(18)} ${String(bytes.length).padStart(8)} B  ${String(gz).padStart(8)} B compressed`);
+    }
+    return { raw, compressed, rows };
+}
+
+const site = await serveSite(siteDir);
+const { browser, close } = await launchChromium();
+try {
+    const runs = 3;
+    const native = [];
+    const web = [];
+    for (let i = 0; i < runs; ++i) {
+        native.push(nativeCapture(tool, path.join(siteDir, 'data'), ['--seed', '1']).seconds);
+        web.push((await pageCapture(browser, site.url, 'seed=1')).seconds);
+    }
+    const n = median(native);
+    const w = median(web);
+    console.log(`capture of the whole presentation, median of ${runs}: native ${n.toFixed(3)} s, ` +
+        `headless chromium ${w.toFixed(3)} s: ${(w / n).toFixed(2)} x the native time`);
+
+    const sizes = transferSizes();
+    console.log(sizes.rows.join('\n'));
+    console.log(`the live page transfers ${(sizes.raw / 1e6).toFixed(2)} MB, ` +
+        `${(sizes.compressed / 1e6).toFixed(2)} MB compressed`);
+
+    const { page } = await openPage(browser, `${site.url}index.html`);
+    await page.waitForFunction(() => window.vornitchTimings && window.vornitchTimings.ready, { timeout: 30000 });
+    await page.mouse.click(400, 40);
+    await page.waitForFunction(() => window.vornitchTimings.firstFrame !== undefined, { timeout: 10000 });
+    const t = await page.evaluate(() => window.vornitchTimings);
+    console.log(`load to ready (program compiled, data fetched): ${t.ready.toFixed(0)} ms from navigation; ` +
+        `start click to first frame: ${(t.firstFrame - t.startClicked).toFixed(0)} ms`);
+
+    await sleep(2000);
+    const rate = async () => page.evaluate(() => ({ at: performance.now(), presented: window.vornitchPage.screen.presented,
+        drawn: window.vornitchPage.screen.framesDrawn }));
+    const refreshes = () => page.evaluate(() => new Promise((resolve) => {
+        let count = 0;
+        const start = performance.now();
+        const tick = () => {
+            ++count;
+            if (performance.now() - start < 2000) requestAnimationFrame(tick);
+            else resolve(count / ((performance.now() - start) / 1000));
+        };
+        requestAnimationFrame(tick);
+    }));
+    const a = await rate();
+    const refreshHz = await refreshes();
+    await sleep(3000);
+    const b = await rate();
+    const seconds = (b.at - a.at) / 1000;
+    console.log(`live: ${((b.presented - a.presented) / seconds).toFixed(2)} presented frames a second, ` +
+        `${((b.drawn - a.drawn) / seconds).toFixed(2)} drawn on the canvas, at ${refreshHz.toFixed(1)} refreshes a second`);
+    await page.close();
+} finally {
+    await close();
+    site.close();
+}
