@@ -154,14 +154,16 @@ TEST_P(EveryKernelPath, BlittersMatchThePlainRuleOverSizesAndPositions) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, EveryKernelPath,
-                         ::testing::Values(KernelPath::Portable, KernelPath::Sse2,
-                                           KernelPath::Avx2),
+                         ::testing::Values(KernelPath::Portable, KernelPath::Sse2, KernelPath::Avx2,
+                                           KernelPath::Wasm128),
                          [](const ::testing::TestParamInfo<KernelPath>& param) {
                              switch (param.param) {
                                  case KernelPath::Sse2:
                                      return std::string("Sse2");
                                  case KernelPath::Avx2:
                                      return std::string("Avx2");
+                                 case KernelPath::Wasm128:
+                                     return std::string("Wasm128");
                                  default:
                                      return std::string("Portable");
                              }

@@ -135,6 +135,56 @@ __attribute__((target("avx2"))) void blendAvx2(const Pixel565* a, const Pixel565
 }
 #endif
 
+#if VORNITCH_WASM_SIMD
+// The SSE2 paths' arithmetic in WebAssembly's 128-bit lanes.
+void addWasm128(const Pixel565* source, Pixel565* dest, std::size_t count) {
+    const v128_t redMask = wasm_i16x8_splat(static_cast<short>(0xF800));
+    const v128_t greenTop = wasm_i16x8_splat(static_cast<short>(0xFC00));
+    const v128_t greenMask = wasm_i16x8_splat(0x07E0);
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const v128_t p = wasm_v128_load(source + i);
+        const v128_t q = wasm_v128_load(dest + i);
+        const v128_t red = wasm_v128_and(
+            wasm_u16x8_add_sat(wasm_v128_and(p, redMask), wasm_v128_and(q, redMask)), redMask);
+        const v128_t green = wasm_v128_and(
+            wasm_u16x8_shr(wasm_u16x8_add_sat(wasm_v128_and(wasm_i16x8_shl(p, 5), greenTop),
+                                              wasm_v128_and(wasm_i16x8_shl(q, 5), greenTop)),
+                           5),
+            greenMask);
+        const v128_t blue =
+            wasm_u16x8_shr(wasm_u16x8_add_sat(wasm_i16x8_shl(p, 11), wasm_i16x8_shl(q, 11)), 11);
+        wasm_v128_store(dest + i, wasm_v128_or(wasm_v128_or(red, green), blue));
+    }
+    addPortable(source + i, dest + i, count - i);
+}
+
+void blendWasm128(const Pixel565* a, const Pixel565* b, Pixel565* out, std::size_t count,
+                  int weightA, int weightB) {
+    const v128_t wa = wasm_i16x8_splat(static_cast<short>(weightA));
+    const v128_t wb = wasm_i16x8_splat(static_cast<short>(weightB));
+    const v128_t max5 = wasm_i16x8_splat(31);
+    const v128_t max6 = wasm_i16x8_splat(63);
+    std::size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const v128_t pa = wasm_v128_load(a + i);
+        const v128_t pb = wasm_v128_load(b + i);
+        v128_t red = wasm_i16x8_add(wasm_i16x8_mul(wasm_u16x8_shr(pa, 11), wa),
+                                    wasm_i16x8_mul(wasm_u16x8_shr(pb, 11), wb));
+        red = wasm_i16x8_shl(wasm_i16x8_min(wasm_u16x8_shr(red, 7), max5), 11);
+        v128_t green =
+            wasm_i16x8_add(wasm_i16x8_mul(wasm_v128_and(wasm_u16x8_shr(pa, 5), max6), wa),
+                           wasm_i16x8_mul(wasm_v128_and(wasm_u16x8_shr(pb, 5), max6), wb));
+        green = wasm_i16x8_shl(wasm_i16x8_min(wasm_u16x8_shr(green, 7), max6), 5);
+        v128_t blue = wasm_i16x8_add(wasm_i16x8_mul(wasm_v128_and(pa, max5), wa),
+                                     wasm_i16x8_mul(wasm_v128_and(pb, max5), wb));
+        blue = wasm_i16x8_min(wasm_u16x8_shr(blue, 7), max5);
+        wasm_v128_store(out + i, wasm_v128_or(wasm_v128_or(red, green), blue));
+    }
+    blendPortable(a + i, b + i, out + i, count - i, weightA, weightB);
+}
+#endif
+
 bool cpuHas(KernelPath path) {
     switch (path) {
         case KernelPath::Portable:
@@ -149,11 +199,14 @@ bool cpuHas(KernelPath path) {
         case KernelPath::Avx2:
             return false;
 #endif
+        case KernelPath::Wasm128:
+            return VORNITCH_WASM_SIMD != 0;
     }
     return false;
 }
 
 KernelPath bestPath() {
+    if (cpuHas(KernelPath::Wasm128)) return KernelPath::Wasm128;
     if (cpuHas(KernelPath::Avx2)) return KernelPath::Avx2;
     if (cpuHas(KernelPath::Sse2)) return KernelPath::Sse2;
     return KernelPath::Portable;
@@ -186,6 +239,11 @@ void addPixels565(const Pixel565* source, Pixel565* dest, std::size_t count) {
             addSse2(source, dest, count);
             return;
 #endif
+#if VORNITCH_WASM_SIMD
+        case KernelPath::Wasm128:
+            addWasm128(source, dest, count);
+            return;
+#endif
         default:
             addPortable(source, dest, count);
             return;
@@ -201,6 +259,11 @@ void blendPixels565(const Pixel565* a, const Pixel565* b, Pixel565* out, std::si
             return;
         case KernelPath::Sse2:
             blendSse2(a, b, out, count, weightA, weightB);
+            return;
+#endif
+#if VORNITCH_WASM_SIMD
+        case KernelPath::Wasm128:
+            blendWasm128(a, b, out, count, weightA, weightB);
             return;
 #endif
         default:

@@ -20,7 +20,7 @@ inline Pixel565 saturatingSum565(Pixel565 p, Pixel565 q) {
     return static_cast<Pixel565>((red << 11) | (green << 5) | blue);
 }
 
-enum class KernelPath { Portable, Sse2, Avx2 };
+enum class KernelPath { Portable, Sse2, Avx2, Wasm128 };
 
 // The path in use: the best the CPU offers unless a test forced another.
 KernelPath activeKernelPath();
