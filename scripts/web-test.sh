@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# The web page's tests in a real browser: builds the page (scripts/web.sh --build-only),
-# installs Debian's chromium and the test driver (puppeteer-core, from npm, into
-# build-web/test-driver), and runs web/test/web_test.mjs against build-web/site.
+# The web build's tests: the graphics tests compiled to WebAssembly, run by node (every
+# pixel kernel path against the plain rule, the WebAssembly SIMD path among them), then the
+# page in a real browser: builds the page (scripts/web.sh --build-only), installs Debian's
+# chromium and the test driver (puppeteer-core, from npm, into build-web/test-driver), and
+# runs web/test/web_test.mjs against build-web/site.
 #
 #   scripts/web-test.sh [--bench]   --bench runs the figures (web/test/web_bench.mjs) instead
 set -euo pipefail
@@ -20,6 +22,13 @@ if [[ ${#missing[@]} -gt 0 ]]; then
     sudo=()
     [[ $(id -u) -ne 0 ]] && sudo=(sudo)
     DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [[ $script == web_test.mjs ]]; then
+    export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+    cmake -S . -B build-web -DVORNITCH_WEB_UNIT_TESTS=ON >/dev/null
+    cmake --build build-web -j8 --target graphics_tests
+    node build-web/web/graphics_tests.js --gtest_brief=1
 fi
 
 driver=build-web/test-driver
