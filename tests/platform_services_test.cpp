@@ -100,6 +100,31 @@ TEST(DisplayScaling, IsChosenByItsNameAndNothingElse) {
     }
 }
 
+// The environment is read once, on first use: each case in a fresh process.
+TEST(DisplayScaling, UntilSetIsSmoothOnlyForVornitchSmoothOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* value;  // nullptr: not set
+        DisplayScaling expected;
+    };
+    const Case cases[] = {{nullptr, DisplayScaling::Sharp},
+                          {"1", DisplayScaling::Smooth},
+                          {"0", DisplayScaling::Sharp},
+                          {"yes", DisplayScaling::Sharp}};
+    for (const Case& c : cases) {
+        EXPECT_EXIT(
+            {
+                if (c.value == nullptr)
+                    unsetenv("VORNITCH_SMOOTH");
+                else
+                    setenv("VORNITCH_SMOOTH", c.value, 1);
+                std::exit(displayScaling() == c.expected ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "")
+            << (c.value ? c.value : "unset");
+    }
+}
+
 TEST(Console, PrintsTextAsItStands) {
     testing::internal::CaptureStdout();
     consolePrint("100%d done\n");

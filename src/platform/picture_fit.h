@@ -15,9 +15,10 @@ struct WholeScale {
 
 // The whole multiples to scale a `sourceWidth` x `sourceHeight` picture up
 // by (with nearest neighbour) before the linear pass to `rect`: the least
-// that reach or pass the rect's size, so the linear pass only shrinks, and
-// by less than half. At least 1; at most what keeps the result within
-// `largestSide` pixels each way.
+// that reach or pass the rect's size, so that the linear pass only shrinks,
+// by less than two to one once the rect is at least the source's size, and
+// blends at most one line at each edge of a source row. At least 1; at most
+// what keeps the result within `largestSide` pixels each way.
 inline WholeScale sharpPrescale(int sourceWidth, int sourceHeight, const PictureRect& rect,
                                 int largestSide) {
     auto factor = [largestSide](int source, int target) {
