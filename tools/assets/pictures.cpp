@@ -102,9 +102,9 @@ Canvas render(int w, int h, View view, Shade shade) {
 
 Canvas drawTolvik() {
     // The intro flickers this picture at a random brightness every frame, so
-    // it is kept dark and small where it is large: a dim red sun with a thin
-    // bright rim, short rays and a faint horizontal flare. It sits low in
-    // its box, below the planet's path at the start of the main scene.
+    // it is kept dark, and small where it is bright: a dim red sun with a
+    // thin bright rim and short rays. It sits low in its box, below the
+    // planet's path at the start of the main scene, when it is still there.
     return render(112, 112, View{56.0f, 80.0f, 36.0f}, [](float u, float v) {
         const float r = std::sqrt(u * u + v * v);
         const float a = std::atan2(v, u);
@@ -127,10 +127,6 @@ Canvas drawTolvik() {
         const float ray = std::pow(std::abs(std::cos(a * 6.0f)), 40.0f) *
                           smoothstep(0.5f, 0.6f, r) * (1.0f - smoothstep(0.6f, 1.0f, r));
         c = c + Colour{0.75f, 0.22f, 0.05f} * ray;
-        // The flare, thin and dim.
-        const float flare = std::exp(-std::pow(v / 0.03f, 2.0f)) * std::exp(-std::abs(u) * 2.2f) *
-                            smoothstep(0.45f, 0.6f, r);
-        c = c + Colour{0.45f, 0.2f, 0.5f} * (0.6f * flare);
         // A faint glow that is gone at the edge of the box.
         c = c +
             Colour{0.28f, 0.03f, 0.1f} * (0.4f * std::pow(std::max(0.0f, 1.0f - r / 1.3f), 3.0f));
