@@ -90,18 +90,19 @@ bool readWav(const std::string& path, StereoSamples& samples, std::string& error
         error = path + ": not a WAV file";
         return false;
     }
-    unsigned channels = 0, bits = 0;
+    unsigned format = 0, channels = 0, bits = 0;
     for (std::size_t at = 12; at + 8 <= b.size();) {
         const std::string id(b.begin() + static_cast<std::ptrdiff_t>(at),
                              b.begin() + static_cast<std::ptrdiff_t>(at + 4));
         const std::size_t size = le32(b, at + 4), body = at + 8;
         if (body + size > b.size()) break;
         if (id == "fmt " && size >= 16) {
+            format = le16(b, body);
             channels = le16(b, body + 2);
             samples.rateHz = static_cast<int>(le32(b, body + 4));
             bits = le16(b, body + 14);
         } else if (id == "data") {
-            if (le16(b, 20) != 1 || bits != 16 || (channels != 1 && channels != 2) ||
+            if (format != 1 || bits != 16 || (channels != 1 && channels != 2) ||
                 samples.rateHz <= 0) {
                 error = path + ": not 16-bit PCM, mono or stereo";
                 return false;

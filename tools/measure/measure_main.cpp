@@ -19,9 +19,10 @@ namespace {
 const char* const kUsage =
     "usage: vornitch-measure COMMAND ...\n"
     "  flashes DIR LOG PHASE  the most flashes in one second of PHASE (intro, main,\n"
-    "                         still, fade) in a quarter of the screen, and in any\n"
-    "                         area of that size; a flash is a pair of opposing\n"
-    "                         changes of 10 % or more of relative luminance\n"
+    "                         still, fade) in the screen's quarters, in any area of\n"
+    "                         their size, of a ten-degree field, and of 40 x 25; a\n"
+    "                         flash is a pair of opposing changes of 10 % or more of\n"
+    "                         relative luminance\n"
     "  grain DIR LOG PHASE    the frames' high-frequency energy\n"
     "  contrast DIR LOG       the scroller text's contrast on main-scene frames\n"
     "                         (run where index.dat and gfx.pak are)\n"
@@ -197,7 +198,10 @@ int main(int argc, char** argv) {
         if (n == 4 && a[0] == "flashes") return flashes(a[1], a[2], a[3]);
         if (n == 4 && a[0] == "grain") return grain(a[1], a[2], a[3]);
         if (n == 3 && a[0] == "contrast") return contrast(a[1], a[2]);
-        if ((n == 1 || n == 2) && a[0] == "boxes") return boxes(n == 2 ? std::stoi(a[1]) : 2700);
+        if ((n == 1 || n == 2) && a[0] == "boxes") {
+            const int frames = n == 2 ? std::stoi(a[1]) : 2700;
+            if (frames > 0) return boxes(frames);
+        }
         if (n == 3 && a[0] == "shape") return shape(a[1], std::stod(a[2]));
         if (n == 2 && a[0] == "sound") return sound(a[1]);
     } catch (const std::exception&) {
