@@ -81,6 +81,14 @@ async function testLiveRun(browser, site, native) {
         check(s.lit > 0.2, `the ${s.name} picture is not black`, `${(s.lit * 100).toFixed(1)} % lit`);
     check(shots[1].crc !== shots[2].crc, 'the main scene changes', shots.map((s) => s.crc).join(' '));
 
+    // Fullscreen by F11, double-click and the button: none of them is a key
+    // for the presentation.
+    await page.keyboard.press('F11');
+    await page.mouse.click(400, 300, { clickCount: 2 });
+    await page.click('#fullscreen');
+    await page.keyboard.press('Shift');
+    const goesOn = await waitForCrc(page, phases.still, 600);
+    check(goesOn === null, 'F11, a double-click, the fullscreen button and Shift do not end the main scene');
     await page.keyboard.press('KeyX');
     const still = await waitForCrc(page, phases.still, 1500);
     check(still !== null, 'a key ends the main scene: the still picture follows, as in the capture');
@@ -96,6 +104,33 @@ async function testLiveRun(browser, site, native) {
     check(text === 'Vornitch. 7June1999,6:15am\nCode.Gfx.Idea.Krovan/Glimmerfen\nMusic.Gfx.Idea.Orvashe/Plenk\n\n' +
         '4hour production, very weird.enjoy? :)\n', 'the credits are on the text screen', JSON.stringify(text));
     check(errors.length === 0, 'no console error during the run', errors.join(' | '));
+    await page.close();
+}
+
+// The settings panel offers the setup page's rows with its defaults, and
+// the browser remembers a change.
+async function testSettingsRemembered(browser, site) {
+    const { page, errors } = await openPage(browser, `${site.url}index.html`);
+    const ready = () => page.waitForFunction(() => window.vornitchTimings && window.vornitchTimings.ready,
+        { timeout: 30000 });
+    const values = () => page.$$eval('#settings tr', (rows) => rows.map((r) => r.cells[0].textContent.trim() + ' ' +
+        r.cells[2].textContent));
+    await ready();
+    const defaults = await values();
+    check(JSON.stringify(defaults) === JSON.stringify(['device: web audio', 'rate: 44100 Hz', '16 bit: yes',
+        'stereo: yes', 'intrplt: linear', 'amplify: 100 %', 'panning: 100 %', 'reverb: 0 %', 'chorus: 0 %',
+        'srnd: off']), 'the settings panel has the setup page\'s rows and defaults', JSON.stringify(defaults));
+    const rateRow = defaults.findIndex((v) => v.startsWith('rate:'));
+    await page.click(`#settings tr:nth-child(${rateRow + 1}) td:nth-child(4) button`);
+    await page.reload();
+    await ready();
+    const changed = await values();
+    check(changed[rateRow] === 'rate: 48000 Hz', 'a changed setting is remembered by the browser', changed[rateRow]);
+    await page.click('#defaults');
+    await page.reload();
+    await ready();
+    check(JSON.stringify(await values()) === JSON.stringify(defaults), 'Defaults brings the defaults back');
+    check(errors.length === 0, 'no console error on the settings panel', errors.join(' | '));
     await page.close();
 }
 
@@ -159,6 +194,7 @@ const { browser, close } = await launchChromium();
 try {
     const native = nativeCapture(tool, dataDir, ['--seed', '1']);
     await testLiveRun(browser, site, native);
+    await testSettingsRemembered(browser, site);
     await testCaptures(browser, site);
     await testDroppedBrokenArchive(browser, site);
 } catch (error) {
