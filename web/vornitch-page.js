@@ -174,8 +174,9 @@ class SoundOutput {
     available() {
         return typeof AudioContext !== 'undefined';
     }
-    // Within the start gesture, so that the browser lets it play.
-    prepare(rateHz) {
+    // Within the start gesture, so that the browser lets it play. Resolves
+    // once the context runs, or leaves none when the browser holds it back.
+    async prepare(rateHz) {
         if (!this.available()) return;
         if (this.context && this.context.sampleRate !== rateHz) {
             this.context.close();
@@ -186,12 +187,23 @@ class SoundOutput {
                 this.context = new AudioContext({ sampleRate: rateHz, latencyHint: 'interactive' });
             } catch (error) {
                 this.context = null;
+                this.refusal = String(error.message || error);
+                return;
             }
         }
-        if (this.context) this.context.resume();
+        const timeout = new Promise((resolve) => setTimeout(resolve, 1000));
+        await Promise.race([this.context.resume(), timeout]);
+        if (this.context.state !== 'running') {
+            this.context.close();
+            this.context = null;
+            this.refusal = 'the browser did not let it start';
+        }
     }
     open(module, rateHz, channels, sixteenBit, aheadSeconds, blockFrames) {
-        if (!this.context || this.context.sampleRate !== rateHz) return false;
+        if (!this.context || this.context.sampleRate !== rateHz) {
+            module.printErr(`vornitch: the sound output "web audio" did not open: ${this.refusal || 'no audio context'}`);
+            return false;
+        }
         Object.assign(this, { module, rateHz, channels, sixteenBit, aheadSeconds, blockFrames });
         return true;
     }
@@ -460,15 +472,15 @@ class Page {
         this.overlay.hidden = false;
     }
 
-    start() {
+    async start() {
         if (this.running || !this.module) return;
         this.running = true;
         this.overlay.hidden = true;
         this.messages.textContent = '';
         this.wasGraphics = false;
-        if (this.settings.wantsSound()) this.sound.prepare(this.settings.rateHz());
         timings.startClicked = performance.now();
         timings.firstFrame = undefined;
+        if (this.settings.wantsSound()) await this.sound.prepare(this.settings.rateHz());
         this.module.callMain([]);
     }
 
@@ -484,7 +496,7 @@ class Page {
         const pending = this.pendingWake;
         if (!pending) return;
         const left = pending.deadlineMs - performance.now();
-        if (left <= 0.2 || this.quitting) {
+        if (left <= 0 || this.quitting) {
             this.pendingWake = null;
             pending.wake();
         } else if (left > 2) {
@@ -495,7 +507,10 @@ class Page {
     }
 
     setMode(mode) {
-        if (mode === kModeGraphics) this.wasGraphics = true;
+        if (mode === kModeGraphics) {
+            this.wasGraphics = true;
+            timings.graphicsMode = performance.now();  // the emulated retraces start here
+        }
         this.screen.setMode(mode);
     }
     print(line) {
@@ -546,7 +561,9 @@ class Page {
                 this.module._vornitch_web_quit();
                 this.onMessage();
             } else {
-                this.makeInstance().then(() => this.start());
+                // Taken at the next start (a click or key: the browser
+                // lets sound start only then).
+                this.makeInstance();
             }
         });
     }

@@ -35,8 +35,9 @@ double webRetraceOriginMs() {
 }
 
 void webWaitUntilMs(double deadlineMs) {
-    if (quitRequested()) return;
-    vornitch_web_wait_until(deadlineMs);
+    // The page may wake us a little early; the deadline is what counts.
+    while (!quitRequested() && vornitch_web_now_ms() < deadlineMs)
+        vornitch_web_wait_until(deadlineMs);
 }
 
 int keyPressed() {
