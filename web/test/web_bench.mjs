@@ -87,6 +87,23 @@ try {
     const seconds = (b.at - a.at) / 1000;
     console.log(`live: ${((b.presented - a.presented) / seconds).toFixed(2)} presented frames a second, ` +
         `${((b.drawn - a.drawn) / seconds).toFixed(2)} drawn on the canvas, at ${refreshHz.toFixed(1)} refreshes a second`);
+    // Where the heard position comes from: what the audio context reports.
+    const audio = await page.evaluate(() => {
+        const sound = window.vornitchPage.sound;
+        const context = sound.context;
+        if (!context) return null;
+        return {
+            rateHz: context.sampleRate,
+            baseMs: (context.baseLatency || 0) * 1000,
+            outputMs: (context.outputLatency || 0) * 1000,
+            behindMs: (context.currentTime - sound.heardTime()) * 1000,
+            aheadMs: (sound.origin + sound.scheduled / sound.rateHz - context.currentTime) * 1000,
+        };
+    });
+    if (audio)
+        console.log(`audio: ${audio.rateHz} Hz; the context reports ${audio.baseMs.toFixed(1)} ms base and ` +
+            `${audio.outputMs.toFixed(1)} ms output latency; the sound heard is ${audio.behindMs.toFixed(1)} ms ` +
+            `behind the context's clock; ${audio.aheadMs.toFixed(0)} ms are scheduled ahead of it`);
     await page.close();
 } finally {
     await close();
