@@ -21,8 +21,9 @@ const char* const kUsage =
     "  build FILE...             a new index and archive from TGA or PNG files, in the\n"
     "                            order given; an entry is named after its file (a PNG\n"
     "                            file x.png becomes x.tga, converted to 16-bit 5:5:5)\n"
-    "  verify                    checks every entry's header and extent, and that the\n"
-    "                            thirteen pictures the demo asks for are there\n"
+    "  verify                    checks every entry's header and extent, that the\n"
+    "                            thirteen pictures the demo asks for are there, and\n"
+    "                            that those it shows as a whole frame are 320 x 200\n"
     "--index and --archive default to index.dat and gfx.pak in the current directory.\n"
     "vornitch-pak COMMAND --help tells more of one command.\n";
 
@@ -195,7 +196,8 @@ const char* commandHelp(const std::string& command) {
     if (command == "build")
         return "usage: vornitch-pak build [--index FILE] [--archive FILE] FILE...\n"
                "Names longer than twelve characters, names with '*' and a name given twice are\n"
-               "refused; nothing is written then.\n";
+               "refused; nothing is written then. Both files are written under temporary names\n"
+               "and take the place of the old pair only once both are complete.\n";
     if (command == "verify")
         return "usage: vornitch-pak verify [--index FILE] [--archive FILE]\n"
                "Exits with status 1 and one line per problem when anything is wrong.\n";
