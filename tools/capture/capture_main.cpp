@@ -236,19 +236,26 @@ bool prepareOutputs(Capture& c) {
     return true;
 }
 
-// The main-scene frame hook: the key of --key-at, or, with no song playing,
-// the key that ends the main scene after a minute.
+// The main-scene frame hook: the key of --key-at, or, when no song is
+// playing or the song has looped without ending the scene, the key that ends
+// the main scene a minute in.
 void scriptKey(const Capture& c, std::uint64_t frame) {
     if (c.options.keyAt) {
         if (frame == *c.options.keyAt) headlessPressKey();
         return;
     }
-    if (musicPlaying()) return;
-    if (frame == 0)
+    static bool announced = false;
+    if (frame == 0) announced = false;
+    const bool playing = musicPlaying();
+    if (playing && !songHasTurnedBack()) return;
+    if (!announced) {
         std::fprintf(stderr,
-                     "vornitch-capture: no song is playing, so a key ends the main scene at its "
-                     "frame %" PRIu64 " (60 s in); --key-at N picks another frame\n",
+                     "vornitch-capture: %s, so a key ends the main scene at its frame %" PRIu64
+                     " (60 s in); --key-at N picks another frame\n",
+                     playing ? "the song loops without reaching order 7" : "no song is playing",
                      kSilentMainSceneFrames);
+        announced = true;
+    }
     if (frame == kSilentMainSceneFrames) headlessPressKey();
 }
 
