@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -15,13 +16,16 @@
 
 #include "capture/capture_options.h"
 #include "capture/capture_session.h"
+#include "capture/capture_signals.h"
 #include "common/png_io.h"
 #include "common/spawn.h"
 #include "common/wav_writer.h"
 #include "graphics/frame_geometry.h"
+#include "music/music.h"
 #include "platform/display_memory.h"
 #include "platform/headless.h"
 #include "platform/retrace_clock.h"
+#include "platform/session.h"
 #include "sequence/demo.h"
 #include "soundkit/capture.h"
 
@@ -30,6 +34,7 @@ namespace {
 struct Capture {
     CaptureOptions options;
     std::FILE* log = nullptr;
+    bool logFailed = false;
     WavWriter wav;
     std::string wavPath;
     bool wavFailed = false;
@@ -46,26 +51,41 @@ struct Capture {
     std::string pngError;
 };
 
+// One line for a failed output; the presentation then stops at the next
+// frame boundary, since the capture can no longer be whole.
+void reportFailure(const std::string& message) {
+    std::fprintf(stderr, "vornitch-capture: %s\n", message.c_str());
+    requestQuit();
+}
+
 void writeAudio(Capture& c, const std::uint8_t* bytes, std::size_t n) {
-    if (c.wavPath.empty() || c.wavFailed) return;
-    if (c.wav.file == nullptr) {
+    if (c.wav.file == nullptr || c.wavFailed) return;
+    if (c.wav.rateHz == 0) {
         const CaptureFormat format = kitCaptureFormat();
-        if (!openWav(c.wav, c.wavPath, format.rateHz, format.channels, format.bitsPerSample)) {
-            std::fprintf(stderr, "vornitch-capture: cannot write %s\n", c.wavPath.c_str());
-            c.wavFailed = true;
-            return;
-        }
+        setWavFormat(c.wav, format.rateHz, format.channels, format.bitsPerSample);
     }
-    writeWav(c.wav, bytes, n);
+    if (!writeWav(c.wav, bytes, n)) {
+        c.wavFailed = true;
+        reportFailure(c.wav.error);
+    }
+}
+
+// Ends the encoder after a failed write and says how it ended.
+void reportEncoderEnd(Capture& c) {
+    c.videoFailed = true;
+    const int status = finishProgram(c.encoder);
+    reportFailure("ffmpeg, encoding " + c.options.videoFile + ", ended before the last frame" +
+                  (status >= 0 ? " (exit status " + std::to_string(status) + ")" : std::string()) +
+                  "; no video is written");
 }
 
 void sendToEncoder(Capture& c, const std::uint8_t* picture) {
     std::size_t done = 0;
     while (done < kDisplayBytes && !c.videoFailed) {
         const ssize_t n = write(c.encoder.stdinFd, picture + done, kDisplayBytes - done);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            std::fprintf(stderr, "vornitch-capture: the video encoder stopped taking frames\n");
-            c.videoFailed = true;
+            reportEncoderEnd(c);
             return;
         }
         done += static_cast<std::size_t>(n);
@@ -80,16 +100,20 @@ void emitHeldPicture(Capture& c, std::uint64_t untilRefresh) {
 }
 
 void writeFrame(Capture& c, const HeadlessFrame& frame) {
-    if (c.log != nullptr) std::fputs(captureLogLine(frame).c_str(), c.log);
+    if (c.log != nullptr && !c.logFailed &&
+        (std::fputs(captureLogLine(frame).c_str(), c.log) < 0 || std::ferror(c.log) != 0)) {
+        c.logFailed = true;
+        reportFailure("cannot write " + c.options.logFile + ": " + std::strerror(errno));
+    }
     const auto* pixels = reinterpret_cast<const std::uint16_t*>(frame.displayBytes);
     if (!c.options.outDir.empty() && frame.index % c.options.every == 0 && c.pngError.empty()) {
         char name[64];
         std::snprintf(name, sizeof name, "frame-%06" PRIu64 ".png", frame.index);
         writePng((std::filesystem::path(c.options.outDir) / name).string(),
                  rgbFrom565(pixels, kFrameWidth, kFrameHeight), c.pngError);
-        if (!c.pngError.empty()) std::fprintf(stderr, "vornitch-capture: %s\n", c.pngError.c_str());
+        if (!c.pngError.empty()) reportFailure(c.pngError);
     }
-    if (c.encoder.stdinFd >= 0) {
+    if (c.encoder.stdinFd >= 0 && !c.videoFailed) {
         const std::uint64_t refresh = frame.timeUnits / kUnitsPerRetrace;
         emitHeldPicture(c, refresh);
         std::memcpy(c.heldPicture.data(), frame.displayBytes, kDisplayBytes);
@@ -101,7 +125,6 @@ void writeFrame(Capture& c, const HeadlessFrame& frame) {
 }
 
 bool startVideo(Capture& c) {
-    c.videoOnlyPath = c.options.videoFile + ".video.mkv";
     c.encoder =
         spawnProgram({"ffmpeg",      "-y",       "-loglevel",     "error",
                       "-f",          "rawvideo", "-pixel_format", "rgb565le",
@@ -114,21 +137,92 @@ bool startVideo(Capture& c) {
 }
 
 bool finishVideo(Capture& c) {
+    if (c.videoFailed) {  // already reported
+        std::remove(c.videoOnlyPath.c_str());
+        return false;
+    }
     // The last picture stays up to the end of the soundtrack.
     emitHeldPicture(c, std::max(c.heldFromRefresh + 1,
                                 (headlessNowUnits() + kUnitsPerRetrace - 1) / kUnitsPerRetrace));
-    if (finishProgram(c.encoder) != 0 || c.videoFailed) {
-        std::fprintf(stderr, "vornitch-capture: ffmpeg could not encode the frames\n");
+    if (c.videoFailed) {
+        std::remove(c.videoOnlyPath.c_str());
         return false;
     }
-    SpawnedProcess mux =
-        spawnProgram({"ffmpeg", "-y", "-loglevel", "error", "-i", c.videoOnlyPath, "-i", c.wavPath,
-                      "-c:v", "copy", "-c:a", "aac", "-b:a", "192k", c.options.videoFile},
-                     false);
+    if (finishProgram(c.encoder) != 0) {
+        std::fprintf(stderr, "vornitch-capture: ffmpeg could not encode the frames of %s\n",
+                     c.options.videoFile.c_str());
+        std::remove(c.videoOnlyPath.c_str());
+        return false;
+    }
+    SpawnedProcess mux = spawnProgram(
+        {"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-i", c.videoOnlyPath, "-i", c.wavPath,
+         "-c:v", "copy", "-c:a", "aac", "-b:a", "192k", c.options.videoFile},
+        false);
     const bool ok = finishProgram(mux) == 0;
     std::remove(c.videoOnlyPath.c_str());
-    if (!ok) std::fprintf(stderr, "vornitch-capture: ffmpeg could not add the soundtrack\n");
+    if (!ok)
+        std::fprintf(stderr, "vornitch-capture: ffmpeg could not add the soundtrack to %s\n",
+                     c.options.videoFile.c_str());
     return ok;
+}
+
+// Every output is made or proven makeable before the run starts, so a name
+// that cannot be written is refused on one line instead of after the work.
+bool prepareOutputs(Capture& c) {
+    if (!c.options.videoFile.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(c.options.videoFile, ec)) {
+            std::fprintf(stderr, "vornitch-capture: cannot create %s: it is a folder\n",
+                         c.options.videoFile.c_str());
+            return false;
+        }
+        // ffmpeg writes the picture beside the video first: a file made
+        // there and removed again proves the folder takes files.
+        c.videoOnlyPath = c.options.videoFile + ".video.mkv";
+        std::FILE* probe = std::fopen(c.videoOnlyPath.c_str(), "wb");
+        if (probe == nullptr) {
+            std::fprintf(stderr, "vornitch-capture: cannot create %s: %s\n",
+                         c.options.videoFile.c_str(), std::strerror(errno));
+            return false;
+        }
+        std::fclose(probe);
+        std::remove(c.videoOnlyPath.c_str());
+    }
+    if (!c.options.outDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(c.options.outDir, ec);
+        if (ec) {
+            std::fprintf(stderr, "vornitch-capture: cannot create %s: %s\n",
+                         c.options.outDir.c_str(), ec.message().c_str());
+            return false;
+        }
+        c.wavPath = (std::filesystem::path(c.options.outDir) / "audio.wav").string();
+    } else if (!c.options.videoFile.empty()) {
+        c.wavPath = c.options.videoFile + ".audio.wav";
+    }
+    if (!c.wavPath.empty() && !openWav(c.wav, c.wavPath)) {
+        std::fprintf(stderr, "vornitch-capture: %s\n", c.wav.error.c_str());
+        if (c.wav.file != nullptr) std::fclose(c.wav.file);
+        std::remove(c.wavPath.c_str());
+        return false;
+    }
+    if (!c.options.logFile.empty()) {
+        c.log = std::fopen(c.options.logFile.c_str(), "w");
+        const bool ok = c.log != nullptr && std::fputs(kCaptureLogHeader, c.log) >= 0 &&
+                        std::fflush(c.log) == 0;
+        if (!ok) {
+            std::fprintf(stderr, "vornitch-capture: cannot %s %s: %s\n",
+                         c.log == nullptr ? "create" : "write", c.options.logFile.c_str(),
+                         std::strerror(errno));
+            if (c.log != nullptr) std::fclose(c.log);
+            if (c.wav.file != nullptr) {
+                std::fclose(c.wav.file);
+                std::remove(c.wavPath.c_str());
+            }
+            return false;
+        }
+    }
+    return true;
 }
 
 }  // namespace
@@ -137,14 +231,14 @@ int main(int argc, char** argv) {
     Capture c;
     std::string error;
     CaptureParse parse = parseCaptureOptions(argc, argv, c.options, error);
-    if (parse == CaptureParse::Help) {
-        std::fputs(kCaptureUsage, stdout);
-        return 0;
-    }
     if (parse == CaptureParse::Run && c.options.outDir.empty() && c.options.videoFile.empty() &&
         c.options.logFile.empty()) {
         error = "nothing to write: give --out, --video or --log";
         parse = CaptureParse::Error;
+    }
+    if (parse == CaptureParse::Help) {
+        std::fputs(kCaptureUsage, stdout);
+        return 0;
     }
     if (parse == CaptureParse::Error) {
         std::fprintf(stderr, "vornitch-capture: %s\n%s", error.c_str(), kCaptureUsage);
@@ -156,26 +250,8 @@ int main(int argc, char** argv) {
                      "package ffmpeg)\n");
         return 1;
     }
-    std::error_code ec;
-    if (!c.options.outDir.empty()) {
-        std::filesystem::create_directories(c.options.outDir, ec);
-        if (ec) {
-            std::fprintf(stderr, "vornitch-capture: cannot create %s: %s\n",
-                         c.options.outDir.c_str(), ec.message().c_str());
-            return 1;
-        }
-        c.wavPath = (std::filesystem::path(c.options.outDir) / "audio.wav").string();
-    } else if (!c.options.videoFile.empty()) {
-        c.wavPath = c.options.videoFile + ".audio.wav";
-    }
-    if (!c.options.logFile.empty()) {
-        c.log = std::fopen(c.options.logFile.c_str(), "w");
-        if (c.log == nullptr) {
-            std::fprintf(stderr, "vornitch-capture: cannot write %s\n", c.options.logFile.c_str());
-            return 1;
-        }
-        std::fputs(kCaptureLogHeader, c.log);
-    }
+    installCaptureSignals();
+    if (!prepareOutputs(c)) return 1;
     if (!c.options.videoFile.empty() && !startVideo(c)) {
         std::fprintf(stderr, "vornitch-capture: ffmpeg did not start\n");
         return 1;
@@ -189,20 +265,28 @@ int main(int argc, char** argv) {
 
     runDemo();
 
+    // Every file is finished, whether the run went to its end or stopped.
     if (c.progress) std::fputs("\n", stderr);
-    bool ok = c.pngError.empty() && !c.wavFailed;
-    if (!c.wavPath.empty()) {
-        if (c.wav.file == nullptr && !c.wavFailed) {
+    bool ok = c.pngError.empty() && !c.wavFailed && !c.logFailed;
+    if (c.wav.file != nullptr) {
+        if (c.wav.rateHz == 0) {
             const CaptureFormat format = kitCaptureFormat();
-            ok = openWav(c.wav, c.wavPath, format.rateHz, format.channels, format.bitsPerSample) &&
-                 ok;
+            setWavFormat(c.wav, format.rateHz, format.channels, format.bitsPerSample);
         }
-        ok = finishWav(c.wav) && ok;
+        if (!finishWav(c.wav) && !c.wavFailed) {
+            std::fprintf(stderr, "vornitch-capture: %s\n", c.wav.error.c_str());
+            ok = false;
+        }
     }
-    if (c.log != nullptr) ok = std::fclose(c.log) == 0 && ok;
+    if (c.log != nullptr && std::fclose(c.log) != 0 && !c.logFailed) {
+        std::fprintf(stderr, "vornitch-capture: cannot write %s: %s\n", c.options.logFile.c_str(),
+                     std::strerror(errno));
+        ok = false;
+    }
     if (!c.options.videoFile.empty()) {
         ok = finishVideo(c) && ok;
         if (c.options.outDir.empty()) std::remove(c.wavPath.c_str());
     }
-    return ok ? 0 : 1;
+    if (!ok) return 1;
+    return captureStopSignal() != 0 ? 128 + captureStopSignal() : 0;
 }

@@ -25,6 +25,8 @@ std::string captureLogLine(const HeadlessFrame& frame);
 // Resets the headless platform; sends the sound to `audio` as the virtual
 // clock moves and every presented frame to `frames`; seeds the random
 // numbers with `seed` (else the time); presses a key at the top of
-// main-scene frame `keyAt` when one is given.
+// main-scene frame `keyAt` when one is given, else, when no song plays or
+// the song loops without ending the main scene, a minute into it (and says
+// so on standard error).
 void prepareCapture(std::optional<std::uint32_t> seed, std::optional<std::uint64_t> keyAt,
                     CaptureAudioSink audio, HeadlessFrameSink frames);
