@@ -36,27 +36,14 @@ fi
 # Debian's emscripten takes acorn from Debian's node modules; a node from elsewhere does not
 # look there by itself.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
-# The package's cache of prebuilt libraries is read-only for other users: they get a cache
-# of their own that links to it.
-if [[ ! -w /usr/share/emscripten/cache ]]; then
-    export EM_CACHE=${VORNITCH_CACHE:-$HOME/.cache/vornitch}/emscripten
-    if [[ ! -f $EM_CACHE/.linked ]]; then
-        rm -rf "$EM_CACHE"
-        mkdir -p "$EM_CACHE"
-        cp -as /usr/share/emscripten/cache/. "$EM_CACHE/"
-        rm -f "$EM_CACHE/cache.lock"
-        touch "$EM_CACHE/.linked"
-    fi
-fi
 
 # The default data, made by the native tools.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j8 --target default_assets vornitch-capture
 
-libxmp_source=$(./scripts/debian-source.sh libxmp 4.5.0-2 \
-    7847d262112d14e8442f44e5ac6ed9ddbca54c251284720b563c852b31f26e75)
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DVORNITCH_WEB_DATA="$root/build/data" \
-    -DVORNITCH_LIBXMP_SOURCE="$libxmp_source" >/dev/null
+# The presentation for the web; libxmp comes from the same Debian source package as the native
+# build's (cmake/libxmp.cmake).
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DVORNITCH_WEB_DATA="$root/build/data" >/dev/null
 cmake --build build-web -j8
 
 [[ $serve -eq 1 ]] || exit 0

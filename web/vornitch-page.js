@@ -50,6 +50,21 @@ function dataPreRun(files) {
     };
 }
 
+// Compiled while it downloads; a server that does not call it
+// application/wasm gets it compiled once it is all there.
+async function compileProgram(url) {
+    if (WebAssembly.compileStreaming) {
+        try {
+            return await WebAssembly.compileStreaming(fetch(url));
+        } catch (error) {
+            // Compiled from the bytes below.
+        }
+    }
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(`${url} did not load`);
+    return WebAssembly.compile(await response.arrayBuffer());
+}
+
 // One line of the program's output: drops the "\r" of its "\r\n" ends.
 function lineOf(text) {
     return text.replace(/\r$/, '');
@@ -366,8 +381,7 @@ class Page {
     async load() {
         const [files, compiled] = await Promise.all([
             fetchDefaultData(),
-            WebAssembly.compileStreaming ? WebAssembly.compileStreaming(fetch('vornitch.wasm'))
-                : fetch('vornitch.wasm').then((r) => r.arrayBuffer()).then((b) => WebAssembly.compile(b)),
+            compileProgram('vornitch.wasm'),
             loadScript('vornitch.js'),
         ]);
         this.defaultFiles = files;
@@ -401,6 +415,13 @@ class Page {
             preRun: [(m) => dataPreRun(files())(m)],
             print: (text) => this.print(lineOf(text)),
             printErr: (text) => this.message(lineOf(text)),
+            // A fault in the program: said on the page, and the page can start again.
+            onAbort: (what) => {
+                this.message(`vornitch: the presentation stopped: ${what}`);
+                this.sound.stop();
+                this.running = false;
+                this.makeInstance().then(() => this.showOverlay('Click or press a key to start again.'));
+            },
             instantiateWasm: (imports, receive) => {
                 WebAssembly.instantiate(this.compiled, imports).then((instance) => receive(instance, this.compiled));
                 return {};

@@ -207,7 +207,18 @@ async function testDroppedBrokenArchive(browser, site) {
     check(after.presented > seen[0].presented + 40 && lit > 0.005, 'the run goes on with the broken gfx.pak',
         `${after.presented - seen[0].presented} frames in 0.9 s, at most ${(lit * 100).toFixed(1)} % lit`);
     await page.screenshot({ path: path.join(shotsDir, 'broken-archive.png') });
-    check(errors.length === 0, 'no console error after the drop', errors.join(' | '));
+    // A song that is not one: the music's own line, and the run goes on.
+    await page.evaluate(() => {
+        const transfer = new DataTransfer();
+        transfer.items.add(new File([new TextEncoder().encode('Extended Module: not really')], 'rirare.xm'));
+        document.getElementById('stage').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
+    });
+    await sleep(2000);
+    const songMessages = await page.evaluate(() => document.getElementById('messages').textContent.split('\n'));
+    const shown = await pageDisplay(page);
+    check(songMessages.includes('could not load') && shown.presented > after.presented + 40,
+        'a dropped broken rirare.xm: "could not load" is on the page and the run goes on', JSON.stringify(songMessages));
+    check(errors.length === 0, 'no console error after the drops', errors.join(' | '));
     await page.close();
 }
 
