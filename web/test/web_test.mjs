@@ -53,14 +53,21 @@ async function testLiveRun(browser, site, native) {
     await page.screenshot({ path: path.join(shotsDir, 'ready.png') });
     check(errors.length === 0, 'the page loads with no console error', errors.join(' | '));
 
-    // Every present, on the page's clock.
+    // Every wait the presentation asks of the page (its deadline) and every
+    // present, in order.
     await page.evaluate(() => {
         const screen = window.vornitchPage.screen;
         const present = screen.present.bind(screen);
-        window.presentTimes = [];
+        const host = window.vornitchPage;
+        const waitUntil = host.waitUntil.bind(host);
+        window.paceEvents = [];
         screen.present = (module, pointer) => {
-            window.presentTimes.push(performance.now());
+            window.paceEvents.push('present');
             present(module, pointer);
+        };
+        host.waitUntil = (deadlineMs, wake) => {
+            window.paceEvents.push(deadlineMs);
+            waitUntil(deadlineMs, wake);
         };
     });
     await page.mouse.click(400, 40);  // on the page, away from the panel's buttons
@@ -100,17 +107,26 @@ async function testLiveRun(browser, site, native) {
     const goesOn = await waitForCrc(page, phases.still, 600);
     check(goesOn === null, 'F11, a double-click, the fullscreen button and Shift do not end the main scene');
     // At most one frame for each refresh of the emulated 70.086 Hz display,
-    // however late a wait returns: two presents never fall in one period.
-    // (Each present follows the start of its period by its composing time;
-    // half a millisecond covers the page clock's coarse steps.)
-    const periods = await page.evaluate(() => {
-        const origin = window.vornitchTimings.graphicsMode;
-        return window.presentTimes.filter((t) => t > origin + 1)
-            .map((t) => Math.floor((t - origin + 0.5) * 70.086 / 1000));
+    // however late a wait returns: each wait is for a later refresh than the
+    // one before (a wait woken early is asked for again with the same
+    // deadline), and at most one present comes between two of them.
+    const pace = await page.evaluate(() => {
+        const deadlines = [];
+        let presents = 0;
+        let most = 0;
+        for (const e of window.paceEvents) {
+            if (e === 'present') {
+                most = Math.max(most, ++presents);
+            } else if (e !== deadlines[deadlines.length - 1]) {
+                deadlines.push(e);
+                presents = 0;
+            }
+        }
+        const steps = deadlines.slice(1).map((d, i) => d - deadlines[i]);
+        return { waits: deadlines.length, shortestStepMs: Math.min(...steps), most };
     });
-    const doubled = periods.filter((p, i) => i > 0 && p === periods[i - 1]).length;
-    check(periods.length > 500 && doubled === 0, 'at most one frame is presented per emulated refresh',
-        `${doubled} of ${periods.length} presents shared a refresh period`);
+    check(pace.waits > 500 && pace.shortestStepMs > 1000 / 70.086 - 0.01 && pace.most <= 1,
+        'at most one frame is presented per emulated refresh', JSON.stringify(pace));
     await page.keyboard.press('KeyX');
     const still = await waitForCrc(page, phases.still, 1500);
     check(still !== null, 'a key ends the main scene: the still picture follows, as in the capture');
