@@ -287,9 +287,8 @@ class SoundOutput {
 // The sound settings panel: the program's own setup rows (labels, values,
 // steps and defaults all come from it), remembered in the browser.
 class SettingsPanel {
-    constructor(onChange) {
+    constructor() {
         this.table = $('settings');
-        this.onChange = onChange;
         this.module = null;
     }
     attach(module) {
@@ -347,7 +346,6 @@ class SettingsPanel {
             for (const cell of cells) tr.appendChild(cell);
             this.table.appendChild(tr);
         }
-        if (this.onChange) this.onChange();
     }
     rateHz() {
         return this.module._vornitch_setup_rate_hz();
@@ -375,7 +373,6 @@ class Page {
         this.pendingWake = null;
         this.channel = new MessageChannel();
         this.channel.port1.onmessage = () => this.onMessage();
-        this.messageQueue = [];
     }
 
     async load() {
@@ -420,6 +417,7 @@ class Page {
                 this.message(`vornitch: the presentation stopped: ${what}`);
                 this.sound.stop();
                 this.running = false;
+                this.module = null;
                 this.makeInstance().then(() => this.showOverlay('Click or press a key to start again.'));
             },
             instantiateWasm: (imports, receive) => {
@@ -548,7 +546,7 @@ class Page {
         this.quitting = false;
         this.sound.stop();
         timings.ended = performance.now();
-        document.title = 'Vornitch';
+        this.module = null;  // a start waits for the next instance
         this.makeInstance().then(() => {
             if (this.restartWanted) {
                 this.restartWanted = false;
@@ -581,10 +579,11 @@ class Page {
                 this.quitting = true;
                 this.module._vornitch_web_quit();
                 this.onMessage();
-            } else {
+            } else if (this.module) {
                 // Taken at the next start (a click or key: the browser
                 // lets sound start only then).
-                this.makeInstance();
+                for (const [name, bytes] of Object.entries(this.ownFiles))
+                    this.module.FS.writeFile(`/data/${name}`, bytes);
             }
         });
     }

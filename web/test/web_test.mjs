@@ -188,8 +188,9 @@ async function testCaptures(browser, site) {
     }
 }
 
-// A broken gfx.pak dropped onto a running page: the native program's lines
-// for it appear on the page, and the presentation runs on with it.
+// A broken gfx.pak dropped onto the page before the start, then a broken
+// song onto the running presentation: the native program's lines appear
+// on the page, and the presentation runs on with them.
 async function testDroppedBrokenArchive(browser, site) {
     const good = fs.readFileSync(path.join(dataDir, 'gfx.pak'));
     // Cut short in its last picture (a scroller text): the presentation
@@ -204,14 +205,15 @@ async function testDroppedBrokenArchive(browser, site) {
 
     const { page, errors } = await openPage(browser, `${site.url}index.html`);
     await page.waitForFunction(() => window.vornitchTimings && window.vornitchTimings.ready, { timeout: 30000 });
-    await page.mouse.click(400, 40);
-    await sleep(1500);
+    // Dropped before the start: taken by the start.
     await page.evaluate((bytes) => {
         const transfer = new DataTransfer();
         transfer.items.add(new File([new Uint8Array(bytes)], 'gfx.pak'));
         document.getElementById('stage').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
     }, Array.from(broken));
-    await sleep(3000);
+    await sleep(500);
+    await page.mouse.click(400, 40);
+    await sleep(1500);
     const messages = await page.evaluate(() => document.getElementById('messages').textContent.trim().split('\n'));
     check(expected.length > 0 && JSON.stringify(messages.filter((l) => l.startsWith('vornitch: '))) === JSON.stringify(expected),
         'a dropped broken gfx.pak: the native program\'s lines are on the page', `${JSON.stringify(messages)} against ${JSON.stringify(expected)}`);
@@ -223,7 +225,8 @@ async function testDroppedBrokenArchive(browser, site) {
     check(after.presented > seen[0].presented + 40 && lit > 0.005, 'the run goes on with the broken gfx.pak',
         `${after.presented - seen[0].presented} frames in 0.9 s, at most ${(lit * 100).toFixed(1)} % lit`);
     await page.screenshot({ path: path.join(shotsDir, 'broken-archive.png') });
-    // A song that is not one: the music's own line, and the run goes on.
+    // A song that is not one, dropped on the running presentation: it starts
+    // again with it, the music's own line is shown, and the run goes on.
     await page.evaluate(() => {
         const transfer = new DataTransfer();
         transfer.items.add(new File([new TextEncoder().encode('Extended Module: not really')], 'rirare.xm'));
