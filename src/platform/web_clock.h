@@ -1,11 +1,13 @@
-// web_clock.h - the web platform's waits, shared by the display and the
-// pause.
+// web_clock.h - the web platform's clock and waits, shared by the display
+// and the pause: the page's clock (performance.now), in milliseconds.
 #pragma once
 
-// Starts the emulated retraces from now (a mode switch does).
+// Starts the emulated 70.086 Hz retraces from now (a mode switch does).
 void restartWebRetraceClock();
-// The page-clock time, in ms, of the first emulated retrace.
-double webRetraceOriginMs();
-// Returns to the browser until `deadlineMs` on the page's clock; at once
-// when a quit has been requested.
+
+// When the next emulated retrace begins, strictly after now.
+double webNextRetraceMs();
+
+// Returns to the browser until `deadlineMs`; at once when a quit has been
+// requested.
 void webWaitUntilMs(double deadlineMs);

@@ -6,11 +6,8 @@
 // browser in every wait (see web_host.h), so the page only ever sees display
 // memory between two presents: each refresh of the browser shows the last
 // completed frame, whatever the display's rate.
-#include <algorithm>
-
 #include "platform/display.h"
 #include "platform/display_memory.h"
-#include "platform/retrace_clock.h"
 #include "platform/web_clock.h"
 #include "platform/web_host.h"
 
@@ -28,11 +25,7 @@ void setVideoMode(std::uint16_t mode) {
 }
 
 void waitRetrace() {
-    const double origin = webRetraceOriginMs();
-    const double sinceOriginMs = std::max(0.0, vornitch_web_now_ms() - origin);
-    const std::uint64_t now = unitsFromNs(static_cast<std::uint64_t>(sinceOriginMs * 1e6));
-    const std::uint64_t retrace = nextRetrace(now);
-    webWaitUntilMs(origin + static_cast<double>(nsFromUnits(retrace)) / 1e6);
+    webWaitUntilMs(webNextRetraceMs());
 }
 
 void presentFrame(const Pixel565* frame) {

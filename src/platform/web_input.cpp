@@ -1,4 +1,4 @@
-// Keyboard status, the pause and the clock in a web page. The page tells of
+// Keyboard status, the pause and the elapsed time in a web page. The page tells of
 // key presses through vornitch_web_key (fullscreen and start keys are the
 // page's own and never come here).
 #include <emscripten.h>
@@ -12,7 +12,6 @@
 namespace {
 
 bool keySeen = false;
-double retraceOriginMs = 0.0;
 const double startMs = vornitch_web_now_ms();
 
 }  // namespace
@@ -24,20 +23,6 @@ EMSCRIPTEN_KEEPALIVE void vornitch_web_key() {
 EMSCRIPTEN_KEEPALIVE void vornitch_web_quit() {
     requestQuit();
 }
-}
-
-void restartWebRetraceClock() {
-    retraceOriginMs = vornitch_web_now_ms();
-}
-
-double webRetraceOriginMs() {
-    return retraceOriginMs;
-}
-
-void webWaitUntilMs(double deadlineMs) {
-    // The page may wake us a little early; the deadline is what counts.
-    while (!quitRequested() && vornitch_web_now_ms() < deadlineMs)
-        vornitch_web_wait_until(deadlineMs);
 }
 
 int keyPressed() {
