@@ -42,7 +42,7 @@ function transferSizes() {
 const site = await serveSite(siteDir);
 const { browser, close } = await launchChromium();
 try {
-    const runs = 3;
+    const runs = 5;
     const native = [];
     const web = [];
     for (let i = 0; i < runs; ++i) {
@@ -80,13 +80,20 @@ try {
         };
         requestAnimationFrame(tick);
     }));
+    const cdp = await page.createCDPSession();
+    await cdp.send('Performance.enable');
+    const busy = async () => (await cdp.send('Performance.getMetrics')).metrics
+        .find((m) => m.name === 'TaskDuration').value;
     const a = await rate();
+    const busyA = await busy();
     const refreshHz = await refreshes();
     await sleep(3000);
     const b = await rate();
+    const busyB = await busy();
     const seconds = (b.at - a.at) / 1000;
     console.log(`live: ${((b.presented - a.presented) / seconds).toFixed(2)} presented frames a second, ` +
-        `${((b.drawn - a.drawn) / seconds).toFixed(2)} drawn on the canvas, at ${refreshHz.toFixed(1)} refreshes a second`);
+        `${((b.drawn - a.drawn) / seconds).toFixed(2)} drawn on the canvas, at ${refreshHz.toFixed(1)} refreshes a second; ` +
+        `the page's main thread busy ${(100 * (busyB - busyA) / seconds).toFixed(0)} % of the time`);
     // Where the heard position comes from: what the audio context reports.
     const audio = await page.evaluate(() => {
         const sound = window.vornitchPage.sound;
