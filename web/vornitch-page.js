@@ -78,6 +78,10 @@ async function runCapture(params) {
     const log = document.createElement('pre');
     log.id = 'capture-log';
     document.body.appendChild(log);
+    // The soundtrack's CRC-32 and length in bytes, tab-separated.
+    const sound = document.createElement('pre');
+    sound.id = 'capture-sound';
+    document.body.appendChild(sound);
     const args = [];
     if (params.get('seed') !== null) args.push('--seed', params.get('seed'));
     if (params.get('key-at') !== null) args.push('--key-at', params.get('key-at'));
@@ -91,9 +95,10 @@ async function runCapture(params) {
             print: (text) => output.push(lineOf(text)),
             printErr: (text) => output.push(lineOf(text)),
             vornitchHost: {
-                captureDone(text) {
+                captureDone(text, soundCrc, soundBytes) {
                     timings.captureDone = performance.now();
                     log.textContent = text;
+                    sound.textContent = `${soundCrc.toString(16).toUpperCase().padStart(8, '0')}\t${soundBytes}`;
                     document.title = 'capture done';
                 },
             },

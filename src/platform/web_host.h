@@ -17,6 +17,7 @@ void vornitch_web_set_mode(int mode);
 void vornitch_web_present(const std::uint8_t* bytes);
 // The presentation has ended (after its shutdown).
 void vornitch_web_ended();
-// A capture has ended; `log` is its whole log (capture_session.h).
-void vornitch_web_capture_done(const char* log);
+// A capture has ended; `log` is its whole log (capture_session.h), then the
+// CRC-32 and the length of its soundtrack's bytes.
+void vornitch_web_capture_done(const char* log, std::uint32_t soundCrc, double soundBytes);
 }

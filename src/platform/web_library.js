@@ -22,7 +22,7 @@ mergeInto(LibraryManager.library, {
     },
 });
 mergeInto(LibraryManager.library, {
-    vornitch_web_capture_done: function (log) {
-        Module.vornitchHost.captureDone(UTF8ToString(log));
+    vornitch_web_capture_done: function (log, soundCrc, soundBytes) {
+        Module.vornitchHost.captureDone(UTF8ToString(log), soundCrc >>> 0, soundBytes);
     },
 });

@@ -1,11 +1,13 @@
 // The capture for a web page: the presentation on the virtual clock with no
-// sound output, its log handed to the page when it ends. Takes the capture
-// tool's --seed and --key-at.
+// sound output, its log and the CRC-32 of its soundtrack handed to the page
+// when it ends. Takes the capture tool's --seed and --key-at.
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "capture/capture_options.h"
 #include "capture/capture_session.h"
+#include "common/crc32.h"
 #include "platform/web_host.h"
 #include "sequence/demo.h"
 
@@ -21,10 +23,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::string log = kCaptureLogHeader;
+    // The soundtrack is kept only to be hashed: the same bytes as the
+    // capture tool's audio.wav holds after its header.
+    std::vector<std::uint8_t> sound;
     prepareCapture(
-        options.seed, options.keyAt, [](const std::uint8_t*, std::size_t) {},
+        options.seed, options.keyAt,
+        [&sound](const std::uint8_t* bytes, std::size_t n) {
+            sound.insert(sound.end(), bytes, bytes + n);
+        },
         [&log](const HeadlessFrame& frame) { log += captureLogLine(frame); });
     runDemo();
-    vornitch_web_capture_done(log.c_str());
+    vornitch_web_capture_done(log.c_str(), crc32Of(sound.data(), sound.size()),
+                              static_cast<double>(sound.size()));
     return 0;
 }

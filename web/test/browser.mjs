@@ -65,21 +65,52 @@ export async function openPage(browser, url, width = 800, height = 600) {
 
 // Runs the native capture tool on `dataDir` (copied, so nothing is written
 // there) and returns its log and standard error.
-export function nativeCapture(tool, dataDir, options) {
+// With `withSound`, also the CRC-32 and length of its soundtrack (the bytes
+// of audio.wav's data chunk), as the page's capture gives them.
+export function nativeCapture(tool, dataDir, options, withSound = false) {
     const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vornitch-native-'));
     try {
         for (const name of fs.readdirSync(dataDir)) fs.copyFileSync(path.join(dataDir, name), path.join(work, name));
+        const outputs = ['--log', 'log.tsv', ...(withSound ? ['--out', 'out', '--every', '1000000'] : [])];
         const started = process.hrtime.bigint();
-        const run = spawnSync(tool, [...options, '--log', 'log.tsv'], { cwd: work, encoding: 'utf8' });
+        const run = spawnSync(tool, [...options, ...outputs], { cwd: work, encoding: 'utf8' });
         const seconds = Number(process.hrtime.bigint() - started) / 1e9;
         if (run.status !== 0) throw new Error(`${tool} ${options.join(' ')}: ${run.stderr}`);
-        return { log: fs.readFileSync(path.join(work, 'log.tsv'), 'utf8'), stderr: run.stderr, seconds };
+        const result = { log: fs.readFileSync(path.join(work, 'log.tsv'), 'utf8'), stderr: run.stderr, seconds };
+        if (withSound) {
+            const data = wavData(fs.readFileSync(path.join(work, 'out', 'audio.wav')));
+            result.sound = `${crc32(data).toString(16).toUpperCase().padStart(8, '0')}\t${data.length}`;
+        }
+        return result;
     } finally {
         fs.rmSync(work, { recursive: true, force: true });
     }
 }
 
-// The capture mode of the page: its log, and how long the capture itself took.
+// The bytes of a WAV file's data chunk.
+function wavData(wav) {
+    for (let at = 12; at + 8 <= wav.length;) {
+        const size = wav.readUInt32LE(at + 4);
+        if (wav.toString('latin1', at, at + 4) === 'data') return wav.subarray(at + 8, at + 8 + size);
+        at += 8 + size + (size & 1);
+    }
+    throw new Error('a WAV file without a data chunk');
+}
+
+const crcTable = Array.from({ length: 256 }, (_, n) => {
+    let c = n;
+    for (let k = 0; k < 8; ++k) c = (c & 1) ? (0xedb88320 ^ (c >>> 1)) : (c >>> 1);
+    return c >>> 0;
+});
+
+function crc32(bytes) {
+    let c = 0xffffffff;
+    for (let i = 0; i < bytes.length; ++i) c = crcTable[(c ^ bytes[i]) & 0xff] ^ (c >>> 8);
+    return (c ^ 0xffffffff) >>> 0;
+}
+
+// The capture mode of the page: its log, its soundtrack's CRC-32 and length,
+// and how long the capture itself took.
 export async function pageCapture(browser, siteUrl, query) {
     const { page, errors } = await openPage(browser, `${siteUrl}index.html?capture&${query}`);
     await page.waitForFunction(() => document.title === 'capture done' || document.title === 'capture failed',
@@ -87,6 +118,7 @@ export async function pageCapture(browser, siteUrl, query) {
     const result = await page.evaluate(() => ({
         title: document.title,
         log: document.getElementById('capture-log').textContent,
+        sound: document.getElementById('capture-sound').textContent,
         seconds: (window.vornitchTimings.captureDone - window.vornitchTimings.ready) / 1000,
     }));
     await page.close();
