@@ -133,6 +133,11 @@ function makeColourTable() {
     return table;
 }
 
+// The frame goes to a 320 x 200 canvas, and from there, scaled, to the one
+// on view: first by whole multiples across and down to at least the size
+// shown (each emulated pixel the same whole number of device pixels, so all
+// are alike), then smoothly down to that size by the browser. Sharp pixels
+// at any window size, the 1.2 pixel aspect of the 4:3 screen included.
 class Screen {
     constructor() {
         this.canvas = $('screen');
@@ -140,17 +145,18 @@ class Screen {
         this.image = this.context.createImageData(320, 200);
         this.rgba = new Uint32Array(this.image.data.buffer);
         this.colours = makeColourTable();
+        this.view = $('view');
+        this.viewContext = this.view.getContext('2d', { alpha: false });
         this.text = $('text-screen');
         this.presented = 0;
         this.drawn = 0;
         this.framesDrawn = 0;
-        this.memory = null;
         this.pointer = 0;
         requestAnimationFrame(() => this.refresh());
     }
     setMode(mode) {
         const graphics = mode === kModeGraphics;
-        this.canvas.style.display = graphics ? 'block' : 'none';
+        this.view.style.display = graphics ? 'block' : 'none';
         this.text.style.display = graphics ? 'none' : 'block';
         this.text.textContent = '';
     }
@@ -161,8 +167,20 @@ class Screen {
         this.pointer = pointer;
         ++this.presented;
     }
+    // The view's own size: whole multiples of 320 x 200 that reach the size
+    // it is shown at, in device pixels.
+    fitView() {
+        const ratio = window.devicePixelRatio || 1;
+        const across = Math.max(1, Math.ceil((this.view.clientWidth * ratio) / 320 - 0.01));
+        const down = Math.max(1, Math.ceil((this.view.clientHeight * ratio) / 200 - 0.01));
+        if (this.view.width === 320 * across && this.view.height === 200 * down) return false;
+        this.view.width = 320 * across;
+        this.view.height = 200 * down;
+        return true;
+    }
     refresh() {
-        if (this.presented !== this.drawn && this.module) {
+        const fresh = this.presented !== this.drawn && this.module;
+        if (fresh) {
             const pixels = new Uint16Array(this.module.HEAPU8.buffer, this.pointer, 64000);
             const colours = this.colours;
             const rgba = this.rgba;
@@ -170,8 +188,12 @@ class Screen {
             this.context.putImageData(this.image, 0, 0);
             this.drawn = this.presented;
             ++this.framesDrawn;
-            if (timings.firstFrame === undefined && this.canvas.style.display === 'block')
-                timings.firstFrame = performance.now();
+        }
+        const shown = this.view.style.display === 'block';
+        if (shown && (this.fitView() || fresh)) {
+            this.viewContext.imageSmoothingEnabled = false;
+            this.viewContext.drawImage(this.canvas, 0, 0, this.view.width, this.view.height);
+            if (timings.firstFrame === undefined) timings.firstFrame = performance.now();
         }
         requestAnimationFrame(() => this.refresh());
     }
