@@ -168,6 +168,10 @@ async function testSettingsRemembered(browser, site) {
     await page.reload();
     await ready();
     check(JSON.stringify(await values()) === JSON.stringify(defaults), 'Defaults brings the defaults back');
+    await page.keyboard.press('KeyA');
+    await sleep(1000);
+    const started = await pageDisplay(page);
+    check(started.presented > 40, 'a key starts the presentation', `${started.presented} frames in 1 s`);
     check(errors.length === 0, 'no console error on the settings panel', errors.join(' | '));
     await page.close();
 }
