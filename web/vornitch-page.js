@@ -10,7 +10,6 @@
 
 const kDataFiles = ['rirare.xm', 'index.dat', 'gfx.pak'];
 const kModeGraphics = 0x10e;
-const kModeText = 3;
 const kSettingsKey = 'vornitch.sound';
 
 const timings = { start: performance.now() };
