@@ -38,7 +38,10 @@ std::vector<int> framesOfPhase(const std::vector<LoggedFrame>& frames, const std
 bool readCapturedFrame(const std::string& dir, int index, RgbImage& image, std::string& error) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06d.png", index);
-    if (!readPng((std::filesystem::path(dir) / name).string(), image, error)) return false;
+    // Any size is read (up to a 4096 x 4096 picture), so a frame of the
+    // wrong size is named as such below.
+    if (!readPng((std::filesystem::path(dir) / name).string(), image, error, 4096u * 4096u))
+        return false;
     if (image.width != 320 || image.height != 200) {
         error = std::string(name) + " is not a 320 x 200 frame";
         return false;
