@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -165,6 +167,55 @@ TEST_F(DemoCapture, WithoutTheSongTheIntroEndsAfterFifteenSeconds) {
     for (const LogLine& l : log) ASSERT_EQ(0u, l.position);
 }
 
+// Songs that cannot end the intro or the main scene by themselves, as
+// rirare.xm: refused (no song), cut short, or looping before order 2. Each
+// run ends without a key given, with the credits and status 0.
+TEST_F(DemoCapture, SongsThatCannotEndThePhasesStillEndTheRun) {
+    const std::string fixtures = VORNITCH_FIXTURES_DIR;
+    const auto good = std::filesystem::file_size(kData + "/rirare.xm");
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        bool introByTime;  // the intro ends after its 15 s, not at order 2
+    } cases[] = {
+        {"the song loops before order 2",
+         [fixtures] { std::filesystem::copy_file(fixtures + "/fx-overflow.xm", "rirare.xm"); },
+         true},
+        {"forged headers",
+         [fixtures] {
+             std::filesystem::copy_file(fixtures + "/header-walk-stall.xm", "rirare.xm");
+         },
+         true},
+        {"not an XM file", [] { std::ofstream("rirare.xm") << "just some text\n"; }, true},
+        {"cut short by one byte",
+         [this, good] {
+             std::filesystem::copy_file(kData + "/rirare.xm", "rirare.xm");
+             std::filesystem::resize_file("rirare.xm", good - 1);
+         },
+         false},
+        {"cut in half",
+         [this, good] {
+             std::filesystem::copy_file(kData + "/rirare.xm", "rirare.xm");
+             std::filesystem::resize_file("rirare.xm", good / 2);
+         },
+         false},  // libxmp plays what is there
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("rirare.xm");
+        c.make();
+        const std::vector<LogLine> log = capture("--seed 2");
+        const auto intro = framesOf(log, "intro");
+        ASSERT_FALSE(intro.empty());
+        const double introEndsMs = log[intro.back()].ms;
+        if (c.introByTime) {
+            EXPECT_NEAR(15000.0, introEndsMs, 1000.0 / 70.086 + 0.01);
+        }
+        EXPECT_GT(framesOf(log, "main").size(), 0u);
+        EXPECT_EQ(64u, framesOf(log, "fade").size());
+    }
+}
+
 // Archives the presentation cannot read cmap2.tga from: every draw from the
 // pictures it could not load draws nothing, and the run ends as always.
 TEST_F(DemoCapture, AnArchiveWithoutAUsableCmap2EndsWithTheCreditsAndStatus0) {
@@ -248,12 +299,14 @@ TEST_F(DemoCapture, VideoWithoutFfmpegSaysSo) {
     EXPECT_NE(std::string::npos, r.err.find("needs ffmpeg")) << r.err;
 }
 
-TEST_F(DemoCapture, BadOptionsAreRefusedWithUsage) {
+TEST_F(DemoCapture, BadOptionsAreRefusedOnOneLine) {
     for (const char* options :
          {"", "--every 0 --log x", "--seed -1 --log x", "--frobnicate", "--log"}) {
         const ToolResult r = runTool(kCapture + " " + options);
         EXPECT_EQ(2, r.status) << options;
-        EXPECT_NE(std::string::npos, r.err.find("usage: vornitch-capture")) << options;
+        EXPECT_EQ(0u, r.err.find("vornitch-capture: ")) << options << ": " << r.err;
+        EXPECT_NE(std::string::npos, r.err.find("(--help lists the options)\n")) << r.err;
+        EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << options << ": " << r.err;
     }
     const ToolResult help = runTool(kCapture + " --help");
     EXPECT_EQ(0, help.status);

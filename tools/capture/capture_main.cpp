@@ -133,6 +133,10 @@ void writeFrame(Capture& c, const HeadlessFrame& frame) {
         reportFailure("cannot write " + c.options.logFile + ": " + std::strerror(errno));
     }
     const auto* pixels = reinterpret_cast<const std::uint16_t*>(frame.displayBytes);
+    if (c.pngFrames && c.pngError.empty() && pngFramesFailed(*c.pngFrames)) {
+        c.pngError = pngFramesError(*c.pngFrames);
+        reportFailure(c.pngError);
+    }
     if (c.pngFrames && frame.index % c.options.every == 0 && c.pngError.empty()) {
         char name[64];
         std::snprintf(name, sizeof name, "frame-%06" PRIu64 ".png", frame.index);
@@ -293,19 +297,26 @@ bool prepareOutputs(Capture& c) {
     return true;
 }
 
-// The main-scene frame hook: the key of --key-at, or, with no song playing,
-// the key that ends the main scene after a minute.
+// The main-scene frame hook: the key of --key-at, or, when no song is
+// playing or the song has looped without ending the scene, the key that ends
+// the main scene a minute in.
 void scriptKey(const Capture& c, std::uint64_t frame) {
     if (c.options.keyAt) {
         if (frame == *c.options.keyAt) headlessPressKey();
         return;
     }
-    if (musicPlaying()) return;
-    if (frame == 0)
+    static bool announced = false;
+    if (frame == 0) announced = false;
+    const bool playing = musicPlaying();
+    if (playing && !songHasTurnedBack()) return;
+    if (!announced) {
         std::fprintf(stderr,
-                     "vornitch-capture: no song is playing, so a key ends the main scene at its "
-                     "frame %" PRIu64 " (60 s in); --key-at N picks another frame\n",
+                     "vornitch-capture: %s, so a key ends the main scene at its frame %" PRIu64
+                     " (60 s in); --key-at N picks another frame\n",
+                     playing ? "the song loops without reaching order 7" : "no song is playing",
                      kSilentMainSceneFrames);
+        announced = true;
+    }
     if (frame == kSilentMainSceneFrames) headlessPressKey();
 }
 

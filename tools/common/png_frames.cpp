@@ -1,6 +1,7 @@
 #include "common/png_frames.h"
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <map>
@@ -38,6 +39,7 @@ struct PngFrames {
     std::uint64_t written = 0;                 // frames written (or dropped after a failure)
     bool finishing = false;
     std::string error;
+    std::atomic<bool> failed{false};  // error is set; read without the lock
 
     std::vector<std::thread> workers;
     std::thread writer;
@@ -78,13 +80,17 @@ void writeFrames(PngFrames& f) {
         if (f.error.empty()) {
             hold.unlock();
             std::string error;
+            std::atomic<bool> failed{false};  // error is set; read without the lock
             bool ok = frame.ok;
             if (!ok)
                 error = "cannot write " + frame.path + ": out of memory";
             else
                 ok = writeWholeFile(frame.path, frame.bytes.data(), frame.bytes.size(), error);
             hold.lock();
-            if (!ok && f.error.empty()) f.error = error;
+            if (!ok && f.error.empty()) {
+                f.error = error;
+                f.failed = true;
+            }
         }
         ++f.written;
         f.frameWritten.notify_one();
@@ -134,6 +140,10 @@ bool finishPngFrames(PngFrames& f) {
     for (std::thread& t : f.workers) t.join();
     f.writer.join();
     return f.error.empty();
+}
+
+bool pngFramesFailed(const PngFrames& f) {
+    return f.failed.load();
 }
 
 std::string pngFramesError(PngFrames& f) {

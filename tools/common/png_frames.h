@@ -45,6 +45,9 @@ bool queuePngFrame(PngFrames& frames, const std::string& path, const std::uint16
 // Waits for every queued frame, then ends the threads; false if any failed.
 bool finishPngFrames(PngFrames& frames);
 
+// Whether a write has failed: cheap enough to ask after every frame, so a
+// run stops within a few frames of the failure, not at its next PNG.
+bool pngFramesFailed(const PngFrames& frames);
 // The first failure ("cannot write PATH: reason"); empty while all is well.
 std::string pngFramesError(PngFrames& frames);
 

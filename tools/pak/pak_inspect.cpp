@@ -4,8 +4,9 @@
 #include <set>
 
 #include "assets/pak_index.h"
+#include "assets/picture_names.h"
 #include "assets/tga_header.h"
-#include "pak/picture_names.h"
+#include "graphics/frame_geometry.h"
 
 std::string printableName(const std::string& name) {
     std::string shown;

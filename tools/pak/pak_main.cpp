@@ -21,8 +21,9 @@ const char* const kUsage =
     "  build FILE...             a new index and archive from TGA or PNG files, in the\n"
     "                            order given; an entry is named after its file (a PNG\n"
     "                            file x.png becomes x.tga, converted to 16-bit 5:5:5)\n"
-    "  verify                    checks every entry's header and extent, and that the\n"
-    "                            thirteen pictures the demo asks for are there\n"
+    "  verify                    checks every entry's header and extent, that the\n"
+    "                            thirteen pictures the demo asks for are there, and\n"
+    "                            that those it shows as a whole frame are 320 x 200\n"
     "--index and --archive default to index.dat and gfx.pak in the current directory.\n"
     "vornitch-pak COMMAND --help tells more of one command.\n";
 
@@ -43,12 +44,11 @@ int fail(const std::string& message) {
 struct LoadedPak {
     std::vector<std::uint8_t> index;
     std::vector<std::uint8_t> archive;
-    // Set when index.dat goes on past what an index of the archive can need.
-    std::string indexCutNote;
 };
 
 // Reads the archive, then as much of the index as an index of that archive
-// can need: neither file, endless or huge, is read past that.
+// can need: neither file, endless or huge, is read past that. An index that
+// goes on further is not one of this archive, and is refused on one line.
 bool load(const Options& o, LoadedPak& pak, std::string& error) {
     std::uint64_t archiveBytes = 0;
     bool cut = false;
@@ -61,11 +61,12 @@ bool load(const Options& o, LoadedPak& pak, std::string& error) {
     const std::uint64_t indexBytes = pakIndexBytesNeeded(pak.archive.size());
     if (!readBytesUpTo(o.index, indexBytes + kPakRecordBytes - 1, pak.index, cut, error))
         return false;
-    if (cut)
-        pak.indexCutNote = o.index + " is longer than an index of the " +
-                           std::to_string(pak.archive.size()) + "-byte " + o.archive +
-                           " can be; only its first " +
-                           std::to_string(indexBytes / kPakRecordBytes) + " records are read";
+    if (cut) {
+        error = o.index + " is longer than an index of " + o.archive + " (" +
+                std::to_string(pak.archive.size()) + " bytes) can be: it goes on past " +
+                std::to_string(indexBytes / kPakRecordBytes) + " records";
+        return false;
+    }
     return true;
 }
 
@@ -73,7 +74,6 @@ int list(const Options& o) {
     LoadedPak pak;
     std::string error;
     if (!load(o, pak, error)) return fail(error);
-    if (!pak.indexCutNote.empty()) fail(pak.indexCutNote);
     const PakInspection inspection = inspectPak(pak.index, pak.archive);
     std::printf("%-12s %10s %10s  %s\n", "name", "size", "offset", "width x height");
     for (const InspectedEntry& e : inspection.entries)
@@ -86,7 +86,6 @@ int extract(const Options& o) {
     LoadedPak pak;
     std::string error;
     if (!load(o, pak, error)) return fail(error);
-    if (!pak.indexCutNote.empty()) fail(pak.indexCutNote);
     const PakInspection inspection = inspectPak(pak.index, pak.archive);
     const std::vector<std::uint8_t>& archive = pak.archive;
     std::error_code ec;
@@ -179,9 +178,7 @@ int verify(const Options& o) {
     LoadedPak pak;
     std::string error;
     if (!load(o, pak, error)) return fail(error);
-    PakInspection inspection = inspectPak(pak.index, pak.archive);
-    if (!pak.indexCutNote.empty())
-        inspection.problems.insert(inspection.problems.begin(), pak.indexCutNote);
+    const PakInspection inspection = inspectPak(pak.index, pak.archive);
     for (const std::string& problem : inspection.problems)
         std::fprintf(stderr, "vornitch-pak: %s\n", problem.c_str());
     if (!inspection.problems.empty()) return 1;
@@ -199,7 +196,8 @@ const char* commandHelp(const std::string& command) {
     if (command == "build")
         return "usage: vornitch-pak build [--index FILE] [--archive FILE] FILE...\n"
                "Names longer than twelve characters, names with '*' and a name given twice are\n"
-               "refused; nothing is written then.\n";
+               "refused; nothing is written then. Both files are written under temporary names\n"
+               "and take the place of the old pair only once both are complete.\n";
     if (command == "verify")
         return "usage: vornitch-pak verify [--index FILE] [--archive FILE]\n"
                "Exits with status 1 and one line per problem when anything is wrong.\n";
