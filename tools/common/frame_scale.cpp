@@ -19,9 +19,9 @@ std::vector<ScaleTap> linearTaps(int sourceSize, int outputSize, int multiple) {
     const std::int64_t virtualSize = std::int64_t{sourceSize} * multiple;
     for (int x = 0; x < outputSize; ++x) {
         // The centre of output pixel x in the virtual source, less half a
-        // pixel, in 1/256 of a pixel: ((x + 0.5) * virtual / output - 0.5).
+        // pixel, to the nearest 1/256 of a pixel: (x + 0.5) * virtual / output - 0.5.
         const std::int64_t at =
-            floorDivide(((2 * std::int64_t{x} + 1) * virtualSize - outputSize) * 256,
+            floorDivide(((2 * std::int64_t{x} + 1) * virtualSize - outputSize) * 256 + outputSize,
                         2 * std::int64_t{outputSize});
         const std::int64_t left = floorDivide(at, 256);
         auto sourceOf = [&](std::int64_t v) {
