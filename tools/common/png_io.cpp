@@ -1,6 +1,7 @@
 #include "common/png_io.h"
 
 #include <png.h>
+
 #include <cerrno>
 #include <csetjmp>
 #include <cstring>
