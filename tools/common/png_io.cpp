@@ -51,9 +51,9 @@ bool encodePng(const RgbImage& image, PngSpeed speed, std::vector<std::uint8_t>&
                  static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     if (speed == PngSpeed::Fast) {
-        // No filter and zlib's fastest level: on the demo's frames a third
-        // of the time of libpng's adaptive filters at level 3, for files no
-        // larger at 320 x 200 and half as large again when scaled up.
+        // No filter and zlib's fastest level: on the demo's frames under
+        // half the time of libpng's adaptive filters at level 3, for files
+        // a tenth smaller at 320 x 200 and half as large again at 1280 x 960.
         png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
         png_set_compression_level(png, 1);
     } else {

@@ -14,7 +14,7 @@ struct RgbImage {
 
 enum class PngSpeed {
     Compact,  // zlib level 3 and libpng's choice of filters: pictures to keep
-    Fast,     // for a stream of frames: a third of the time, somewhat larger
+    Fast,     // for a stream of frames: under half the time
 };
 
 // The PNG file's bytes; false only when libpng fails (out of memory).
