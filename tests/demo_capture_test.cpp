@@ -313,12 +313,14 @@ TEST_F(DemoCapture, VideoWithoutFfmpegSaysSo) {
     EXPECT_NE(std::string::npos, r.err.find("needs ffmpeg")) << r.err;
 }
 
-TEST_F(DemoCapture, BadOptionsAreRefusedWithUsage) {
+TEST_F(DemoCapture, BadOptionsAreRefusedOnOneLine) {
     for (const char* options :
          {"", "--every 0 --log x", "--seed -1 --log x", "--frobnicate", "--log"}) {
         const ToolResult r = runTool(kCapture + " " + options);
         EXPECT_EQ(2, r.status) << options;
-        EXPECT_NE(std::string::npos, r.err.find("usage: vornitch-capture")) << options;
+        EXPECT_EQ(0u, r.err.find("vornitch-capture: ")) << options << ": " << r.err;
+        EXPECT_NE(std::string::npos, r.err.find("(--help lists the options)\n")) << r.err;
+        EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << options << ": " << r.err;
     }
     const ToolResult help = runTool(kCapture + " --help");
     EXPECT_EQ(0, help.status);
