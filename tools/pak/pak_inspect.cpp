@@ -3,7 +3,9 @@
 #include <set>
 
 #include "assets/pak_index.h"
+#include "assets/picture_names.h"
 #include "assets/tga_header.h"
+#include "graphics/frame_geometry.h"
 
 const char* const kDemoImageNames[13] = {"j1.tga",     "j2.tga",     "j3.tga",     "cmap2.tga",
                                          "velkor.tga", "tolvik.tga", "write1.tga", "write2.tga",
@@ -72,5 +74,19 @@ PakInspection inspectPak(const std::vector<std::uint8_t>& index,
         if (seen.count(name) == 0)
             result.problems.push_back(std::string("\"") + name +
                                       "\", which the demo asks for, is missing");
+    // The demo reads the first entry of a name; a full-frame picture of
+    // another size it counts as not read.
+    for (const PictureName& picture : kPictureNames) {
+        if (!picture.fullFrame) continue;
+        for (const InspectedEntry& e : result.entries) {
+            if (e.name != picture.fileName) continue;
+            if (e.readable && (e.width != kFrameWidth || e.height != kFrameHeight))
+                result.problems.push_back(
+                    std::string("\"") + picture.fileName + "\" is " + std::to_string(e.width) +
+                    " x " + std::to_string(e.height) + "; the demo needs it " +
+                    std::to_string(kFrameWidth) + " x " + std::to_string(kFrameHeight));
+            break;
+        }
+    }
     return result;
 }
