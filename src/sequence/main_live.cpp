@@ -1,8 +1,14 @@
-// vornitch: the presentation in a window, with sound. Arguments are ignored.
+// vornitch: the presentation in a window, with sound (see live_start.h for
+// its command line).
 #include "platform/session.h"
 #include "sequence/demo.h"
+#include "sequence/live_start.h"
 
-int main() {
+int main(int argc, char** argv) {
+    LiveRun run;
+    if (!prepareLiveRun(argc, argv, run)) return run.exitStatus;
     installInterruptHandler();
-    return runDemo();
+    const int status = runDemo();
+    finishLiveRun(run);
+    return status;
 }
