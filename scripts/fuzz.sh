@@ -39,8 +39,20 @@ cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}" >"$build/buil
 # from it), so every path given to a fuzzer is absolute. The run's corpus is
 # kept between runs, so a later run starts from what an earlier one learnt.
 run=$build/run
+mkdir -p "$run"
 # Scratch files in memory where there is such a folder: ten times the executions.
 [[ -d /dev/shm && -w /dev/shm ]] && export TMPDIR=/dev/shm
+# Every finding kept so far, first, through clang's sanitizers (the regular test
+# build replays them too, but GCC's checks do not see every fault clang's do).
+for t in "${targets[@]}"; do
+    kept=("$root/fuzz/regressions/$t/"*)
+    [[ -e "${kept[0]}" ]] || continue
+    "$build/fuzz/fuzz_$t" -timeout=10 -artifact_prefix="$run/$t-regressions-" "${kept[@]}" >"$run/$t-regressions.log" 2>&1 || {
+        tail -n 30 "$run/$t-regressions.log" >&2
+        echo "fuzz_$t fails on a kept finding (log: $run/$t-regressions.log)" >&2
+        exit 1
+    }
+done
 pids=()
 for t in "${targets[@]}"; do
     mkdir -p "$run/$t/corpus" "$run/$t/findings"
