@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <sstream>
 
@@ -32,6 +33,11 @@ SpawnedProcess spawnProgram(const std::vector<std::string>& args, bool feedStdin
         return process;
     }
     if (pid == 0) {
+        // Its own process group: Ctrl+C in the terminal goes to us alone,
+        // and we end its input at a frame boundary. It gets the default
+        // SIGPIPE back, which we ignore.
+        setpgid(0, 0);
+        std::signal(SIGPIPE, SIG_DFL);
         if (feedStdin) {
             dup2(fds[0], STDIN_FILENO);
             close(fds[0]);
