@@ -8,6 +8,8 @@
 // in is one the presentation reads whole: each of its thirteen pictures
 // loads, and the full-frame one is a whole frame.
 #include <cstdio>
+#include <filesystem>
+#include <string>
 
 #include "assets/pak.h"
 #include "assets/picture_names.h"
@@ -20,9 +22,19 @@
 
 namespace {
 
-// What extract does with a readable entry, short of writing the files: the
-// stored pixels as the demo shows them, then as RGB for the PNG.
+// What extract does with an entry, short of writing the files: the name
+// checked (one it takes stays a file inside the folder), then for a readable
+// entry the stored pixels as the demo shows them and as RGB for the PNG.
 void extractEntry(const InspectedEntry& e, const std::vector<std::uint8_t>& archive) {
+    const std::string nameProblem = extractNameProblem(e.name);
+    const std::string shown = printableName(e.name);
+    fuzzRequire(shown.find('\0') == std::string::npos, "printableName left a NUL in a name");
+    if (!nameProblem.empty()) return;
+    const std::filesystem::path asFile(e.name);
+    fuzzRequire(e.name.find('\0') == std::string::npos && !asFile.has_parent_path() &&
+                    asFile.filename() == asFile && e.name != "." && e.name != "..",
+                "extract would take a name that is not a file inside its folder");
+    if (!e.readable) return;
     fuzzRequire(e.width > 0 && e.height > 0 && e.offset + e.size <= archive.size() &&
                     18 + std::uint64_t{static_cast<std::uint32_t>(e.width)} *
                                 static_cast<std::uint32_t>(e.height) * 2 <=
@@ -69,7 +81,6 @@ void fuzzPakWalk(const std::uint8_t* bytes, std::size_t byteCount) {
     const FuzzFilePair files = takeFilePair(in);
     const PakInspection inspection = inspectPak(files.first, files.second);
     listEntries(inspection);
-    for (const InspectedEntry& e : inspection.entries)
-        if (e.readable) extractEntry(e, files.second);
+    for (const InspectedEntry& e : inspection.entries) extractEntry(e, files.second);
     if (inspection.problems.empty()) requireDemoReadsAll(files);
 }

@@ -115,19 +115,5 @@ PakInspection inspectPak(const std::vector<std::uint8_t>& index,
         if (seen.count(picture.fileName) == 0)
             result.problems.push_back(std::string("\"") + picture.fileName +
                                       "\", which the demo asks for, is missing");
-    // The demo reads the first entry of a name; a full-frame picture of
-    // another size it counts as not read.
-    for (const PictureName& picture : kPictureNames) {
-        if (!picture.fullFrame) continue;
-        for (const InspectedEntry& e : result.entries) {
-            if (e.name != picture.fileName) continue;
-            if (e.readable && (e.width != kFrameWidth || e.height != kFrameHeight))
-                result.problems.push_back(
-                    std::string("\"") + picture.fileName + "\" is " + std::to_string(e.width) +
-                    " x " + std::to_string(e.height) + "; the demo needs it " +
-                    std::to_string(kFrameWidth) + " x " + std::to_string(kFrameHeight));
-            break;
-        }
-    }
     return result;
 }
