@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "assets/file_bytes.h"
 #include "assets/pak_index.h"
 #include "assets/tga_header.h"
 
@@ -14,21 +15,6 @@ constexpr const char* kIndexName = "index.dat";
 
 void reportFailure(const char* archiveName, const char* imageName, const char* reason) {
     std::fprintf(stderr, "vornitch: %s: %s: %s\n", archiveName, imageName, reason);
-}
-
-// Reads at most `maxBytes` of `file`; `cut` tells whether it holds more.
-bool readAtMost(std::FILE* file, std::uint64_t maxBytes, std::vector<std::uint8_t>& bytes,
-                bool& cut) {
-    std::uint8_t chunk[4096];
-    cut = false;
-    while (!cut) {
-        const std::size_t got = std::fread(chunk, 1, sizeof chunk, file);
-        if (got == 0) break;
-        const std::uint64_t room = maxBytes - bytes.size();
-        cut = got > room;
-        bytes.insert(bytes.end(), chunk, chunk + (cut ? static_cast<std::size_t>(room) : got));
-    }
-    return std::ferror(file) == 0;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <limits>
 #include <set>
 
+#include "assets/file_bytes.h"
 #include "assets/pak_index.h"
 #include "assets/tga_header.h"
 #include "common/partial_file.h"
@@ -140,15 +141,7 @@ bool readBytesUpTo(const std::string& path, std::uint64_t maxBytes,
         return false;
     }
     bytes.clear();
-    cut = false;
-    std::uint8_t chunk[65536];
-    std::size_t n = 0;
-    while (!cut && (n = std::fread(chunk, 1, sizeof chunk, f)) > 0) {
-        const std::uint64_t room = maxBytes - bytes.size();
-        cut = n > room;
-        bytes.insert(bytes.end(), chunk, chunk + (cut ? static_cast<std::size_t>(room) : n));
-    }
-    const bool ok = std::ferror(f) == 0;
+    const bool ok = readAtMost(f, maxBytes, bytes, cut);
     if (!ok) error = "cannot read " + path + ": " + reasonNow();
     std::fclose(f);
     return ok;
