@@ -107,6 +107,37 @@ try {
             aheadMs: (sound.origin + sound.scheduled / sound.rateHz - context.currentTime) * 1000,
         };
     });
+    // How smoothly the heard frame, from which the position word is read,
+    // follows the page's clock: sampled every few milliseconds for two
+    // seconds, against the straight line through the samples.
+    const heard = await page.evaluate(() => new Promise((resolve) => {
+        const sound = window.vornitchPage.sound;
+        const samples = [];
+        const start = performance.now();
+        const origin = sound.origin;
+        const take = () => {
+            samples.push([performance.now(), sound.heardFrame()]);
+            if (performance.now() - start < 2000) setTimeout(take, 3);
+            else resolve({ samples, rateHz: sound.rateHz, stalled: sound.origin !== origin });
+        };
+        take();
+    }));
+    if (heard.samples.length > 10) {
+        const n = heard.samples.length;
+        const mt = heard.samples.reduce((a, [t]) => a + t, 0) / n;
+        const mf = heard.samples.reduce((a, [, f]) => a + f, 0) / n;
+        let stf = 0;
+        let stt = 0;
+        for (const [t, f] of heard.samples) {
+            stf += (t - mt) * (f - mf);
+            stt += (t - mt) * (t - mt);
+        }
+        const perMs = stf / stt;
+        const worstMs = Math.max(...heard.samples.map(([t, f]) => Math.abs(f - (mf + perMs * (t - mt))))) / perMs;
+        console.log(`heard frame: advances at ${(perMs * 1000).toFixed(0)} frames a second (output ${heard.rateHz} Hz), ` +
+            `within ${worstMs.toFixed(2)} ms of a straight line over ${n} samples in 2 s` +
+            (heard.stalled ? ' (the sound ran dry meanwhile, and the silence was heard)' : ''));
+    }
     if (audio)
         console.log(`audio: ${audio.rateHz} Hz; the context reports ${audio.baseMs.toFixed(1)} ms base and ` +
             `${audio.outputMs.toFixed(1)} ms output latency; the sound heard is ${audio.behindMs.toFixed(1)} ms ` +
