@@ -42,8 +42,12 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j8 --target default_assets vornitch-capture
 
 # The presentation for the web; libxmp comes from the same Debian source package as the native
-# build's (cmake/libxmp.cmake).
-emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DVORNITCH_WEB_DATA="$root/build/data" >/dev/null
+# build's (cmake/libxmp.cmake). A second build without WebAssembly's SIMD serves browsers
+# without it.
+emcmake cmake -S . -B build-web-plain -DCMAKE_BUILD_TYPE=Release -DVORNITCH_WEB_SIMD=OFF >/dev/null
+cmake --build build-web-plain -j8 --target vornitch-web vornitch-web-capture
+emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DVORNITCH_WEB_DATA="$root/build/data" \
+    -DVORNITCH_WEB_PLAIN_SITE="$root/build-web-plain/site" >/dev/null
 cmake --build build-web -j8
 
 [[ $serve -eq 1 ]] || exit 0

@@ -15,6 +15,16 @@ const kSettingsKey = 'vornitch.sound';
 const timings = { start: performance.now() };
 window.vornitchTimings = timings;
 
+// A browser without WebAssembly's SIMD (or ?plain) gets the programs built
+// without it: the same bits, a little slower.
+const kSimdProbe = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10,
+    10, 1, 8, 0, 65, 0, 253, 15, 253, 98, 11]);
+const plainPrograms = new URLSearchParams(location.search).has('plain') || !WebAssembly.validate(kSimdProbe);
+
+function programFile(name) {
+    return plainPrograms ? name.replace(/\.wasm$/, '-plain.wasm') : name;
+}
+
 function $(id) {
     return document.getElementById(id);
 }
@@ -90,6 +100,7 @@ async function runCapture(params) {
         timings.ready = performance.now();
         await createVornitchCapture({
             arguments: args,
+            locateFile: (file, prefix) => prefix + programFile(file),
             preRun: [dataPreRun(files)],
             print: (text) => output.push(lineOf(text)),
             printErr: (text) => output.push(lineOf(text)),
@@ -404,7 +415,7 @@ class Page {
     async load() {
         const [files, compiled] = await Promise.all([
             fetchDefaultData(),
-            compileProgram('vornitch.wasm'),
+            compileProgram(programFile('vornitch.wasm')),
             loadScript('vornitch.js'),
         ]);
         this.defaultFiles = files;

@@ -178,19 +178,21 @@ async function testSettingsRemembered(browser, site) {
 
 // The page's capture mode gives the native capture's frames.
 async function testCaptures(browser, site) {
-    for (const options of [['--seed', '1'], ['--seed', '7'], ['--seed', '7', '--key-at', '100']]) {
+    for (const options of [['--seed', '1'], ['--seed', '7'], ['--seed', '7', '--key-at', '100'],
+        ['--seed', '1', '--plain', '']]) {
         const query = [];
         for (let i = 0; i < options.length; i += 2) query.push(`${options[i].slice(2)}=${options[i + 1]}`);
         const web = await pageCapture(browser, site.url, query.join('&'));
-        const native = nativeCapture(tool, dataDir, options, true);
+        // --plain: the programs built without SIMD, as a browser without it gets them.
+        const native = nativeCapture(tool, dataDir, options.filter((o) => o !== '--plain' && o !== ''), true);
         const same = JSON.stringify(crcColumn(web.log)) === JSON.stringify(crcColumn(native.log));
-        check(web.title === 'capture done' && same, `capture ${options.join(' ')}: the CRC column equals the native capture's`,
+        check(web.title === 'capture done' && same, `capture ${options.filter(Boolean).join(' ')}: the CRC column equals the native capture's`,
             web.title === 'capture done' ? `${crcColumn(web.log).length} frames against ${crcColumn(native.log).length}`
                 : web.log);
-        check(web.log === native.log, `capture ${options.join(' ')}: the whole log equals the native capture's`);
-        check(web.sound === native.sound, `capture ${options.join(' ')}: the soundtrack equals the native capture's`,
+        check(web.log === native.log, `capture ${options.filter(Boolean).join(' ')}: the whole log equals the native capture's`);
+        check(web.sound === native.sound, `capture ${options.filter(Boolean).join(' ')}: the soundtrack equals the native capture's`,
             `${web.sound} against ${native.sound}`);
-        check(web.errors.length === 0, `capture ${options.join(' ')}: no console error`, web.errors.join(' | '));
+        check(web.errors.length === 0, `capture ${options.filter(Boolean).join(' ')}: no console error`, web.errors.join(' | '));
     }
 }
 
