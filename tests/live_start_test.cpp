@@ -144,6 +144,15 @@ TEST_F(LiveProgramStart, DataIsFoundByOptionOrEnvironmentAndStrayArgumentsAreNam
     }
 }
 
+TEST_F(LiveProgramStart, AFolderAskedForWithoutTheDataIsSaidBeforeAnotherIsUsed) {
+    copyDefaultData(".");
+    folderWith("empty", {});
+    const ToolResult r = run("--data empty --nosound");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("no data files in empty; using "), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("4hour production"), std::string::npos) << r.out;
+}
+
 TEST_F(LiveProgramStart, ABrokenSettingsFileIsNamedAndTheRunGoesOn) {
     copyDefaultData(".");
     std::filesystem::create_directories("config/vornitch");
