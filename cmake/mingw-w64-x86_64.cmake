@@ -1,0 +1,24 @@
+# Cross-compiling for 64-bit Windows with Debian's mingw-w64 (the posix-thread
+# compilers, which give std::thread through winpthreads).
+#   cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(VORNITCH_MINGW x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${VORNITCH_MINGW}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${VORNITCH_MINGW}-g++-posix)
+set(CMAKE_RC_COMPILER ${VORNITCH_MINGW}-windres)
+
+# Libraries and headers for Windows come from the sysroot and from the
+# prefixes given in CMAKE_PREFIX_PATH, never from the build machine.
+set(CMAKE_FIND_ROOT_PATH /usr/${VORNITCH_MINGW} ${CMAKE_PREFIX_PATH})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# Test programs run under Wine when there is one.
+find_program(VORNITCH_WINE NAMES wine)
+if(VORNITCH_WINE)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${VORNITCH_WINE})
+endif()
