@@ -7,6 +7,7 @@ packages=(
     libgtest-dev libbenchmark-dev
     libsdl2-dev libxmp-dev libpng-dev libfreetype-dev fonts-dejavu-core
     xvfb xauth xdotool x11-apps ffmpeg openmpt123
+    dpkg-dev lintian clang-format-14
 )
 missing=()
 for p in "${packages[@]}"; do

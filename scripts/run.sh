@@ -1,12 +1,20 @@
 #!/usr/bin/env bash
-# Sets everything up, builds everything, makes the default data files and
-# runs the presentation on them in a window with sound. Data files of your
-# own (rirare.xm, index.dat, gfx.pak) in VORNITCH_DATA are used instead.
+# Sets everything up, builds the programs and the default data files (not the
+# tests and benchmarks), and runs the presentation on them in a window with
+# sound. Data files of your own (rirare.xm, index.dat, gfx.pak) in
+# VORNITCH_DATA are used instead. Arguments are passed on to vornitch.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
-cmake -S . -B build >/dev/null
-cmake --build build -j "$(nproc)"
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
+echo "building vornitch..." >&2
+if ! { cmake -S . -B build && cmake --build build -j "$(nproc)" --target vornitch default_assets; } >"$log" 2>&1; then
+    cat "$log" >&2
+    echo "run.sh: the build failed (see above)" >&2
+    exit 1
+fi
+rm -f "$log"
 data="${VORNITCH_DATA:-build/data}"
 cd "$data"
-exec "$OLDPWD/build/src/vornitch"
+exec "$OLDPWD/build/src/vornitch" "$@"

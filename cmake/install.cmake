@@ -1,0 +1,64 @@
+# What `cmake --install` puts where, and the Debian package CPack makes of it.
+include(GNUInstallDirs)
+
+# The folder the installed programs take their default data from.
+set(VORNITCH_INSTALLED_DATA_DIR "${CMAKE_INSTALL_FULL_DATADIR}/vornitch")
+
+install(TARGETS vornitch vornitch-capture vornitch-pak RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${VORNITCH_DATA_DIR}/rirare.xm ${VORNITCH_DATA_DIR}/index.dat
+              ${VORNITCH_DATA_DIR}/gfx.pak
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/vornitch)
+
+# The icon is the emblem of the intro, taken out of the default archive as a PNG.
+set(VORNITCH_ICON_DIR ${CMAKE_BINARY_DIR}/icon)
+add_custom_command(
+    OUTPUT ${VORNITCH_ICON_DIR}/tolvik.png
+    COMMAND vornitch-pak extract --index ${VORNITCH_DATA_DIR}/index.dat
+            --archive ${VORNITCH_DATA_DIR}/gfx.pak --to ${VORNITCH_ICON_DIR} tolvik.tga
+    DEPENDS vornitch-pak ${VORNITCH_DATA_DIR}/index.dat ${VORNITCH_DATA_DIR}/gfx.pak
+    COMMENT "Making the icon")
+
+# Man pages, with the version and data folder filled in, compressed as Debian wants them.
+set(VORNITCH_MAN_DIR ${CMAKE_BINARY_DIR}/man)
+set(VORNITCH_MAN_PAGES)
+foreach(page vornitch vornitch-capture vornitch-pak)
+    set(VERSION ${PROJECT_VERSION})
+    set(DATADIR ${VORNITCH_INSTALLED_DATA_DIR})
+    configure_file(${PROJECT_SOURCE_DIR}/packaging/man/${page}.1 ${VORNITCH_MAN_DIR}/${page}.1 @ONLY)
+    add_custom_command(
+        OUTPUT ${VORNITCH_MAN_DIR}/${page}.1.gz
+        COMMAND gzip -9nf -k ${VORNITCH_MAN_DIR}/${page}.1
+        DEPENDS ${VORNITCH_MAN_DIR}/${page}.1)
+    list(APPEND VORNITCH_MAN_PAGES ${VORNITCH_MAN_DIR}/${page}.1.gz)
+endforeach()
+add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
+    COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog > ${CMAKE_BINARY_DIR}/changelog.gz
+    DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog)
+add_custom_target(install_extras ALL
+    DEPENDS ${VORNITCH_ICON_DIR}/tolvik.png ${VORNITCH_MAN_PAGES} ${CMAKE_BINARY_DIR}/changelog.gz)
+
+install(FILES ${VORNITCH_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${VORNITCH_ICON_DIR}/tolvik.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps
+        RENAME vornitch.png)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/vornitch.desktop
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# cpack -G DEB in the build folder makes vornitch_VERSION_ARCH.deb.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME vornitch)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_PACKAGE_CONTACT "The Vornitch developers <vornitch@vornitch.invalid>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "real-time audiovisual presentation from 1999")
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Pictures on sine paths leaving trails, a rippling full-screen picture and a\ntext scroller, all timed by an XM tracker song, shown exactly as the MS-DOS\noriginal showed them. With a capture tool that records it frame by frame to\nPNG, WAV or video, and a tool for the picture archive.")
+set(CPACK_DEBIAN_PACKAGE_SECTION video)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS ffmpeg)
+set(CPACK_STRIP_FILES ON)
+include(CPack)

@@ -1,0 +1,117 @@
+#include "soundkit/settings_text.h"
+
+#include <cerrno>
+#include <cstdlib>
+
+namespace {
+
+std::string trimmed(const std::string& s) {
+    const auto first = s.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return "";
+    const auto last = s.find_last_not_of(" \t\r");
+    return s.substr(first, last - first + 1);
+}
+
+bool wholeNumber(const std::string& text, long lo, long hi, long& out) {
+    if (text.empty()) return false;
+    errno = 0;
+    char* end = nullptr;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool onOff(const std::string& text, std::int32_t& out) {
+    if (text == "yes" || text == "on" || text == "1") {
+        out = 1;
+        return true;
+    }
+    if (text == "no" || text == "off" || text == "0") {
+        out = 0;
+        return true;
+    }
+    return false;
+}
+
+const char* const kInterpolationNames[] = {"none", "linear", "spline"};
+
+}  // namespace
+
+bool applySoundSetting(const std::string& rawKey, const std::string& rawValue,
+                       SoundSettings& settings, std::string& error) {
+    const std::string key = trimmed(rawKey), value = trimmed(rawValue);
+    SoundSettings s = settings;
+    long n = 0;
+    bool ok = false;
+    if (key == "rate") {
+        ok = wholeNumber(value, 11025, 48000, n);
+        s.mixRate = static_cast<std::int32_t>(n);
+    } else if (key == "bits") {
+        ok = value == "8" || value == "16";
+        s.sixteenBit = value == "16" ? 1 : 0;
+    } else if (key == "stereo") {
+        ok = onOff(value, s.stereo);
+    } else if (key == "surround") {
+        ok = onOff(value, s.surround);
+    } else if (key == "interpolation") {
+        for (int i = 0; i < 3; ++i)
+            if (value == kInterpolationNames[i]) {
+                s.interpolate = i;
+                ok = true;
+            }
+    } else if (key == "amplify") {
+        ok = wholeNumber(value, 0, 800, n);
+        s.amplify = static_cast<std::int32_t>(n);
+    } else if (key == "panning" || key == "reverb" || key == "chorus") {
+        ok = wholeNumber(value, -100, 100, n);
+        std::int32_t& field = key == "panning" ? s.panning : key == "reverb" ? s.reverb : s.chorus;
+        field = static_cast<std::int32_t>(n);
+    } else {
+        error = "unknown sound setting \"" + key + "\"";
+        return false;
+    }
+    if (!ok) {
+        error = "bad value \"" + value + "\" for sound setting \"" + key + "\"";
+        return false;
+    }
+    settings = s;
+    return true;
+}
+
+bool applySoundSettingsList(const std::string& text, char separator, SoundSettings& settings,
+                            std::string& error) {
+    SoundSettings s = settings;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(separator, start);
+        if (end == std::string::npos) end = text.size();
+        const std::string entry = trimmed(text.substr(start, end - start));
+        start = end + 1;
+        if (entry.empty() || entry[0] == '#') continue;
+        const auto equals = entry.find('=');
+        if (equals == std::string::npos) {
+            error = "sound setting \"" + entry + "\" is not KEY=VALUE";
+            return false;
+        }
+        if (!applySoundSetting(entry.substr(0, equals), entry.substr(equals + 1), s, error))
+            return false;
+    }
+    settings = s;
+    return true;
+}
+
+std::string formatSoundSettings(const SoundSettings& s) {
+    const int interpolation = s.interpolate < 0 ? 0 : s.interpolate > 2 ? 2 : s.interpolate;
+    std::string text;
+    text += "rate=" + std::to_string(s.mixRate) + "\n";
+    text += std::string("bits=") + (s.sixteenBit != 0 ? "16" : "8") + "\n";
+    text += std::string("stereo=") + (s.stereo != 0 ? "yes" : "no") + "\n";
+    text += std::string("interpolation=") + kInterpolationNames[interpolation] + "\n";
+    text += "amplify=" + std::to_string(s.amplify) + "\n";
+    text += "panning=" + std::to_string(s.panning) + "\n";
+    text += "reverb=" + std::to_string(s.reverb) + "\n";
+    text += "chorus=" + std::to_string(s.chorus) + "\n";
+    text += std::string("surround=") + (s.surround != 0 ? "on" : "off") + "\n";
+    return text;
+}

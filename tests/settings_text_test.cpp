@@ -1,0 +1,88 @@
+// The sound settings as text: what is taken, what is refused, and that a
+// written file reads back as the same settings.
+#include "soundkit/settings_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+SoundSettings defaults() {
+    SoundSettings s;
+    setSoundDefaults(s);
+    return s;
+}
+
+struct Accepted {
+    const char* text;
+    std::int32_t SoundSettings::*field;
+    std::int32_t value;
+};
+
+TEST(SoundSettingsText, EachKeyTakesItsValues) {
+    const Accepted cases[] = {
+        {"rate=48000", &SoundSettings::mixRate, 48000},
+        {"rate=11025", &SoundSettings::mixRate, 11025},
+        {"bits=8", &SoundSettings::sixteenBit, 0},
+        {"bits=16", &SoundSettings::sixteenBit, 1},
+        {"stereo=no", &SoundSettings::stereo, 0},
+        {"stereo=off", &SoundSettings::stereo, 0},
+        {"stereo=1", &SoundSettings::stereo, 1},
+        {"interpolation=none", &SoundSettings::interpolate, 0},
+        {"interpolation=spline", &SoundSettings::interpolate, 2},
+        {"amplify=800", &SoundSettings::amplify, 800},
+        {"amplify=0", &SoundSettings::amplify, 0},
+        {"panning=-100", &SoundSettings::panning, -100},
+        {"reverb=-100", &SoundSettings::reverb, -100},
+        {"chorus=55", &SoundSettings::chorus, 55},
+        {"surround=on", &SoundSettings::surround, 1},
+        {" reverb = 30 ", &SoundSettings::reverb, 30},
+    };
+    for (const Accepted& c : cases) {
+        SoundSettings s = defaults();
+        std::string error;
+        EXPECT_TRUE(applySoundSettingsList(c.text, ',', s, error)) << c.text << ": " << error;
+        EXPECT_EQ(s.*c.field, c.value) << c.text;
+    }
+}
+
+TEST(SoundSettingsText, RefusesAWrongKeyOrValueAndChangesNothing) {
+    const char* const refused[] = {
+        "rate=8000",  "rate=96000",          "rate=44k",
+        "bits=24",    "stereo=maybe",        "amplify=801",
+        "amplify=-1", "panning=101",         "reverb=-101",
+        "chorus=",    "interpolation=cubic", "volume=3",
+        "rate",       "rate=48000,bits=12",  "rate=99999999999999999999",
+    };
+    for (const char* text : refused) {
+        SoundSettings s = defaults();
+        std::string error;
+        EXPECT_FALSE(applySoundSettingsList(text, ',', s, error)) << text;
+        EXPECT_FALSE(error.empty()) << text;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << text;
+        EXPECT_EQ(s.mixRate, 44100) << text << ": a refused list must change nothing";
+        EXPECT_EQ(s.sixteenBit, 1) << text;
+    }
+}
+
+TEST(SoundSettingsText, AWrittenFileReadsBackTheSameSettings) {
+    SoundSettings chosen = defaults();
+    chosen.mixRate = 22050;
+    chosen.sixteenBit = 0;
+    chosen.stereo = 0;
+    chosen.interpolate = 2;
+    chosen.amplify = 250;
+    chosen.panning = -40;
+    chosen.reverb = -100;
+    chosen.chorus = 70;
+    chosen.surround = 1;
+    const std::string text = "# written by vornitch\n\n" + formatSoundSettings(chosen);
+
+    SoundSettings read = defaults();
+    std::string error;
+    ASSERT_TRUE(applySoundSettingsList(text, '\n', read, error)) << error;
+    EXPECT_EQ(formatSoundSettings(read), formatSoundSettings(chosen));
+}
+
+}  // namespace
