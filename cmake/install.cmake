@@ -37,6 +37,8 @@ add_custom_command(
     DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog)
 add_custom_target(install_extras ALL
     DEPENDS ${VORNITCH_ICON_DIR}/tolvik.png ${VORNITCH_MAN_PAGES} ${CMAKE_BINARY_DIR}/changelog.gz)
+# The data files are made in another folder: a file dependency alone does not order the build.
+add_dependencies(install_extras default_assets)
 
 install(FILES ${VORNITCH_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${VORNITCH_ICON_DIR}/tolvik.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps

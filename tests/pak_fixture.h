@@ -2,12 +2,12 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -50,12 +50,24 @@ struct PakEntry {
 };
 
 inline void writeFile(const std::filesystem::path& path, const Bytes& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::FILE* f = std::fopen(path.string().c_str(), "wb");
     ASSERT_NE(nullptr, f) << path;
     if (!bytes.empty()) {
         ASSERT_EQ(bytes.size(), std::fwrite(bytes.data(), 1, bytes.size(), f));
     }
     std::fclose(f);
+}
+
+// A new empty folder in the system's temporary folder; empty on failure.
+inline std::filesystem::path makeTempDir() {
+    std::random_device random;
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    for (int attempt = 0; attempt < 100 && !error; ++attempt) {
+        const std::filesystem::path dir = base / ("vornitch-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(dir, error)) return dir;
+    }
+    return {};
 }
 
 // Runs each test in a fresh temporary folder, since the reader looks for
@@ -64,9 +76,8 @@ class InTempDir : public ::testing::Test {
    protected:
     void SetUp() override {
         previous_ = std::filesystem::current_path();
-        char pattern[] = "/tmp/vornitch-test-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        dir_ = pattern;
+        dir_ = makeTempDir();
+        ASSERT_FALSE(dir_.empty());
         std::filesystem::current_path(dir_);
     }
     void TearDown() override {

@@ -1,0 +1,22 @@
+# The Windows release: build-windows/vornitch-windows.zip holds one folder,
+# vornitch/, with the three programs (static: no DLLs), the default data and
+# a README.txt.   cmake --build build-windows --target windows_zip
+set(VORNITCH_ZIP ${CMAKE_BINARY_DIR}/vornitch-windows.zip)
+set(stage ${CMAKE_BINARY_DIR}/package/vornitch)
+set(programs vornitch vornitch-capture vornitch-pak)
+set(copy_programs)
+foreach(program ${programs})
+    list(APPEND copy_programs COMMAND ${CMAKE_STRIP} -o ${stage}/${program}.exe $<TARGET_FILE:${program}>)
+endforeach()
+add_custom_command(
+    OUTPUT ${VORNITCH_ZIP}
+    COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage} ${VORNITCH_ZIP}
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
+    ${copy_programs}
+    COMMAND ${CMAKE_COMMAND} -E copy ${VORNITCH_DATA_FILES} ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt
+            ${stage}
+    COMMAND ${CMAKE_COMMAND} -E tar cf ${VORNITCH_ZIP} --format=zip vornitch
+    WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/package
+    DEPENDS ${programs} default_assets ${VORNITCH_DATA_FILES} ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt
+    COMMENT "Making vornitch-windows.zip")
+add_custom_target(windows_zip ALL DEPENDS ${VORNITCH_ZIP})
