@@ -1,9 +1,4 @@
 # What `cmake --install` puts where, and the Debian package CPack makes of it.
-include(GNUInstallDirs)
-
-# The folder the installed programs take their default data from.
-set(VORNITCH_INSTALLED_DATA_DIR "${CMAKE_INSTALL_FULL_DATADIR}/vornitch")
-
 install(TARGETS vornitch vornitch-capture vornitch-pak RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${VORNITCH_DATA_DIR}/rirare.xm ${VORNITCH_DATA_DIR}/index.dat
               ${VORNITCH_DATA_DIR}/gfx.pak

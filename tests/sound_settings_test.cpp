@@ -1,10 +1,14 @@
-// The sound settings as text: what is taken, what is refused, and that a
-// written file reads back as the same settings.
-#include "soundkit/settings_text.h"
-
+// The sound settings as text and as the remembered file: what is taken, what
+// is refused, and that a written file reads back as the same settings.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include "pak_fixture.h"
+#include "soundkit/settings_file.h"
+#include "soundkit/settings_text.h"
 
 namespace {
 
@@ -83,6 +87,55 @@ TEST(SoundSettingsText, AWrittenFileReadsBackTheSameSettings) {
     std::string error;
     ASSERT_TRUE(applySoundSettingsList(text, '\n', read, error)) << error;
     EXPECT_EQ(formatSoundSettings(read), formatSoundSettings(chosen));
+}
+
+using RememberedSettings = InTempDir;
+
+TEST_F(RememberedSettings, ASavedFileIsReadBackIntoANewFolder) {
+    SoundSettings chosen = defaults();
+    chosen.mixRate = 48000;
+    chosen.reverb = 40;
+    std::string error;
+    ASSERT_TRUE(saveSoundSettingsFile("config/vornitch/sound.conf", chosen, error)) << error;
+    EXPECT_FALSE(std::filesystem::exists("config/vornitch/sound.conf.new"));
+
+    SoundSettings read = defaults();
+    EXPECT_EQ(loadSoundSettingsFile("config/vornitch/sound.conf", read, error),
+              SettingsFileResult::Loaded)
+        << error;
+    EXPECT_EQ(read.mixRate, 48000);
+    EXPECT_EQ(read.reverb, 40);
+}
+
+TEST_F(RememberedSettings, NoFileChangesNothing) {
+    SoundSettings s = defaults();
+    std::string error;
+    EXPECT_EQ(loadSoundSettingsFile("nothing-here.conf", s, error), SettingsFileResult::Absent);
+    EXPECT_EQ(formatSoundSettings(s), formatSoundSettings(defaults()));
+}
+
+TEST_F(RememberedSettings, ABrokenOrForeignFileIsReportedOnOneLineAndIgnored) {
+    std::filesystem::create_directory("a-folder");
+    std::ofstream("garbage.conf") << "rate=48000\nthis is not a setting\n";
+    std::ofstream("foreign.conf") << std::string(20000, 'x');
+    std::ofstream("binary.conf") << std::string("rate=48000\0\1\2", 13);
+    std::filesystem::create_symlink("/dev/zero", "endless.conf");
+    for (const char* path :
+         {"a-folder", "garbage.conf", "foreign.conf", "binary.conf", "endless.conf"}) {
+        SoundSettings s = defaults();
+        std::string error;
+        EXPECT_EQ(loadSoundSettingsFile(path, s, error), SettingsFileResult::Broken) << path;
+        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos) << error;
+        EXPECT_EQ(s.mixRate, 44100) << path;
+    }
+}
+
+TEST_F(RememberedSettings, AFolderThatCannotBeMadeIsAFailureNotACrash) {
+    std::ofstream("plain-file") << "x";
+    std::string error;
+    EXPECT_FALSE(saveSoundSettingsFile("plain-file/vornitch/sound.conf", defaults(), error));
+    EXPECT_FALSE(error.empty());
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+// live_options.h - the live program's command line.
+//
+//     vornitch [--fullscreen | --window] [--data DIR] [--nosound] [--setup]
+//              [--scaling nearest|sharp|smooth] [--help] [--version]
+//
+// An argument it does not know is named in `warnings` and otherwise ignored,
+// so the program runs as it always did with stray arguments.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct LiveOptions {
+    bool help = false;
+    bool version = false;
+    bool fullscreen = false;
+    bool noSound = false;
+    bool setup = false;
+    std::string dataDir;                // empty: look for the data (see data_folder.h)
+    std::string scaling;                // empty: the default; else "nearest", "sharp" or "smooth"
+    std::vector<std::string> warnings;  // one line each, without the program's name
+};
+
+LiveOptions parseLiveOptions(int argc, const char* const* argv);
+
+// The usage text, one line for each option.
+const char* liveUsage();

@@ -1,0 +1,74 @@
+#include "soundkit/settings_file.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+#include "soundkit/settings_text.h"
+
+namespace {
+
+// Far more than the file ever holds; anything larger is not ours.
+constexpr std::size_t kMaxSettingsFileBytes = 16 * 1024;
+
+}  // namespace
+
+SettingsFileResult loadSoundSettingsFile(const std::string& path, SoundSettings& settings,
+                                         std::string& error) {
+    std::error_code ec;
+    const auto status = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(status)) return SettingsFileResult::Absent;
+    if (!std::filesystem::is_regular_file(status)) {
+        error = path + " is not a file";
+        return SettingsFileResult::Broken;
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string text(kMaxSettingsFileBytes + 1, '\0');
+    in.read(&text[0], static_cast<std::streamsize>(text.size()));
+    if (in.bad()) {
+        error = path + " cannot be read";
+        return SettingsFileResult::Broken;
+    }
+    text.resize(static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxSettingsFileBytes || text.find('\0') != std::string::npos) {
+        error = path + " is not a sound settings file";
+        return SettingsFileResult::Broken;
+    }
+    std::string why;
+    if (!applySoundSettingsList(text, '\n', settings, why)) {
+        error = path + ": " + why;
+        return SettingsFileResult::Broken;
+    }
+    return SettingsFileResult::Loaded;
+}
+
+bool saveSoundSettingsFile(const std::string& path, const SoundSettings& settings,
+                           std::string& error) {
+    const std::filesystem::path target(path);
+    std::error_code ec;
+    if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
+    if (ec) {
+        error = "cannot make " + target.parent_path().string() + ": " + ec.message();
+        return false;
+    }
+    const std::string temporary = path + ".new";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << "# Vornitch's sound settings, as last chosen on the setup page.\n"
+            << formatSoundSettings(settings);
+        out.close();
+        if (!out) {
+            std::remove(temporary.c_str());
+            error = "cannot write " + temporary;
+            return false;
+        }
+    }
+    std::filesystem::rename(temporary, target, ec);
+    if (ec) {
+        std::remove(temporary.c_str());
+        error = "cannot replace " + path + ": " + ec.message();
+        return false;
+    }
+    return true;
+}

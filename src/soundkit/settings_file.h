@@ -1,0 +1,20 @@
+// settings_file.h - the sound settings remembered between runs, in a small
+// text file a person can read and edit (KEY=VALUE lines, see settings_text.h).
+#pragma once
+
+#include <string>
+
+#include "soundkit/sound_settings.h"
+
+enum class SettingsFileResult { Absent, Loaded, Broken };
+
+// Reads `path` into `settings`. Absent: there is no such file, nothing
+// changed. Broken: the file is not ours or not readable (too large, a bad
+// line, not a file); `error` says why in one line and nothing changed.
+SettingsFileResult loadSoundSettingsFile(const std::string& path, SoundSettings& settings,
+                                         std::string& error);
+
+// Writes the settings to `path`, making its folder if needed. The old file is
+// replaced only by a complete new one. False: `error` says why in one line.
+bool saveSoundSettingsFile(const std::string& path, const SoundSettings& settings,
+                           std::string& error);
