@@ -17,8 +17,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
-# Test programs run under Wine when there is one.
-find_program(VORNITCH_WINE NAMES wine)
-if(VORNITCH_WINE)
-    set(CMAKE_CROSSCOMPILING_EMULATOR ${VORNITCH_WINE})
+# The test programs run under Wine, in a Wine prefix inside the build folder.
+if(EXISTS /usr/lib/wine/wine64 OR EXISTS /usr/bin/wine)
+    set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh
+                                      ${CMAKE_BINARY_DIR}/wine)
 endif()

@@ -4,6 +4,10 @@
 set(VORNITCH_ZIP ${CMAKE_BINARY_DIR}/vornitch-windows.zip)
 set(stage ${CMAKE_BINARY_DIR}/package/vornitch)
 set(programs vornitch vornitch-capture vornitch-pak)
+# The README with Windows line ends, for Notepad.
+set(VERSION ${PROJECT_VERSION})
+set(readme ${CMAKE_BINARY_DIR}/package/README.txt)
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt ${readme} @ONLY NEWLINE_STYLE CRLF)
 set(copy_programs)
 foreach(program ${programs})
     list(APPEND copy_programs COMMAND ${CMAKE_STRIP} -o ${stage}/${program}.exe $<TARGET_FILE:${program}>)
@@ -13,10 +17,9 @@ add_custom_command(
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage} ${VORNITCH_ZIP}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
     ${copy_programs}
-    COMMAND ${CMAKE_COMMAND} -E copy ${VORNITCH_DATA_FILES} ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt
-            ${stage}
+    COMMAND ${CMAKE_COMMAND} -E copy ${VORNITCH_DATA_FILES} ${readme} ${stage}
     COMMAND ${CMAKE_COMMAND} -E tar cf ${VORNITCH_ZIP} --format=zip vornitch
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/package
-    DEPENDS ${programs} default_assets ${VORNITCH_DATA_FILES} ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt
+    DEPENDS ${programs} default_assets ${VORNITCH_DATA_FILES} ${readme}
     COMMENT "Making vornitch-windows.zip")
 add_custom_target(windows_zip ALL DEPENDS ${VORNITCH_ZIP})

@@ -159,7 +159,12 @@ TEST_F(DemoCapture, VideoHoldsEachPictureForItsRefreshesAndKeepsTheSoundInStep) 
 }
 
 TEST_F(DemoCapture, VideoWithoutFfmpegSaysSo) {
-    const ToolResult r = runTool("PATH=/nonexistent " + kCapture + " --video demo.mp4");
+#ifdef _WIN32
+    const std::string noPath = "set PATH=\\nonexistent&& ";
+#else
+    const std::string noPath = "PATH=/nonexistent ";
+#endif
+    const ToolResult r = runTool(noPath + kCapture + " --video demo.mp4");
     EXPECT_EQ(1, r.status);
     EXPECT_NE(std::string::npos, r.err.find("needs ffmpeg")) << r.err;
 }

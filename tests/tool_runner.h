@@ -2,7 +2,9 @@
 // keeping what it printed.
 #pragma once
 
+#ifndef _WIN32
 #include <sys/wait.h>
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -23,13 +25,18 @@ inline std::string slurp(const std::string& path) {
     return s.str();
 }
 
-// `command` is run by the shell in the current directory; the test builds
+// `command` is run by the shell (cmd.exe on Windows) in the current directory; the test builds
 // it from fixed words and its own temporary paths only.
 inline ToolResult runTool(const std::string& command) {
     ToolResult r;
     const std::string out = "tool-stdout.txt", err = "tool-stderr.txt";
+#ifdef _WIN32
+    // cmd.exe's own redirections; std::system gives the exit status itself.
+    r.status = std::system((command + " > " + out + " 2> " + err + " < NUL").c_str());
+#else
     const int raw = std::system((command + " > " + out + " 2> " + err + " < /dev/null").c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
     r.out = slurp(out);
     r.err = slurp(err);
     std::remove(out.c_str());

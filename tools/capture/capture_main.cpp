@@ -63,15 +63,10 @@ void writeAudio(Capture& c, const std::uint8_t* bytes, std::size_t n) {
 }
 
 void sendToEncoder(Capture& c, const std::uint8_t* picture) {
-    std::size_t done = 0;
-    while (done < kDisplayBytes && !c.videoFailed) {
-        const ssize_t n = write(c.encoder.stdinFd, picture + done, kDisplayBytes - done);
-        if (n <= 0) {
-            std::fprintf(stderr, "vornitch-capture: the video encoder stopped taking frames\n");
-            c.videoFailed = true;
-            return;
-        }
-        done += static_cast<std::size_t>(n);
+    if (c.videoFailed) return;
+    if (!feedProgram(c.encoder, picture, kDisplayBytes)) {
+        std::fprintf(stderr, "vornitch-capture: the video encoder stopped taking frames\n");
+        c.videoFailed = true;
     }
 }
 

@@ -51,6 +51,17 @@ SpawnedProcess spawnProgram(const std::vector<std::string>& args, bool feedStdin
     return process;
 }
 
+bool feedProgram(SpawnedProcess& process, const void* bytes, std::size_t size) {
+    const auto* next = static_cast<const char*>(bytes);
+    while (size > 0) {
+        const ssize_t n = write(process.stdinFd, next, size);
+        if (n <= 0) return false;
+        next += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 int finishProgram(SpawnedProcess& process) {
     if (process.stdinFd >= 0) close(process.stdinFd);
     process.stdinFd = -1;

@@ -74,6 +74,18 @@ SpawnedProcess spawnProgram(const std::vector<std::string>& args, bool feedStdin
     return process;
 }
 
+bool feedProgram(SpawnedProcess& process, const void* bytes, std::size_t size) {
+    const auto* next = static_cast<const char*>(bytes);
+    while (size > 0) {
+        const unsigned chunk = size > (1u << 20) ? (1u << 20) : static_cast<unsigned>(size);
+        const int n = _write(process.stdinFd, next, chunk);
+        if (n <= 0) return false;
+        next += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
 int finishProgram(SpawnedProcess& process) {
     if (process.stdinFd >= 0) _close(process.stdinFd);
     process.stdinFd = -1;
