@@ -39,6 +39,13 @@ inline ToolResult runTool(const std::string& command) {
 #endif
     r.out = slurp(out);
     r.err = slurp(err);
+#ifdef _WIN32
+    // Text written in text mode ends its lines with CR LF there.
+    for (std::string* text : {&r.out, &r.err}) {
+        std::string::size_type at = 0;
+        while ((at = text->find("\r\n", at)) != std::string::npos) text->erase(at, 1);
+    }
+#endif
     std::remove(out.c_str());
     std::remove(err.c_str());
     return r;

@@ -18,9 +18,9 @@ bool usable(DWORD which) {
 // Opens the console's input or output, makes it the standard handle `which`
 // and reopens `stream` on it.
 void takeConsole(DWORD which, const char* device, const char* mode, std::FILE* stream) {
-    const HANDLE handle = CreateFileA(device, GENERIC_READ | GENERIC_WRITE,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                                      0, nullptr);
+    const HANDLE handle =
+        CreateFileA(device, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return;
     SetStdHandle(which, handle);
     if (std::freopen(device, mode, stream) != nullptr) std::setvbuf(stream, nullptr, _IONBF, 0);

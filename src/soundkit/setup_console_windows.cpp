@@ -23,17 +23,20 @@ void writePage(HANDLE out, const std::string& text, bool terminalSequences) {
     while (i < text.size()) {
         const std::size_t escape = text.find("\x1b[", i);
         const std::size_t end = escape == std::string::npos ? text.size() : escape;
-        if (end > i) WriteConsoleA(out, text.data() + i, static_cast<DWORD>(end - i), &written, nullptr);
+        if (end > i)
+            WriteConsoleA(out, text.data() + i, static_cast<DWORD>(end - i), &written, nullptr);
         if (escape == std::string::npos) break;
         std::size_t last = escape + 2;
-        while (last < text.size() && (text[last] == ';' || (text[last] >= '0' && text[last] <= '9')))
+        while (last < text.size() &&
+               (text[last] == ';' || (text[last] >= '0' && text[last] <= '9')))
             ++last;
         if (last >= text.size()) break;
         CONSOLE_SCREEN_BUFFER_INFO info{};
         if (text[last] == 'H') {
             SetConsoleCursorPosition(out, COORD{0, 0});
         } else if (text[last] == 'J' && GetConsoleScreenBufferInfo(out, &info)) {
-            const DWORD cells = static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
+            const DWORD cells =
+                static_cast<DWORD>(info.dwSize.X) * static_cast<DWORD>(info.dwSize.Y);
             DWORD done = 0;
             FillConsoleOutputCharacterA(out, ' ', cells, COORD{0, 0}, &done);
             FillConsoleOutputAttribute(out, info.wAttributes, cells, COORD{0, 0}, &done);
@@ -49,15 +52,17 @@ SetupKey readKey(HANDLE in) {
         if (ReadConsoleInputW(in, &record, 1, &count) == 0) return SetupKey::Escape;
         if (count != 1 || record.EventType != KEY_EVENT || !record.Event.KeyEvent.bKeyDown)
             continue;
-        const auto key = setupKeyFromConsole(record.Event.KeyEvent.wVirtualKeyCode,
-                                             static_cast<char16_t>(record.Event.KeyEvent.uChar.UnicodeChar));
+        const auto key =
+            setupKeyFromConsole(record.Event.KeyEvent.wVirtualKeyCode,
+                                static_cast<char16_t>(record.Event.KeyEvent.uChar.UnicodeChar));
         if (key) return *key;
     }
 }
 
 bool consoleHandle(HANDLE handle) {
     DWORD mode = 0;
-    return handle != nullptr && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode) != 0;
+    return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
+           GetConsoleMode(handle, &mode) != 0;
 }
 
 }  // namespace
@@ -108,9 +113,9 @@ SetupOutcome runSetupScreen(SetupState& state) {
     if (GetConsoleMode(in, &savedInput) == 0) return SetupOutcome::Start;
     // Keys one by one, no echo, Ctrl+C as a key.
     SetConsoleMode(in, ENABLE_EXTENDED_FLAGS);
-    const HANDLE page = CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE,
-                                                  FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
-                                                  CONSOLE_TEXTMODE_BUFFER, nullptr);
+    const HANDLE page =
+        CreateConsoleScreenBuffer(GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                  nullptr, CONSOLE_TEXTMODE_BUFFER, nullptr);
     const HANDLE shown = page != INVALID_HANDLE_VALUE ? page : out;
     if (shown == page) SetConsoleActiveScreenBuffer(page);
     const bool terminalSequences =

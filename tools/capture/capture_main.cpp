@@ -165,7 +165,7 @@ int main(int argc, char** argv) {
         c.wavPath = c.options.videoFile + ".audio.wav";
     }
     if (!c.options.logFile.empty()) {
-        c.log = std::fopen(c.options.logFile.c_str(), "w");
+        c.log = std::fopen(c.options.logFile.c_str(), "wb");  // the same bytes on every system
         if (c.log == nullptr) {
             std::fprintf(stderr, "vornitch-capture: cannot write %s\n", c.options.logFile.c_str());
             return 1;

@@ -48,7 +48,8 @@ SpawnedProcess spawnProgram(const std::vector<std::string>& args, bool feedStdin
     if (feedStdin) {
         SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
         if (CreatePipe(&readEnd, &writeEnd, &inherit, 0) == 0) return process;
-        SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT, 0);  // only the child's end is inherited
+        SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT,
+                             0);  // only the child's end is inherited
     }
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
@@ -68,7 +69,8 @@ SpawnedProcess spawnProgram(const std::vector<std::string>& args, bool feedStdin
     process.pid = static_cast<int>(info.dwProcessId);
     running()[process.pid] = info.hProcess;
     if (feedStdin) {
-        process.stdinFd = _open_osfhandle(reinterpret_cast<intptr_t>(writeEnd), _O_WRONLY | _O_BINARY);
+        process.stdinFd =
+            _open_osfhandle(reinterpret_cast<intptr_t>(writeEnd), _O_WRONLY | _O_BINARY);
         if (process.stdinFd < 0) CloseHandle(writeEnd);
     }
     return process;
