@@ -1,12 +1,13 @@
 // The whole default presentation captured headless, frames hashed but not
-// written: how many times faster than real time it runs. The presentation
-// owns its frames for one run only, so this runs once per process.
+// written: how many times faster than real time it runs. Each run sets up
+// and tears down its own frames and pictures, so the runs are alike.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <filesystem>
 
 #include "common/crc32.h"
+#include "graphics/frame_geometry.h"
 #include "platform/headless.h"
 #include "platform/retrace_clock.h"
 #include "sequence/demo.h"
@@ -18,25 +19,29 @@ void BM_CaptureWholeDemo(benchmark::State& state) {
     std::filesystem::current_path(VORNITCH_DATA_DIR);
     std::uint64_t audioBytes = 0;
     std::uint32_t crc = 0;
-    headlessReset();
-    kitUseCapture([&](const std::uint8_t*, std::size_t n) { audioBytes += n; });
-    headlessSetClockListener(
-        [](std::uint64_t, std::uint64_t to) { kitCaptureAdvance(to, kUnitsPerMs * 1000); });
-    headlessSetFrameSink([&](const HeadlessFrame& f) { crc ^= crc32Of(f.displayBytes, 128000); });
-    setDemoSeed(1);
+    std::uint64_t frames = 0;
     double virtualSeconds = 0;
+    kitUseCapture([&](const std::uint8_t*, std::size_t n) { audioBytes += n; });
+    setDemoSeed(1);
     for (auto _ : state) {
+        headlessReset();
+        headlessSetClockListener(
+            [](std::uint64_t, std::uint64_t to) { kitCaptureAdvance(to, kUnitsPerMs * 1000); });
+        headlessSetFrameSink(
+            [&](const HeadlessFrame& f) { crc ^= crc32Of(f.displayBytes, kFrameBytes); });
         runDemo();
         virtualSeconds = msFromUnits(headlessNowUnits()) / 1000.0;
+        frames = headlessFramesPresented();
     }
     benchmark::DoNotOptimize(crc);
-    state.counters["frames"] = static_cast<double>(headlessFramesPresented());
+    state.counters["frames"] = static_cast<double>(frames);
     state.counters["virtual_s"] = virtualSeconds;
-    state.counters["audio_MB"] = static_cast<double>(audioBytes) / 1e6;
+    state.counters["audio_MB"] =
+        static_cast<double>(audioBytes) / 1e6 / static_cast<double>(state.iterations());
     state.SetLabel("times real time = virtual_s / real time");
 }
 
-BENCHMARK(BM_CaptureWholeDemo)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CaptureWholeDemo)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 class RealTimeReporter : public benchmark::ConsoleReporter {
    public:

@@ -12,14 +12,14 @@
 
 #include "graphics/blitters.h"
 #include "graphics/effects.h"
+#include "graphics/frame_geometry.h"
 #include "graphics/surface.h"
 #include "reference_rules.h"
 
 namespace {
 
-constexpr int kW = 320;
-constexpr int kH = 200;
-constexpr std::size_t kFramePixels = kW * kH;
+constexpr int kW = kFrameWidth;
+constexpr int kH = kFrameHeight;
 
 std::vector<std::uint16_t> noise(std::size_t count, unsigned seed) {
     std::mt19937 rng(seed);

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "graphics/frame_geometry.h"
 #include "platform/display.h"
 #include "platform/live.h"
 #include "platform/session.h"
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
     }
     setVideoMode(kVideoMode320x200x16);
     if (quitRequested()) return 1;
-    std::vector<std::uint16_t> frame(64000, 0);
+    std::vector<std::uint16_t> frame(kFramePixels, 0);
     const auto start = std::chrono::steady_clock::now();
     const double cpuStart = cpuSeconds();
     const double mainStart = threadCpuSeconds();

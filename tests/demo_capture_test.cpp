@@ -1,8 +1,11 @@
 // The whole presentation on the default data set, through the capture tool:
 // the phases end where the song says, and the same seed gives the same film.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -134,6 +137,61 @@ TEST_F(DemoCapture, WithoutTheSongTheIntroEndsAfterFifteenSeconds) {
     EXPECT_NEAR(15000.0, log[intro.back()].ms, 1000.0 / 70.086 + 0.01);
     EXPECT_EQ(10u, framesOf(log, "main").size());
     for (const LogLine& l : log) ASSERT_EQ(0u, l.position);
+}
+
+// Archives the presentation cannot read cmap2.tga from: every draw from the
+// pictures it could not load draws nothing, and the run ends as always.
+TEST_F(DemoCapture, AnArchiveWithoutAUsableCmap2EndsWithTheCreditsAndStatus0) {
+    const std::string fixtures = VORNITCH_FIXTURES_DIR;
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        const char* says;  // a part of the line about cmap2.tga
+    } cases[] = {
+        {"gfx.pak missing", [] { std::filesystem::remove("gfx.pak"); }, "cannot open"},
+        {"gfx.pak empty", [] { std::filesystem::resize_file("gfx.pak", 0); }, "no full image"},
+        {"gfx.pak cut in half",
+         [] { std::filesystem::resize_file("gfx.pak", std::filesystem::file_size("gfx.pak") / 2); },
+         "cmap2.tga"},
+        {"gfx.pak a folder",
+         [] {
+             std::filesystem::remove("gfx.pak");
+             std::filesystem::create_directory("gfx.pak");
+         },
+         "cmap2.tga"},
+        {"gfx.pak unreadable",
+         [] { std::filesystem::permissions("gfx.pak", std::filesystem::perms::none); },
+         "cannot open"},
+        {"cmap2.tga 16 x 200",
+         [fixtures] {
+             for (const char* f : {"index.dat", "gfx.pak"})
+                 std::filesystem::copy_file(fixtures + "/narrow-cmap2/" + f, f,
+                                            std::filesystem::copy_options::overwrite_existing);
+         },
+         "cmap2.tga: the picture is 16 x 200; it must be 320 x 200"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string(c.what) == "gfx.pak unreadable" && geteuid() == 0) {
+            std::printf("(unreadable gfx.pak not tried: root reads it anyway)\n");
+            continue;
+        }
+        std::filesystem::remove_all("gfx.pak");
+        std::filesystem::copy_file(kData + "/gfx.pak", "gfx.pak");
+        std::filesystem::copy_file(kData + "/index.dat", "index.dat",
+                                   std::filesystem::copy_options::overwrite_existing);
+        c.make();
+        const ToolResult r = runTool(kCapture + " --log log.tsv --seed 1 --key-at 30");
+        std::error_code ignored;  // gfx.pak may be gone
+        std::filesystem::permissions("gfx.pak", std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+        EXPECT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("4hour production, very weird.enjoy? :)\n"));
+        EXPECT_NE(std::string::npos, r.err.find(c.says)) << r.err;
+        const std::vector<LogLine> log = readLog("log.tsv");
+        EXPECT_EQ(30u, framesOf(log, "main").size());
+        EXPECT_EQ(64u, framesOf(log, "fade").size());
+    }
 }
 
 TEST_F(DemoCapture, VideoHoldsEachPictureForItsRefreshesAndKeepsTheSoundInStep) {

@@ -98,6 +98,35 @@ TEST_P(EveryKernelPath, WaveMatchesThePlainRule) {
     }
 }
 
+// Sources of other sizes, each with exactly its own pixels (so a read
+// outside it is caught by the sanitizers): the rows are still 320 apart, and
+// what lies beyond the source is never read.
+TEST_P(EveryKernelPath, WaveOfAnySizeReadsOnlyItsSource) {
+    struct Size {
+        int w, h;
+    };
+    std::uniform_int_distribution<int> phase(0, 5000);
+    std::uniform_int_distribution<int> side(1, 700);
+    std::vector<Size> sizes = {{16, 200}, {1, 300}, {320, 100}, {319, 200}, {321, 200},
+                               {400, 60}, {700, 3}, {1, 1},     {360, 200}};
+    for (int round = 0; round < 12; ++round) sizes.push_back({side(rng_), side(rng_) / 3 + 1});
+    for (const Size& size : sizes) {
+        const std::size_t count = static_cast<std::size_t>(size.w * size.h);
+        const Pixels picture = randomPixels(rng_, count);
+        const Surface source{const_cast<std::uint16_t*>(picture.data()),
+                             static_cast<std::uint32_t>(count * 2), 16, size.w, size.h};
+        for (int amp : {8, -13, 16, 39}) {
+            const int ph = phase(rng_);
+            Pixels expected = randomPixels(rng_, count);
+            Pixels dest = expected;
+            ref::wave(picture, size.w, size.h, expected, amp, ph, sineTable, cosineTable);
+            blitWave(source, dest.data(), amp, ph);
+            ASSERT_TRUE(PixelsEqual(expected, dest, size.w))
+                << size.w << "x" << size.h << " amplitude " << amp << " phase " << ph;
+        }
+    }
+}
+
 TEST_P(EveryKernelPath, BlittersMatchThePlainRuleOverSizesAndPositions) {
     std::uniform_int_distribution<int> size(1, 420);
     std::uniform_int_distribution<int> position(-450, 450);

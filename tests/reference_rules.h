@@ -45,6 +45,8 @@ inline void draw(const std::vector<std::uint16_t>& image, int w, int h,
 }
 
 // The wave copy, with the displacements computed from the tables given.
+// Source rows are 320 pixels apart whatever the width; a read beyond the
+// source's pixels is left out like one outside the image.
 inline void wave(const std::vector<std::uint16_t>& source, int w, int h,
                  std::vector<std::uint16_t>& dest, int amplitude, int phase,
                  const std::int32_t* sine, const std::int32_t* cosine) {
@@ -57,9 +59,10 @@ inline void wave(const std::vector<std::uint16_t>& source, int w, int h,
             const int dy = (cosine[k] * amp) >> 15;
             const int sx = j + dx;
             const int sy = i + dy;
-            if (sx >= 0 && sx < w && sy >= 0 && sy < h)
-                dest[static_cast<std::size_t>(i * w + j)] =
-                    source[static_cast<std::size_t>(sy * 320 + sx)];
+            if (sx < 0 || sx >= w || sy < 0 || sy >= h) continue;
+            const std::size_t element = static_cast<std::size_t>(sy * 320 + sx);
+            if (element < source.size())
+                dest[static_cast<std::size_t>(i * w + j)] = source[element];
         }
     }
 }

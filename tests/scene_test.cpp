@@ -25,14 +25,14 @@ Pixel565 sum(Pixel565 a, Pixel565 b) {
 
 // Whether `image` sits at (x, y) in the scene with the wave image added on
 // top; reports the first pixel that differs.
-::testing::AssertionResult sitsAt(const Surface& image, int x, int y) {
+::testing::AssertionResult sitsAt(const DemoState& s, const Surface& image, int x, int y) {
     for (int row = 0; row < image.height; ++row)
         for (int col = 0; col < image.width; ++col) {
             const int sx = x + col, sy = y + row;
             if (sx < 0 || sy < 0 || sx >= 320 || sy >= 200) continue;
             const Pixel565 want =
-                sum(image.pixels[row * image.width + col], cmapWave.pixels[sy * 320 + sx]);
-            const Pixel565 got = sceneFrame.pixels[sy * 320 + sx];
+                sum(image.pixels[row * image.width + col], s.cmapWave.pixels[sy * 320 + sx]);
+            const Pixel565 got = s.sceneFrame.pixels[sy * 320 + sx];
             if (want != got)
                 return ::testing::AssertionFailure()
                        << "first difference at x " << sx << ", y " << sy << ": " << std::hex << want
@@ -42,19 +42,20 @@ Pixel565 sum(Pixel565 a, Pixel565 b) {
 }
 
 TEST(FirstMainSceneFrame, VelkorLandsAt163And30AndJ1At0And3) {
+    DemoState s;
+    setUpDemoState(s);
     const auto previous = std::filesystem::current_path();
     std::filesystem::current_path(VORNITCH_DATA_DIR);
-    for (Surface* s : {&j1Image, &cmapSource, &cmapWave, &velkorImage}) releaseSurface(*s);
-    loadPakImage(j1Image, "gfx.pak", "j1.tga");
-    loadPakImage(cmapSource, "gfx.pak", "cmap2.tga");
-    loadPakImage(cmapWave, "gfx.pak", "cmap2.tga");
-    loadPakImage(velkorImage, "gfx.pak", "velkor.tga");
+    loadPakImage(s.j1Image, "gfx.pak", "j1.tga");
+    loadPakImage(s.cmapSource, "gfx.pak", "cmap2.tga");
+    loadPakImage(s.cmapWave, "gfx.pak", "cmap2.tga");
+    loadPakImage(s.velkorImage, "gfx.pak", "velkor.tga");
     std::filesystem::current_path(previous);
-    ASSERT_NE(nullptr, velkorImage.pixels);
+    ASSERT_NE(nullptr, s.velkorImage.pixels);
     buildTrigTables();
     headlessReset();
-    clearSurface(sceneFrame);
-    clearSurface(screenFrame);
+    clearSurface(s.sceneFrame);
+    clearSurface(s.screenFrame);
     // A seed whose third number keeps the scene (no random clear).
     unsigned seed = 1;
     for (;; ++seed) {
@@ -64,17 +65,15 @@ TEST(FirstMainSceneFrame, VelkorLandsAt163And30AndJ1At0And3) {
         if (vornitch::rand() % 20 >= 2) break;
     }
     vornitch::srand(seed);
-    sinPhase = cosPhase = sinSway = cosSway = 0.0f;
-    scrollX = 320;
-    imageCounter = 0;
-    wavePhase = 0;
-    composeSceneFrame();
-    EXPECT_TRUE(sitsAt(velkorImage, 163, 30));
-    EXPECT_TRUE(sitsAt(j1Image, 0, 3));
+    s.scrollX = 320;
+    composeSceneFrame(s);
+    EXPECT_TRUE(sitsAt(s, s.velkorImage, 163, 30));
+    EXPECT_TRUE(sitsAt(s, s.j1Image, 0, 3));
     EXPECT_EQ(1u, headlessFramesPresented());
-    EXPECT_EQ(316, scrollX);
-    EXPECT_EQ(13, imageCounter);
-    EXPECT_EQ(5, wavePhase);
+    EXPECT_EQ(316, s.scrollX);
+    EXPECT_EQ(13, s.imageCounter);
+    EXPECT_EQ(5, s.wavePhase);
+    tearDownDemoState(s);
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
-// Starts the sound kit with the setup screen, then prints what was chosen:
-// the setup-screen test drives it through a pseudo-terminal.
+// Starts the sound kit with the setup screen, then prints what was chosen
+// and exits with 0 when it started, 1 when not: the setup-screen test
+// drives it through a pseudo-terminal.
 #include <cstdio>
 
 #include "soundkit/kit.h"
@@ -15,5 +16,5 @@ int main() {
                 out.config.stereo ? 1 : 0, out.config.interpolation,
                 out.config.effects.amplifyPercent);
     closeSound();
-    return 0;
+    return started != 0 ? 0 : 1;
 }

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -17,9 +18,9 @@ namespace {
 SetupState threeDevices() {
     SoundSettings presets;
     setSoundDefaults(presets);
-    return makeSetupState({{DeviceKind::Quiet, "quiet", ""},
-                           {DeviceKind::DefaultOutput, "default output", ""},
-                           {DeviceKind::NamedOutput, "Speakers", "Speakers"}},
+    return makeSetupState({quietDevice(),
+                           {"default output", nullptr, "", true},
+                           {"Speakers", nullptr, "Speakers", false}},
                           1, presets);
 }
 
@@ -95,35 +96,68 @@ TEST(SetupModel, ArrowsSkipTheCardRowsAndChangeValuesWithinRange) {
     EXPECT_EQ(9, s.row);
 }
 
-// Runs the probe on a pseudo-terminal, typing `keys` one at a time (an
-// arrow key is its whole escape sequence, as a terminal sends it).
-std::string runProbe(const std::vector<std::string>& keys) {
-    int master = -1;
+TEST(SetupModel, ReverbAndChorusRunFromMinus100To100) {
+    for (int row : {13, 14}) {
+        SetupState s = threeDevices();
+        while (s.row != row) setupHandleKey(s, SetupKey::Down);
+        EXPECT_EQ("0 %", setupRowValue(s, row)) << "normal";
+        for (int i = 0; i < 3; ++i) setupHandleKey(s, SetupKey::Left);
+        EXPECT_EQ("-30 %", setupRowValue(s, row));
+        for (int i = 0; i < 20; ++i) setupHandleKey(s, SetupKey::Left);
+        EXPECT_EQ("-100 %", setupRowValue(s, row)) << "suppressed";
+        for (int i = 0; i < 30; ++i) setupHandleKey(s, SetupKey::Right);
+        EXPECT_EQ("100 %", setupRowValue(s, row)) << "full";
+    }
+    SoundSettings presets;
+    setSoundDefaults(presets);
+    presets.reverb = -60;
+    presets.chorus = -300;
+    const SetupState s = makeSetupState({quietDevice()}, 0, presets);
+    EXPECT_EQ(-60, s.values.reverb) << "a negative preset is kept";
+    EXPECT_EQ(-100, s.values.chorus) << "out of range, brought to the nearest end";
+}
+
+// Starts the probe on a pseudo-terminal; `master` is the terminal's side.
+// With `ignoreHangUp` the probe ignores SIGHUP (as under nohup), so a hung-up
+// terminal reaches the page instead of ending the process.
+pid_t startProbe(int& master, bool ignoreHangUp) {
     const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
     if (child == 0) {
         setenv("SDL_AUDIODRIVER", "none", 1);  // no outputs: the list is "quiet" only
         unsetenv("IMSSETUP");
+        if (ignoreHangUp) signal(SIGHUP, SIG_IGN);
         execl(VORNITCH_SETUP_PROBE, VORNITCH_SETUP_PROBE, static_cast<char*>(nullptr));
         _exit(127);
     }
+    return child;
+}
+
+// Reads what the probe shows until nothing comes for `ms`; false once the
+// terminal is closed.
+bool drain(int master, std::string& output, int ms) {
+    pollfd fd{master, POLLIN, 0};
+    char buffer[4096];
+    while (poll(&fd, 1, ms) > 0) {
+        const ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0) return false;
+        output.append(buffer, static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+// Runs the probe on a pseudo-terminal, typing `keys` one at a time (an
+// arrow key is its whole escape sequence, as a terminal sends it).
+std::string runProbe(const std::vector<std::string>& keys) {
+    int master = -1;
+    const pid_t child = startProbe(master, false);
     std::string output;
-    auto drain = [&](int ms) {
-        pollfd fd{master, POLLIN, 0};
-        char buffer[4096];
-        while (poll(&fd, 1, ms) > 0) {
-            const ssize_t n = read(master, buffer, sizeof buffer);
-            if (n <= 0) return false;
-            output.append(buffer, static_cast<std::size_t>(n));
-        }
-        return true;
-    };
-    drain(1500);  // the first page
+    drain(master, output, 1500);  // the first page
     for (const std::string& key : keys) {
         if (write(master, key.data(), key.size()) != static_cast<ssize_t>(key.size())) break;
         // A lone Esc is told from an arrow's sequence by a pause.
-        drain(key == "\x1b" ? 200 : 40);
+        drain(master, output, key == "\x1b" ? 200 : 40);
     }
-    while (drain(3000)) {
+    while (drain(master, output, 3000)) {
     }
     close(master);
     int status = 0;
@@ -149,6 +183,38 @@ TEST(SetupScreenOnATerminal, EscTwiceQuitsAndInitFails) {
     const std::string out = runProbe({"\x1b", "\x1b"});
     EXPECT_NE(std::string::npos, out.find("result=0"))
         << out.substr(out.size() > 300 ? out.size() - 300 : 0);
+}
+
+// The terminal goes away while the page waits for a key: the page ends as
+// Esc twice would, and the start fails.
+TEST(SetupScreenOnATerminal, AHangUpQuitsThePage) {
+    for (const std::string& typed : {std::string(), std::string("\x1b")}) {
+        int master = -1;
+        const pid_t child = startProbe(master, true);
+        std::string output;
+        drain(master, output, 1500);
+        ASSERT_NE(std::string::npos, output.find(" device:")) << "the page is up";
+        if (!typed.empty()) {
+            ASSERT_EQ(1, write(master, typed.data(), 1));
+            drain(master, output, 200);
+        }
+        close(master);
+        // Not a timing check: a page that spins would never end, so the
+        // probe is stopped after a generous while.
+        int status = 0;
+        pid_t ended = 0;
+        for (int i = 0; i < 300 && ended == 0; ++i) {
+            ended = waitpid(child, &status, WNOHANG);
+            if (ended == 0) usleep(50 * 1000);
+        }
+        if (ended == 0) {
+            kill(child, SIGKILL);
+            waitpid(child, &status, 0);
+            FAIL() << "the page did not end on the hang-up (typed " << typed.size() << " keys)";
+        }
+        ASSERT_TRUE(WIFEXITED(status)) << "typed " << typed.size();
+        EXPECT_EQ(1, WEXITSTATUS(status)) << "initSound failed, as after Esc twice";
+    }
 }
 
 }  // namespace

@@ -12,12 +12,27 @@
 #include "pak_fixture.h"
 #include "soundkit/capture.h"
 #include "soundkit/kit.h"
+#include "soundkit/kit_active.h"
 #include "xm_songs.h"
 
 namespace {
 
 constexpr std::uint64_t kTickFrames = 882;  // 44100 Hz, 125 BPM
 constexpr std::uint64_t kRowFrames = 6 * kTickFrames;
+
+// 65535 instruments of 65535 empty samples at one spot: a header walk that
+// trusts the counts stalls on it.
+constexpr const char* kStallFile = VORNITCH_REGRESSIONS_DIR "/header-walk-stall.xm";
+
+std::vector<std::uint8_t> fileBytes(const char* path) {
+    std::vector<std::uint8_t> bytes;
+    if (std::FILE* f = std::fopen(path, "rb")) {
+        for (int c = std::fgetc(f); c != EOF; c = std::fgetc(f))
+            bytes.push_back(static_cast<std::uint8_t>(c));
+        std::fclose(f);
+    }
+    return bytes;
+}
 
 // Plays modules through the capture output, which renders on demand, and
 // asks for the position at chosen frame counts.
@@ -138,22 +153,54 @@ TEST_F(CapturedSong, RefusedModulesPrintCouldNotLoadAndCloseTheFile) {
     }
 }
 
-TEST_F(CapturedSong, TruncatedAndForgedFilesAreRefusedWithoutACrash) {
+TEST_F(CapturedSong, FilesTooShortForTheHeaderAreRefused) {
     const std::vector<std::uint8_t> good = writeXm(simpleSong(1, 4, {0}));
-    for (std::size_t cut : {std::size_t{0}, std::size_t{17}, std::size_t{60}, std::size_t{79},
-                            std::size_t{336}, std::size_t{400}}) {
-        std::vector<std::uint8_t> bad(good.begin(),
-                                      good.begin() + static_cast<long>(std::min(cut, good.size())));
-        writeFile("cut.xm", bad);
+    for (std::size_t cut : {std::size_t{0}, std::size_t{17}, std::size_t{60}, std::size_t{79}}) {
+        writeFile("cut.xm",
+                  std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<long>(cut)));
         EXPECT_EQ("could not load\r\n", startFile("cut.xm")) << "cut at " << cut;
         stopMusic();
     }
+}
+
+// Past the fixed header, what libxmp loads is played and what it refuses
+// is "could not load"; either way the song is handled without a stall or a
+// crash (the sanitizer build watches the playing).
+TEST_F(CapturedSong, CutShortAndForgedSongsPlayOrAreRefusedCleanly) {
+    const std::vector<std::uint8_t> good = writeXm(simpleSong(2, 4, {0, 1}));
     std::vector<std::uint8_t> forged = good;
     forged[70] = 0xFF;  // 255 patterns that are not there
     forged[71] = 0x00;
-    writeFile("forged.xm", forged);
-    const std::string printed = startFile("forged.xm");
-    EXPECT_EQ("could not load\r\n", printed);
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        bool mustPlay;
+    };
+    const Case cases[] = {
+        {"cut by 1 byte", std::vector<std::uint8_t>(good.begin(), good.end() - 1), true},
+        {"cut by half",
+         std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)),
+         false},
+        {"255 patterns", forged, false},
+        {"header-walk-stall.xm", fileBytes(kStallFile), false},
+    };
+    for (const Case& c : cases) {
+        writeFile("song.xm", c.bytes);
+        const std::string printed = startFile("song.xm");
+        if (c.mustPlay) {
+            EXPECT_EQ("", printed) << c.what;
+            EXPECT_EQ(0x0001, positionAt(kRowFrames)) << c.what;
+            EXPECT_EQ(0x0100, positionAt(4 * kRowFrames)) << c.what << ": on as the whole song";
+        }
+        if (printed.empty()) {
+            EXPECT_TRUE(musicPlaying()) << c.what;
+            for (std::uint64_t row = 5; row <= 16; ++row) positionAt(row * kRowFrames);
+        } else {
+            EXPECT_EQ("could not load\r\n", printed) << c.what;
+            EXPECT_EQ(0, positionAt(kRowFrames)) << c.what;
+        }
+        stopMusic();
+    }
 }
 
 TEST_F(CapturedSong, MissingFilePrintsCouldNotOpen) {
@@ -191,6 +238,19 @@ TEST(KitSteps, EachStepRefusesWhatTheStepBeforeDidNotProvide) {
     EXPECT_EQ(0, uploadSamples(module)) << "a device, but nothing loaded";
     EXPECT_EQ(0, playModule(module)) << "nothing handed to the device";
     freeModule(module);
+    closeSound();
+}
+
+TEST(KitSteps, ReverbAndChorusSettingsKeepTheirSign) {
+    SoundSettings settings;
+    setSoundDefaults(settings);
+    settings.noSound = 1;
+    settings.reverb = -70;
+    settings.chorus = 250;
+    ASSERT_NE(0, initSound(settings));
+    const KitActiveOutput out = kitActiveOutput();
+    EXPECT_EQ(-70, out.config.effects.reverbPercent);
+    EXPECT_EQ(100, out.config.effects.chorusPercent);
     closeSound();
 }
 

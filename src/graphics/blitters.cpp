@@ -2,11 +2,10 @@
 
 #include <cstring>
 
+#include "graphics/frame_geometry.h"
 #include "graphics/pixel_kernels.h"
 
 namespace {
-
-constexpr std::size_t kFramePixels = 320 * 200;
 
 // The overlap of a surface placed at (x, y) with the destination, in surface
 // and destination coordinates. Worked in 64 bits so that a position near the

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "graphics/frame_geometry.h"
 #include "graphics/pixel_kernels.h"
 #include "graphics/wave_kernels.h"
 
@@ -12,8 +13,7 @@ std::int32_t cosineTable[360];
 
 namespace {
 
-constexpr std::uint32_t kFrameBytes = 128000;
-constexpr std::ptrdiff_t kWaveSourceStride = 320;
+constexpr std::ptrdiff_t kWaveSourceStride = kFrameWidth;
 
 // Weights outside 0..128 are outside the blend's contract; they are still
 // given the per-pixel rule (in wide arithmetic, each field kept to its bits)
@@ -53,7 +53,7 @@ void blendFrames(const Pixel565* frameA, const Pixel565* frameB, Pixel565* out,
     if (startOffset >= kFrameBytes) return;
     // The frame is blended in 32-bit words of two pixels each.
     const std::size_t first = startOffset / 4 * 2;
-    const std::size_t count = kFrameBytes / 2 - first;
+    const std::size_t count = kFramePixels - first;
     if (weightA < 0 || weightA > 128 || weightB < 0 || weightB > 128) {
         blendOutOfRange(frameA + first, frameB + first, out + first, count, weightA, weightB);
         return;
@@ -61,20 +61,58 @@ void blendFrames(const Pixel565* frameA, const Pixel565* frameB, Pixel565* out,
     blendPixels565(frameA + first, frameB + first, out + first, count, weightA, weightB);
 }
 
+namespace {
+
+// The wave rule pixel by pixel, for a source whose rows, at the frame's
+// stride, would reach past its pixel memory: a read there is left out like
+// one outside the image.
+void waveWithinMemory(const Surface& source, Pixel565* dest, std::int32_t amp,
+                      std::int32_t phaseAngle, std::size_t sourcePixels) {
+    const std::int32_t width = source.width;
+    const std::int32_t height = source.height;
+    for (std::int32_t i = 0; i < height; ++i) {
+        const std::int32_t r = (phaseAngle + 1 + i % 360) % 360;
+        const std::int32_t dx = (sineTable[r] * amp) >> 15;
+        for (std::int32_t j = 0; j < width; ++j) {
+            const std::int32_t k = (2 * r + 1 + j % 360) % 360;
+            const std::int32_t dy = (cosineTable[k] * amp) >> 15;
+            const std::int64_t sx = std::int64_t{j} + dx;
+            const std::int64_t sy = std::int64_t{i} + dy;
+            if (sx < 0 || sx >= width || sy < 0 || sy >= height) continue;
+            const std::int64_t element = sy * kWaveSourceStride + sx;
+            if (static_cast<std::uint64_t>(element) >= sourcePixels) continue;
+            dest[static_cast<std::ptrdiff_t>(i) * width + j] = source.pixels[element];
+        }
+    }
+}
+
+}  // namespace
+
 void blitWave(const Surface& source, Pixel565* dest, std::int32_t amplitude, std::int32_t phase) {
     if (source.bitsPerPixel != 16) return;
     const std::int32_t width = source.width;
     const std::int32_t height = source.height;
-    if (width <= 0 || height <= 0 || source.pixels == nullptr) return;
+    if (width <= 0 || height <= 0 || source.pixels == nullptr || dest == nullptr) return;
     const std::int32_t amp = amplitude % 40;
-
-    WaveDisplacements table;
-    prepareWaveDisplacements(table, cosineTable, amp);
 
     // Phase is taken modulo 360 first, so a large phase cannot overflow the
     // sum below; a negative one wraps to the angle it stands for.
     std::int32_t phaseAngle = phase % 360;
     if (phaseAngle < 0) phaseAngle += 360;
+
+    // The rows are read at the frame's stride. When the last element that
+    // stride can reach lies inside the source (always for a 320-wide
+    // image), every row is taken whole below; otherwise pixel by pixel.
+    const std::size_t sourcePixels = source.byteSize / sizeof(Pixel565);
+    const std::uint64_t lastElement =
+        std::uint64_t(height - 1) * std::uint64_t{kWaveSourceStride} + std::uint64_t(width) - 1;
+    if (lastElement >= sourcePixels) {
+        waveWithinMemory(source, dest, amp, phaseAngle, sourcePixels);
+        return;
+    }
+
+    WaveDisplacements table;
+    prepareWaveDisplacements(table, cosineTable, amp);
 
     for (std::int32_t i = 0; i < height; ++i) {
         const std::int32_t r = (phaseAngle + 1 + i % 360) % 360;

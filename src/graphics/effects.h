@@ -29,10 +29,13 @@ void buildTrigTables();
 void blendFrames(const Pixel565* frameA, const Pixel565* frameB, Pixel565* out,
                  std::int32_t weightA, std::int32_t weightB, std::uint32_t startOffset);
 
-// Writes a rippled copy of `source` (16 bits a pixel, rows addressed with a
-// stride of 320 pixels) into `dest`, laid out with the source's width. Row i
-// is shifted sideways by (sineTable[r] * amp) >> 15 with r = (phase + 1 + i)
-// mod 360; column j of it reads from (cosineTable[(2r + 1 + j) mod 360] *
-// amp) >> 15 rows further down, amp being `amplitude` % 40 (sign kept). A
-// pixel whose displaced source lies outside the image keeps its old value.
+// Writes a rippled copy of `source` (16 bits a pixel, rows addressed with the
+// frame's stride of 320 pixels) into `dest`, laid out with the source's
+// width. Row i is shifted sideways by (sineTable[r] * amp) >> 15 with r =
+// (phase + 1 + i) mod 360; column j of it reads from (cosineTable[(2r + 1 +
+// j) mod 360] * amp) >> 15 rows further down, amp being `amplitude` % 40
+// (sign kept). A pixel whose displaced source lies outside the image, or
+// outside the source's byteSize bytes (a source narrower than 320 reaches
+// past them at that stride), keeps its old value: nothing outside the
+// source is ever read.
 void blitWave(const Surface& source, Pixel565* dest, std::int32_t amplitude, std::int32_t phase);

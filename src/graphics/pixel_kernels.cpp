@@ -1,9 +1,6 @@
 #include "graphics/pixel_kernels.h"
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define VORNITCH_X86 1
-#endif
+#include "graphics/x86_intrinsics.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // Usage:
 //     Surface frame;
 //     resetSurface(frame);                       // empty: all fields zero / null
-//     createSurface(frame, 128000, 16, 320, 200);
+//     createSurface(frame, kFrameBytes, 16, kFrameWidth, kFrameHeight);  // frame_geometry.h
 //     clearSurface(frame);                       // black
 //     ...draw with blitters.h / effects.h...
 //     releaseSurface(frame);                     // frees, back to empty

@@ -1,15 +1,12 @@
 #include "graphics/wave_kernels.h"
 
+#include "graphics/frame_geometry.h"
 #include "graphics/pixel_kernels.h"
-
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define VORNITCH_X86 1
-#endif
+#include "graphics/x86_intrinsics.h"
 
 namespace {
 
-constexpr std::ptrdiff_t kStride = 320;
+constexpr std::ptrdiff_t kStride = kFrameWidth;
 
 void rowPortable(Pixel565* destRow, const Pixel565* srcFirst, const std::int16_t* dy,
                  std::size_t count, int minDy, int maxDy) {

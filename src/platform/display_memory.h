@@ -5,9 +5,10 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "graphics/frame_geometry.h"
 #include "graphics/surface.h"
 
-constexpr std::size_t kDisplayBytes = 128000;
+constexpr std::size_t kDisplayBytes = kFrameBytes;
 constexpr std::size_t kWindowBytes = 65536;
 
 struct DisplayMemory {

@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "graphics/frame_geometry.h"
 #include "platform/display.h"
 #include "platform/display_memory.h"
 #include "platform/live.h"
@@ -33,8 +34,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-constexpr int kFrameWidth = 320;
-constexpr int kFrameHeight = 200;
 constexpr auto kLongestSleep = std::chrono::milliseconds(4);
 
 struct RenderShared {

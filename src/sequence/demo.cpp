@@ -1,11 +1,13 @@
 #include "sequence/demo.h"
 
+#include <cstdio>
 #include <ctime>
 #include <utility>
 
 #include "assets/pak.h"
-#include "graphics/blitters.h"
+#include "assets/picture_names.h"
 #include "graphics/effects.h"
+#include "graphics/frame_geometry.h"
 #include "music/music.h"
 #include "platform/console.h"
 #include "platform/display.h"
@@ -29,50 +31,68 @@ bool seedGiven = false;
 std::uint32_t givenSeed = 0;
 std::function<void(std::uint64_t)> mainSceneFrameHook;
 
-void loadImages() {
+// A picture that must be a whole frame but is not counts as a failed load:
+// one line says so and the Surface is emptied. `reported` keeps the line to
+// one per picture, which is loaded twice.
+void refuseWrongSize(Surface& surface, const PictureName& picture, bool& reported) {
+    if (!picture.fullFrame || surface.pixels == nullptr || holdsFrame(surface)) return;
+    if (!reported)
+        std::fprintf(stderr, "vornitch: %s: %s: the picture is %d x %d; it must be %d x %d\n",
+                     kArchive, picture.fileName, surface.width, surface.height, kFrameWidth,
+                     kFrameHeight);
+    reported = true;
+    releaseSurface(surface);
+}
+
+void loadImages(DemoState& s) {
     const struct {
         Surface* surface;
-        const char* name;
+        Picture picture;
     } loads[] = {
-        {&j1Image, "j1.tga"},
-        {&j2Image, "j2.tga"},
-        {&j3Image, "j3.tga"},
-        {&cmapSource, "cmap2.tga"},
-        {&cmapWave, "cmap2.tga"},
-        {&velkorImage, "velkor.tga"},
-        {&tolvikImage, "tolvik.tga"},
-        {&writeImages[0], "write1.tga"},
-        {&writeImages[1], "write2.tga"},
-        {&writeImages[2], "write3.tga"},
-        {&writeImages[3], "write4.tga"},
-        {&writeImages[4], "write5.tga"},
-        {&writeImages[5], "write6.tga"},
-        {&writeImages[6], "write7.tga"},
+        {&s.j1Image, Picture::J1},
+        {&s.j2Image, Picture::J2},
+        {&s.j3Image, Picture::J3},
+        {&s.cmapSource, Picture::Cmap2},
+        {&s.cmapWave, Picture::Cmap2},
+        {&s.velkorImage, Picture::Velkor},
+        {&s.tolvikImage, Picture::Tolvik},
+        {&s.writeImages[0], Picture::Write1},
+        {&s.writeImages[1], Picture::Write2},
+        {&s.writeImages[2], Picture::Write3},
+        {&s.writeImages[3], Picture::Write4},
+        {&s.writeImages[4], Picture::Write5},
+        {&s.writeImages[5], Picture::Write6},
+        {&s.writeImages[6], Picture::Write7},
     };
-    for (const auto& load : loads) loadPakImage(*load.surface, kArchive, load.name);
+    bool reported[kPictureCount] = {};
+    for (const auto& load : loads) {
+        const PictureName& picture = pictureName(load.picture);
+        loadPakImage(*load.surface, kArchive, picture.fileName);
+        refuseWrongSize(*load.surface, picture, reported[static_cast<std::size_t>(load.picture)]);
+    }
 }
 
 // Returns false when a quit was requested.
-bool runIntro() {
+bool runIntro(DemoState& s) {
     phase = DemoPhase::Intro;
     const bool silent = !musicPlaying();
     const std::uint64_t startMs = elapsedMs();
     std::int32_t order = 0;
     do {
         order = musicPosition() >> 8;
-        drawOpaque(tolvikImage, sceneFrame, 100, 30);
+        drawOpaque(s.tolvikImage, s.sceneFrame, 100, 30);
         const std::int32_t w = vornitch::rand() % 128;
-        blendFrames(sceneFrame.pixels, screenFrame.pixels, screenFrame.pixels, w, 0, 0);
+        drawBlended(s.sceneFrame, w, s.screenFrame, 0);
         waitRetrace();
-        presentFrame(screenFrame.pixels);
-        clearSurface(screenFrame);
+        showFrame(s.screenFrame);
+        clearSurface(s.screenFrame);
         if (quitRequested()) return false;
         if (silent && (keyPressed() != 0 || elapsedMs() - startMs >= kSilentIntroMs)) break;
     } while (order < 2);
     return true;
 }
 
-bool runMainScene() {
+bool runMainScene(DemoState& s) {
     phase = DemoPhase::Main;
     bool sceneEnded = false;
     for (std::uint64_t frame = 0;; ++frame) {
@@ -80,56 +100,58 @@ bool runMainScene() {
         if (keyPressed() != 0) break;
         if (sceneEnded) break;
         if (quitRequested()) return false;
-        const std::int32_t order = musicPosition() >> 8;
-        const std::int32_t rowBits = musicPosition() & 0x7F;
+        // One reading gives both, so order and row come from the same tick.
+        const std::uint16_t position = musicPosition();
+        const std::int32_t order = position >> 8;
+        const std::int32_t rowBits = position & 0x7F;
         if (order == 7 && rowBits != 0) sceneEnded = true;
-        composeSceneFrame();
+        composeSceneFrame(s);
     }
     return !quitRequested();
 }
 
-void composeClosingPicture(std::int32_t j1X) {
-    drawOpaque(tolvikImage, sceneFrame, 95, 70);
-    drawAdditive(j1Image, sceneFrame, j1X, 20);
-    drawAdditive(velkorImage, sceneFrame, 165, 0);
+void composeClosingPicture(DemoState& s, std::int32_t j1X) {
+    drawOpaque(s.tolvikImage, s.sceneFrame, 95, 70);
+    drawAdditive(s.j1Image, s.sceneFrame, j1X, 20);
+    drawAdditive(s.velkorImage, s.sceneFrame, 165, 0);
 }
 
-void runClosing() {
+void clearClosingFrames(DemoState& s) {
+    clearSurface(s.screenFrame);
+    clearSurface(s.sceneFrame);
+    clearSurface(s.cmapWave);
+}
+
+void runClosing(DemoState& s) {
     phase = DemoPhase::Still;
-    clearSurface(screenFrame);
-    clearSurface(sceneFrame);
-    clearSurface(cmapWave);
-    composeClosingPicture(35);
-    presentFrame(sceneFrame.pixels);  // shown at once: no retrace wait, no blend
+    clearClosingFrames(s);
+    composeClosingPicture(s, 35);
+    showFrame(s.sceneFrame);  // shown at once: no retrace wait, no blend
     delayMs(3400);
     if (quitRequested()) return;
 
     phase = DemoPhase::Fade;
-    clearSurface(screenFrame);
-    clearSurface(sceneFrame);
-    clearSurface(cmapWave);
-    cosPhase = 0.0f;
-    wavePhase = 0;
-    composeClosingPicture(36);
-    blitOpaque(sceneFrame, cmapSource.pixels, cmapSource.width, cmapSource.height, 0, 0);
+    clearClosingFrames(s);
+    s.cosPhase = 0.0f;
+    s.wavePhase = 0;
+    composeClosingPicture(s, 36);
+    drawOpaque(s.sceneFrame, s.cmapSource, 0, 0);
     for (std::int32_t n = 128; n > 0; n -= 2) {
-        blitWave(cmapSource, cmapWave.pixels, truncToInt(cosPhase), wavePhase);
-        blendFrames(cmapWave.pixels, screenFrame.pixels, screenFrame.pixels, n, 128, 0);
+        drawWave(s.cmapSource, s.cmapWave, truncToInt(s.cosPhase), s.wavePhase);
+        drawBlended(s.cmapWave, n, s.screenFrame, 128);
         waitRetrace();
-        presentFrame(screenFrame.pixels);
-        clearSurface(screenFrame);
+        showFrame(s.screenFrame);
+        clearSurface(s.screenFrame);
         if (quitRequested()) return;
-        wavePhase += 4;
-        if (cosPhase < 16.0f) cosPhase += 1.0f;
+        s.wavePhase += 4;
+        if (s.cosPhase < 16.0f) s.cosPhase += 1.0f;
     }
 }
 
-void shutDown() {
+void shutDown(DemoState& s) {
     phase = DemoPhase::ShutDown;
     setVideoMode(kVideoModeText);
-    for (int slot = kImageSlots - 1; slot >= 0; --slot) releaseSurface(imageSlot(slot));
-    releaseSurface(sceneFrame);
-    releaseSurface(screenFrame);
+    tearDownDemoState(s);
     stopMusic();
     consolePrint("Vornitch. 7June1999,6:15am\n");
     consolePrint("Code.Gfx.Idea.Krovan/Glimmerfen\n");
@@ -142,22 +164,24 @@ void shutDown() {
 
 int runDemo() {
     phase = DemoPhase::StartUp;
+    DemoState state;
+    setUpDemoState(state);
     startMusic("rirare.xm", 1);
     buildTrigTables();
     if (!quitRequested()) setVideoMode(kVideoMode320x200x16);
     if (!quitRequested()) {
-        clearSurface(sceneFrame);
-        clearSurface(screenFrame);
-        loadImages();
+        clearSurface(state.sceneFrame);
+        clearSurface(state.screenFrame);
+        loadImages(state);
         vornitch::srand(seedGiven ? givenSeed : static_cast<std::uint32_t>(std::time(nullptr)));
-        sinPhase = 0.0f;
-        cosPhase = 0.0f;
-        scrollX = 320;
-        imageCounter = 0;
-        wavePhase = 0;
-        if (runIntro() && runMainScene()) runClosing();
+        state.sinPhase = 0.0f;
+        state.cosPhase = 0.0f;
+        state.scrollX = kFrameWidth;
+        state.imageCounter = 0;
+        state.wavePhase = 0;
+        if (runIntro(state) && runMainScene(state)) runClosing(state);
     }
-    shutDown();
+    shutDown(state);
     return 0;
 }
 

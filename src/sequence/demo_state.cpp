@@ -1,57 +1,37 @@
 #include "sequence/demo_state.h"
 
-Surface screenFrame;
-Surface sceneFrame;
-Surface j1Image;
-Surface j2Image;
-Surface j3Image;
-Surface cmapSource;
-Surface cmapWave;
-Surface velkorImage;
-Surface writeImages[7];
-Surface tolvikImage;
+#include "graphics/frame_geometry.h"
 
-float sinPhase = 0.0f;
-float cosPhase = 0.0f;
-float sinSway = 0.0f;
-float cosSway = 0.0f;
-std::int32_t scrollX = 0;
-std::int32_t imageCounter = 0;
-std::int32_t wavePhase = 0;
-
-Surface& imageSlot(int slot) {
+Surface& imageSlot(DemoState& state, int slot) {
     switch (slot) {
         case 0:
-            return j1Image;
+            return state.j1Image;
         case 1:
-            return j2Image;
+            return state.j2Image;
         case 2:
-            return j3Image;
+            return state.j3Image;
         case 3:
-            return cmapSource;
+            return state.cmapSource;
         case 4:
-            return cmapWave;
+            return state.cmapWave;
         case 5:
-            return velkorImage;
+            return state.velkorImage;
         case 13:
-            return tolvikImage;
+            return state.tolvikImage;
         default:
-            return writeImages[slot - 6];
+            return state.writeImages[slot - 6];
     }
 }
 
-namespace {
+void setUpDemoState(DemoState& state) {
+    state = DemoState{};
+    createSurface(state.screenFrame, kFrameBytes, 16, kFrameWidth, kFrameHeight);
+    createSurface(state.sceneFrame, kFrameBytes, 16, kFrameWidth, kFrameHeight);
+    for (int slot = 0; slot < kImageSlots; ++slot) resetSurface(imageSlot(state, slot));
+}
 
-// Static initialization: the two frames are created (not cleared; start-up
-// clears them) and the image surfaces put into the empty state.
-struct StaticSetUp {
-    StaticSetUp() {
-        createSurface(screenFrame, 128000, 16, 320, 200);
-        createSurface(sceneFrame, 128000, 16, 320, 200);
-        for (int slot = 0; slot < kImageSlots; ++slot) resetSurface(imageSlot(slot));
-    }
-};
-
-const StaticSetUp staticSetUp;
-
-}  // namespace
+void tearDownDemoState(DemoState& state) {
+    for (int slot = kImageSlots - 1; slot >= 0; --slot) releaseSurface(imageSlot(state, slot));
+    releaseSurface(state.sceneFrame);
+    releaseSurface(state.screenFrame);
+}

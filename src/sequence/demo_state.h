@@ -1,38 +1,55 @@
-// demo_state.h - everything the presentation owns, for the whole run: the
-// two frames, the fourteen image surfaces and the sequence variables.
+// demo_state.h - everything the presentation owns for one run: the two
+// frames, the fourteen image surfaces and the sequence variables, in one
+// record that runDemo sets up at its start and tears down at its end.
+//
+// Usage:
+//     DemoState state;
+//     setUpDemoState(state);      // frames created, images empty, variables 0
+//     ...load, run the phases (composeSceneFrame(state) in the main scene)...
+//     tearDownDemoState(state);   // every Surface released, last slot first
 #pragma once
 
 #include <cstdint>
 
 #include "graphics/surface.h"
 
-// The blended frame that is presented, and the frame images are drawn into.
-// Both are created at static initialization: 320 x 200, 16-bit, 128000 bytes.
-extern Surface screenFrame;
-extern Surface sceneFrame;
+struct DemoState {
+    // The blended frame that is presented, and the frame images are drawn
+    // into: 320 x 200, 16-bit, 128000 bytes each.
+    Surface screenFrame{};
+    Surface sceneFrame{};
 
-// The image surfaces, in slot order; empty until start-up loads them.
-extern Surface j1Image;
-extern Surface j2Image;
-extern Surface j3Image;
-extern Surface cmapSource;
-extern Surface cmapWave;
-extern Surface velkorImage;
-extern Surface writeImages[7];
-extern Surface tolvikImage;
+    // The image surfaces, in slot order; empty until start-up loads them.
+    Surface j1Image{};
+    Surface j2Image{};
+    Surface j3Image{};
+    Surface cmapSource{};
+    Surface cmapWave{};
+    Surface velkorImage{};
+    Surface writeImages[7]{};
+    Surface tolvikImage{};
 
-// All of them in slot order (0 j1Image ... 13 tolvikImage).
+    // The sequence variables.
+    float sinPhase = 0.0f;
+    float cosPhase = 0.0f;
+    float sinSway = 0.0f;
+    float cosSway = 0.0f;
+    std::int32_t scrollX = 0;
+    std::int32_t imageCounter = 0;
+    std::int32_t wavePhase = 0;
+};
+
+// The image surfaces in slot order (0 j1Image ... 13 tolvikImage).
 constexpr int kImageSlots = 14;
-Surface& imageSlot(int slot);
+Surface& imageSlot(DemoState& state, int slot);
 
-// The sequence variables.
-extern float sinPhase;
-extern float cosPhase;
-extern float sinSway;
-extern float cosSway;
-extern std::int32_t scrollX;
-extern std::int32_t imageCounter;
-extern std::int32_t wavePhase;
+// Creates both frames (not cleared: start-up clears them), puts every image
+// surface into the empty state, in slot order, and zeroes the variables.
+void setUpDemoState(DemoState& state);
+
+// Releases the image surfaces from the last slot to the first, then
+// sceneFrame, then screenFrame. Safe on a record already torn down.
+void tearDownDemoState(DemoState& state);
 
 // Float to integer as the sequence does it everywhere: the value formed in
 // double precision, then truncated toward zero (7.9 -> 7, -0.5 -> 0).

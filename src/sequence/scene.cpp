@@ -2,8 +2,7 @@
 
 #include <cmath>
 
-#include "graphics/blitters.h"
-#include "graphics/effects.h"
+#include "graphics/frame_geometry.h"
 #include "platform/display.h"
 #include "platform/random.h"
 #include "sequence/demo_state.h"
@@ -24,48 +23,48 @@ const ScrollerLine kScroller[7] = {
     {1300, 0.0f}, {1700, -6.0f}, {2050, 10.0f},
 };
 
-const Surface& currentJImage() {
-    if (imageCounter < 100) return j1Image;
-    if (imageCounter < 300) return j2Image;
-    if (imageCounter < 500) return j3Image;
-    if (imageCounter < 700) return j2Image;
-    return j1Image;
+const Surface& currentJImage(const DemoState& s) {
+    if (s.imageCounter < 100) return s.j1Image;
+    if (s.imageCounter < 300) return s.j2Image;
+    if (s.imageCounter < 500) return s.j3Image;
+    if (s.imageCounter < 700) return s.j2Image;
+    return s.j1Image;
 }
 
 }  // namespace
 
-void composeSceneFrame() {
+void composeSceneFrame(DemoState& s) {
     // Sways, from the phases as they were; each sum stored back as a float.
-    sinSway = static_cast<float>(static_cast<double>(sinSway) +
-                                 3.0 * std::sin(static_cast<double>(sinPhase) * kPi / 180.0));
-    cosSway = static_cast<float>(static_cast<double>(cosSway) +
-                                 3.0 * std::cos(static_cast<double>(cosPhase) * kPi / 180.0));
-    sinPhase += 3.0f;
-    cosPhase += 6.0f;
+    s.sinSway = static_cast<float>(static_cast<double>(s.sinSway) +
+                                   3.0 * std::sin(static_cast<double>(s.sinPhase) * kPi / 180.0));
+    s.cosSway = static_cast<float>(static_cast<double>(s.cosSway) +
+                                   3.0 * std::cos(static_cast<double>(s.cosPhase) * kPi / 180.0));
+    s.sinPhase += 3.0f;
+    s.cosPhase += 6.0f;
 
-    drawOpaque(velkorImage, sceneFrame, truncToInt(static_cast<double>(cosSway) + 160.0),
-               truncToInt(static_cast<double>(sinSway) + 30.0));
-    drawOpaque(currentJImage(), sceneFrame, truncToInt(sinSway), truncToInt(cosSway));
+    drawOpaque(s.velkorImage, s.sceneFrame, truncToInt(static_cast<double>(s.cosSway) + 160.0),
+               truncToInt(static_cast<double>(s.sinSway) + 30.0));
+    drawOpaque(currentJImage(s), s.sceneFrame, truncToInt(s.sinSway), truncToInt(s.cosSway));
 
-    blitWave(cmapSource, cmapWave.pixels, 8, wavePhase);
-    drawAdditive(cmapWave, sceneFrame, truncToInt(cosSway), truncToInt(sinSway));
+    drawWave(s.cmapSource, s.cmapWave, 8, s.wavePhase);
+    drawAdditive(s.cmapWave, s.sceneFrame, truncToInt(s.cosSway), truncToInt(s.sinSway));
 
     for (int line = 0; line < 7; ++line)
-        drawAdditive(writeImages[line], sceneFrame, scrollX + kScroller[line].xOffset,
-                     truncToInt(static_cast<double>(sinSway) +
+        drawAdditive(s.writeImages[line], s.sceneFrame, s.scrollX + kScroller[line].xOffset,
+                     truncToInt(static_cast<double>(s.sinSway) +
                                 static_cast<double>(kScroller[line].yOffset)));
 
     const std::int32_t weightB = 56 + vornitch::rand() % 16;
     const std::int32_t weightA = 64 + vornitch::rand() % 32;
-    blendFrames(sceneFrame.pixels, screenFrame.pixels, screenFrame.pixels, weightA, weightB, 0);
+    drawBlended(s.sceneFrame, weightA, s.screenFrame, weightB);
     waitRetrace();
-    presentFrame(screenFrame.pixels);
+    showFrame(s.screenFrame);
 
-    if (vornitch::rand() % 20 < 2) clearSurface(sceneFrame);
+    if (vornitch::rand() % 20 < 2) clearSurface(s.sceneFrame);
 
-    imageCounter += 13;
-    wavePhase += 5;
-    scrollX -= 4;
-    if (imageCounter > 800) imageCounter = 0;
-    if (scrollX < -2300) scrollX = 320;
+    s.imageCounter += 13;
+    s.wavePhase += 5;
+    s.scrollX -= 4;
+    if (s.imageCounter > 800) s.imageCounter = 0;
+    if (s.scrollX < -2300) s.scrollX = kFrameWidth;
 }

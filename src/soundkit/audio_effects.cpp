@@ -1,5 +1,6 @@
 #include "soundkit/audio_effects.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -7,29 +8,15 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 
+// What a full effect adds to each side, of its wet signal.
+constexpr float kFullReverbWet = 0.30f;
+constexpr float kFullChorusWet = 0.50f;
+
+// The XM format has no reverb or chorus commands: a song's own share is none.
+constexpr float kSongShare = 0.0f;
+
 std::size_t samplesFor(double ms, int rateHz) {
     return static_cast<std::size_t>(ms * rateHz / 1000.0) + 1;
-}
-
-void makeLine(CombFilter& filter, double ms, int rateHz, float feedback) {
-    filter.line.assign(samplesFor(ms, rateHz), 0.0f);
-    filter.at = 0;
-    filter.feedback = feedback;
-}
-
-float comb(CombFilter& f, float in) {
-    const float out = f.line[f.at];
-    f.line[f.at] = in + out * f.feedback;
-    if (++f.at == f.line.size()) f.at = 0;
-    return out;
-}
-
-float allpass(CombFilter& f, float in) {
-    const float delayed = f.line[f.at];
-    const float out = delayed - in * f.feedback;
-    f.line[f.at] = in + delayed * f.feedback;
-    if (++f.at == f.line.size()) f.at = 0;
-    return out;
 }
 
 // Reads a delay line `delaySamples` back from `at`, between two samples.
@@ -52,17 +39,20 @@ std::int16_t clip(float v) {
 
 }  // namespace
 
+float effectShare(int settingPercent, float songShare) {
+    const float setting = static_cast<float>(std::clamp(settingPercent, -100, 100)) / 100.0f;
+    if (setting < 0.0f) return songShare * (1.0f + setting);
+    return songShare + (1.0f - songShare) * setting;
+}
+
 void prepareAudioEffects(AudioEffectState& state, const AudioEffectSettings& settings) {
     state.settings = settings;
+    state.reverbWet = kFullReverbWet * effectShare(settings.reverbPercent, kSongShare);
+    state.chorusWet = kFullChorusWet * effectShare(settings.chorusPercent, kSongShare);
     state.passThrough = settings.amplifyPercent == 100 && !settings.swapSides &&
-                        settings.reverbPercent <= 0 && settings.chorusPercent <= 0 &&
-                        !settings.surround;
+                        state.reverbWet <= 0.0f && state.chorusWet <= 0.0f && !settings.surround;
     const int rate = settings.rateHz;
-    // A small Schroeder room: four combs in parallel, two allpasses in series.
-    const double combMs[4] = {29.7, 37.1, 41.1, 43.7};
-    for (int i = 0; i < 4; ++i) makeLine(state.combs[i], combMs[i], rate, 0.78f);
-    makeLine(state.allpasses[0], 5.0, rate, 0.7f);
-    makeLine(state.allpasses[1], 1.7, rate, 0.7f);
+    prepareReverb(state.reverb, rate);
     state.chorusLeft.assign(samplesFor(40.0, rate), 0.0f);
     state.chorusRight.assign(samplesFor(40.0, rate), 0.0f);
     state.surroundLine.assign(samplesFor(18.0, rate), 0.0f);
@@ -74,10 +64,8 @@ void prepareAudioEffects(AudioEffectState& state, const AudioEffectSettings& set
 void applyAudioEffects(AudioEffectState& state, std::int16_t* stereo, std::size_t frames) {
     if (state.passThrough) return;
     const AudioEffectSettings& s = state.settings;
-    const float reverbWet =
-        s.reverbPercent > 0 ? 0.30f * static_cast<float>(s.reverbPercent) / 100.0f : 0.0f;
-    const float chorusWet =
-        s.chorusPercent > 0 ? 0.50f * static_cast<float>(s.chorusPercent) / 100.0f : 0.0f;
+    const float reverbWet = state.reverbWet;
+    const float chorusWet = state.chorusWet;
     const float gain = static_cast<float>(s.amplifyPercent) / 100.0f;
     const double rate = s.rateHz;
     const double lfoStep = 2.0 * kPi * 0.6 / rate;  // 0.6 Hz sweep
@@ -85,12 +73,10 @@ void applyAudioEffects(AudioEffectState& state, std::int16_t* stereo, std::size_
         float left = stereo[2 * f];
         float right = stereo[2 * f + 1];
         if (reverbWet > 0.0f) {
-            const float in = (left + right) * 0.5f * 0.25f;
-            float r = comb(state.combs[0], in) + comb(state.combs[1], in) +
-                      comb(state.combs[2], in) + comb(state.combs[3], in);
-            r = allpass(state.allpasses[1], allpass(state.allpasses[0], r));
-            left += r * reverbWet;
-            right += r * reverbWet;
+            float wetLeft = left, wetRight = right;
+            reverbFrame(state.reverb, wetLeft, wetRight);
+            left += wetLeft * reverbWet;
+            right += wetRight * reverbWet;
         }
         if (chorusWet > 0.0f) {
             state.chorusLeft[state.chorusAt] = left;

@@ -7,26 +7,30 @@
 #include <cstdint>
 #include <vector>
 
+#include "soundkit/reverb.h"
+
 struct AudioEffectSettings {
     int rateHz = 44100;
     int amplifyPercent = 100;  // 0..800
     bool swapSides = false;    // negative panning
-    int reverbPercent = 0;     // 0..100; 0 adds none
-    int chorusPercent = 0;     // 0..100; 0 adds none
+    int reverbPercent = 0;     // -100..100, see effectShare
+    int chorusPercent = 0;     // -100..100, see effectShare
     bool surround = false;
 };
 
-struct CombFilter {
-    std::vector<float> line;
-    std::size_t at = 0;
-    float feedback = 0.0f;
-};
+// The share of an effect (reverb or chorus) at a setting of -100 to 100:
+// 0 is normal, the song's own share; -100 suppresses the effect; 100 is
+// full; in between the share moves linearly. An XM song asks for no
+// reverb or chorus of its own, so for the kit's songs 0 and below add
+// none and 1 to 100 add that much of the full effect.
+float effectShare(int settingPercent, float songShare);
 
 struct AudioEffectState {
     AudioEffectSettings settings;
     bool passThrough = true;  // nothing to do: the samples stay bit for bit
-    CombFilter combs[4];
-    CombFilter allpasses[2];
+    float reverbWet = 0.0f;   // of the reverb's wet signal added to each side
+    float chorusWet = 0.0f;
+    Reverb reverb;
     std::vector<float> chorusLeft, chorusRight;  // delay lines
     std::vector<float> surroundLine;
     std::size_t chorusAt = 0;

@@ -1,20 +1,25 @@
-// devices.h - the outputs the kit can play on.
+// devices.h - the devices the kit can play on, as listed on the setup page.
 #pragma once
 
 #include <string>
 #include <vector>
 
-enum class DeviceKind { Quiet, DefaultOutput, NamedOutput, Capture };
+struct KitOutput;
 
 struct SoundDevice {
-    DeviceKind kind = DeviceKind::Quiet;
-    std::string name;     // as shown on the setup screen
-    std::string sdlName;  // for a named output
+    std::string name;                   // as shown on the setup page
+    const KitOutput* output = nullptr;  // which output plays it
+    std::string systemName;             // the output's own name for it; empty: its default
+    bool isDefault = false;             // what detection picks when it is there
 };
 
-// "quiet" first, then, when SDL finds a playback device, the default output
-// and each device by name. Starts SDL's audio part if needed.
+// "quiet" first, then what each output offers (the system's default output
+// and each playback device by name, where SDL finds any).
 std::vector<SoundDevice> listSoundDevices();
 
-// The index of the default output in `devices`, or of "quiet" without one.
+// The index of the first default device in `devices`, or of "quiet" (0)
+// without one.
 int detectSoundDevice(const std::vector<SoundDevice>& devices);
+
+// The silent device, which is always there.
+SoundDevice quietDevice();

@@ -15,9 +15,10 @@
 //     stopModule(); freeModule(module); closeSound();
 //
 // Devices: "quiet" (no output, the song still advances in real time), the
-// system's default output, and each playback device SDL reports, by name.
-// Detection picks the default output, or "quiet" where there is none.
-// For capture, kitUseCapture (capture.h) replaces the device before initSound.
+// system's default output, and each playback device SDL reports, by name
+// (the outputs behind them: kit_output.h). Detection picks the default
+// output, or "quiet" where there is none. For capture, kitUseCapture
+// (capture.h) replaces the device before initSound.
 #pragma once
 
 #include <cstdint>
@@ -47,7 +48,8 @@ constexpr int kLoadOutOfMemory = -7;
 // closing. The keys pressed on the setup screen are all consumed.
 int initSound(const SoundSettings& settings);
 
-// Writes `text` to standard output as it stands, one character at a time.
+// Writes `text` to standard output as it stands, through the platform's
+// console, and flushes it.
 void printConsole(const char* text);
 
 // Reads a whole XM module from `stream` into `module`. Refuses a file whose

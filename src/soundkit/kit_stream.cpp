@@ -19,11 +19,6 @@ std::size_t ModuleFile::read(void* into, std::size_t count) {
     return file_ == nullptr ? 0 : std::fread(into, 1, count, file_);
 }
 
-bool ModuleFile::seek(std::uint64_t offset) {
-    return file_ != nullptr && offset <= static_cast<std::uint64_t>(INT64_MAX) &&
-           std::fseek(file_, static_cast<long>(offset), SEEK_SET) == 0;
-}
-
 std::int64_t ModuleFile::length() {
     if (file_ == nullptr) return -1;
     const long here = std::ftell(file_);
@@ -39,10 +34,4 @@ std::size_t MemoryStream::read(void* into, std::size_t count) {
     if (n > 0) std::memcpy(into, bytes_.data() + position_, n);
     position_ += n;
     return n;
-}
-
-bool MemoryStream::seek(std::uint64_t offset) {
-    if (offset > bytes_.size()) return false;
-    position_ = static_cast<std::size_t>(offset);
-    return true;
 }

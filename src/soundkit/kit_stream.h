@@ -10,14 +10,12 @@
 #include <cstdio>
 #include <vector>
 
-// A readable, seekable byte source.
+// A readable byte source of known length.
 class KitStream {
    public:
     virtual ~KitStream() = default;
     // Reads up to `count` bytes; returns how many were read.
     virtual std::size_t read(void* into, std::size_t count) = 0;
-    // Moves to `offset` from the start; false if that is not possible.
-    virtual bool seek(std::uint64_t offset) = 0;
     // The total length in bytes, or -1 when it cannot be told.
     virtual std::int64_t length() = 0;
 };
@@ -34,10 +32,8 @@ class ModuleFile : public KitStream {
     // creating it; no other mode is offered. Nonzero means open.
     int open(const char* fileName, int mode);
     void close();
-    bool isOpen() const { return file_ != nullptr; }
 
     std::size_t read(void* into, std::size_t count) override;
-    bool seek(std::uint64_t offset) override;
     std::int64_t length() override;
 
    private:
@@ -49,7 +45,6 @@ class MemoryStream : public KitStream {
    public:
     explicit MemoryStream(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {}
     std::size_t read(void* into, std::size_t count) override;
-    bool seek(std::uint64_t offset) override;
     std::int64_t length() override { return static_cast<std::int64_t>(bytes_.size()); }
 
    private:

@@ -78,10 +78,10 @@ void change(SetupState& s, int direction) {
             v.panning = step(v.panning, 10 * direction, -100, 100);
             break;
         case kReverb:
-            v.reverb = step(v.reverb, 10 * direction, 0, 100);
+            v.reverb = step(v.reverb, 10 * direction, -100, 100);
             break;
         case kChorus:
-            v.chorus = step(v.chorus, 10 * direction, 0, 100);
+            v.chorus = step(v.chorus, 10 * direction, -100, 100);
             break;
         case kSurround:
             v.surround = v.surround != 0 ? 0 : 1;
@@ -131,9 +131,9 @@ std::string setupRowValue(const SetupState& state, int row) {
         case kPanning:
             return percent(v.panning);
         case kReverb:
-            return percent(std::max(0, v.reverb));
+            return percent(v.reverb);
         case kChorus:
-            return percent(std::max(0, v.chorus));
+            return percent(v.chorus);
         case kSurround:
             return v.surround != 0 ? "on" : "off";
         default:
@@ -145,13 +145,13 @@ SetupState makeSetupState(std::vector<SoundDevice> devices, int detected,
                           const SoundSettings& presets) {
     SetupState s;
     s.devices = std::move(devices);
-    if (s.devices.empty()) s.devices.push_back(SoundDevice{DeviceKind::Quiet, "quiet", ""});
+    if (s.devices.empty()) s.devices.push_back(quietDevice());
     s.device = std::clamp(detected, 0, static_cast<int>(s.devices.size()) - 1);
     s.noOutputFound = s.devices.size() == 1;
     s.values = presets;
     // Values the page cannot show are brought into its ranges.
-    s.values.reverb = std::clamp(s.values.reverb, 0, 100);
-    s.values.chorus = std::clamp(s.values.chorus, 0, 100);
+    s.values.reverb = std::clamp(s.values.reverb, -100, 100);
+    s.values.chorus = std::clamp(s.values.chorus, -100, 100);
     s.values.amplify = std::clamp(s.values.amplify, 0, 800);
     s.values.panning = std::clamp(s.values.panning, -100, 100);
     s.values.interpolate = std::clamp(s.values.interpolate, 0, 2);
@@ -191,6 +191,9 @@ void setupHandleKey(SetupState& s, SetupKey key) {
             break;
         case SetupKey::Interrupt:
             s.outcome = SetupOutcome::Interrupted;
+            break;
+        case SetupKey::HangUp:
+            s.outcome = SetupOutcome::Quit;
             break;
         case SetupKey::Other:
             break;

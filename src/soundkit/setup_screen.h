@@ -15,7 +15,9 @@
 #include "soundkit/devices.h"
 #include "soundkit/sound_settings.h"
 
-enum class SetupKey { Up, Down, Left, Right, Return, Escape, Interrupt, Other };
+// HangUp: the terminal is gone (hung up, end of input, a read error); the
+// page ends as Esc pressed twice would end it.
+enum class SetupKey { Up, Down, Left, Right, Return, Escape, Interrupt, HangUp, Other };
 enum class SetupOutcome { Running, Start, Quit, Interrupted };
 
 constexpr int kSetupRows = 16;
@@ -49,5 +51,5 @@ bool setupTerminalAvailable();
 
 // Shows the page on the terminal until it is started or quit; restores the
 // terminal and discards any keys left unread. Ctrl+C quits the page and is
-// then passed on to the program as an interrupt.
+// then passed on to the program as an interrupt; a hang-up quits it.
 SetupOutcome runSetupScreen(SetupState& state);

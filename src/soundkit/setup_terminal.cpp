@@ -3,6 +3,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <string>
 
@@ -10,29 +11,48 @@
 
 namespace {
 
-bool readByte(unsigned char& c, int timeoutMs) {
+enum class ReadResult { Byte, NothingYet, HungUp };
+
+// A hung-up terminal polls ready at once and then reads nothing, so a hang-up,
+// the end of the input and a read error are told apart from a wait.
+ReadResult readByte(unsigned char& c, int timeoutMs) {
     pollfd fd{STDIN_FILENO, POLLIN, 0};
-    if (poll(&fd, 1, timeoutMs) <= 0) return false;
-    return read(STDIN_FILENO, &c, 1) == 1;
+    const int ready = poll(&fd, 1, timeoutMs);
+    if (ready < 0) return errno == EINTR ? ReadResult::NothingYet : ReadResult::HungUp;
+    if (ready == 0) return ReadResult::NothingYet;
+    if ((fd.revents & POLLIN) == 0) return ReadResult::HungUp;  // POLLHUP, POLLERR, POLLNVAL
+    const ssize_t n = read(STDIN_FILENO, &c, 1);
+    if (n == 1) return ReadResult::Byte;
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return ReadResult::NothingYet;
+    return ReadResult::HungUp;
+}
+
+// The next byte of a key's escape sequence, which follows within 60 ms.
+bool nextByteOfKey(unsigned char& c) {
+    return readByte(c, 60) == ReadResult::Byte;
 }
 
 // One key, with the arrow keys' escape sequences (ESC [ A and ESC O A forms)
-// told apart from a lone Esc by a short wait.
+// told apart from a lone Esc by a short wait. A hang-up within a sequence
+// ends the key; the next call then reports the hang-up.
 SetupKey readKey() {
     unsigned char c = 0;
-    while (!readByte(c, 1000)) {
+    for (;;) {
+        const ReadResult got = readByte(c, 1000);
+        if (got == ReadResult::Byte) break;
+        if (got == ReadResult::HungUp) return SetupKey::HangUp;
     }
     if (c == 3) return SetupKey::Interrupt;  // Ctrl+C
     if (c == '\r' || c == '\n') return SetupKey::Return;
     if (c != 0x1B) return SetupKey::Other;
     unsigned char next = 0;
-    if (!readByte(next, 60)) return SetupKey::Escape;
+    if (!nextByteOfKey(next)) return SetupKey::Escape;
     if (next != '[' && next != 'O') return SetupKey::Other;
     unsigned char last = 0;
-    if (!readByte(last, 60)) return SetupKey::Other;
+    if (!nextByteOfKey(last)) return SetupKey::Other;
     while (last >= '0' && last <= '9') {  // parameters, as in ESC [ 1 ; 5 A
-        if (!readByte(last, 60)) return SetupKey::Other;
-        if (last == ';' && !readByte(last, 60)) return SetupKey::Other;
+        if (!nextByteOfKey(last)) return SetupKey::Other;
+        if (last == ';' && !nextByteOfKey(last)) return SetupKey::Other;
     }
     switch (last) {
         case 'A':

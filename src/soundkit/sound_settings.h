@@ -12,7 +12,7 @@ struct SoundSettings {
     std::int32_t interpolate;      // 0 none, 1 linear, 2 cubic spline
     std::int32_t amplify;          // percent, 0 to 800, with clipping
     std::int32_t panning;          // stereo separation in percent, -100 to 100 (negative swaps)
-    std::int32_t reverb;           // percent, -100 to 100; 0 or less adds none
+    std::int32_t reverb;           // percent, -100 (none) to 100 (full); 0 is normal
     std::int32_t chorus;           // percent, same scale
     std::int32_t surround;         // nonzero: surround effect
     std::int32_t mixAhead;         // how far mixing runs ahead of playback, 1/65536 s units

@@ -1,5 +1,8 @@
-// xm_header.h - the loader's own checks of an XM file, made on its first bytes
-// before the module is handed to the player library.
+// xm_header.h - the loader's own checks of an XM file, made on its fixed
+// header before the module is handed to the player library. Only the
+// fixed 80 bytes are read, whatever counts and lengths the file gives:
+// everything past them (patterns, instruments, samples, a file cut short)
+// is the player library's to judge.
 #pragma once
 
 #include <cstddef>
@@ -12,11 +15,8 @@ enum class XmHeaderCheck {
     BadMarker,      // the byte at offset 37 is not 0x1A
     VersionTooOld,  // the version word at offset 58 is below 0x0104
     NoInstruments,  // the instrument count at offset 72 is 0
-    Truncated,      // a pattern, instrument or sample runs past the end of the file
 };
 
 constexpr std::size_t kXmFixedHeaderBytes = 80;
 
-// The refusals on the fixed header, then a walk over every pattern,
-// instrument and sample length, each checked against what the file holds.
 XmHeaderCheck checkXmHeader(const std::uint8_t* bytes, std::size_t count);

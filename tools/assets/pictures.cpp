@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "graphics/frame_geometry.h"
+
 namespace {
 
 constexpr float kPi = 3.14159265f;
@@ -250,9 +252,9 @@ Canvas drawJ3() {
 }
 
 Canvas drawCmap2() {
-    Canvas canvas(320, 200);
-    for (int y = 0; y < 200; ++y)
-        for (int x = 0; x < 320; ++x) {
+    Canvas canvas(kFrameWidth, kFrameHeight);
+    for (int y = 0; y < kFrameHeight; ++y)
+        for (int x = 0; x < kFrameWidth; ++x) {
             const float fx = static_cast<float>(x), fy = static_cast<float>(y);
             const float p =
                 std::sin(fx * 0.031f) + std::sin(fy * 0.043f + fx * 0.012f) +

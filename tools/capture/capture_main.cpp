@@ -19,6 +19,7 @@
 #include "common/png_io.h"
 #include "common/spawn.h"
 #include "common/wav_writer.h"
+#include "graphics/frame_geometry.h"
 #include "music/music.h"
 #include "platform/display_memory.h"
 #include "platform/headless.h"
@@ -87,7 +88,7 @@ void writeFrame(Capture& c, const HeadlessFrame& frame) {
         char name[64];
         std::snprintf(name, sizeof name, "frame-%06" PRIu64 ".png", frame.index);
         writePng((std::filesystem::path(c.options.outDir) / name).string(),
-                 rgbFrom565(pixels, 320, 200), c.pngError);
+                 rgbFrom565(pixels, kFrameWidth, kFrameHeight), c.pngError);
         if (!c.pngError.empty()) std::fprintf(stderr, "vornitch-capture: %s\n", c.pngError.c_str());
     }
     if (c.encoder.stdinFd >= 0) {

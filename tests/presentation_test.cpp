@@ -1,0 +1,272 @@
+// The whole presentation run in this process on the headless platform, as
+// the capture runs it: every presented frame held to the frame rule written
+// out in presentation_rule.h, the presentation run twice with the same
+// frames, and the main scene's end at order 7 on songs written in code.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "assets/pak_index.h"
+#include "assets/picture_names.h"
+#include "common/xm_writer.h"
+#include "music/music.h"
+#include "pak_fixture.h"
+#include "platform/headless.h"
+#include "platform/retrace_clock.h"
+#include "presentation_rule.h"
+#include "sequence/demo.h"
+#include "soundkit/capture.h"
+#include "tool_runner.h"
+#include "xm_songs.h"
+
+namespace {
+
+const std::string kData = VORNITCH_DATA_DIR;
+
+struct ShownFrame {
+    const std::uint16_t* pixels = nullptr;
+    std::uint16_t position = 0;  // the song position when it was presented
+    std::string phase;
+};
+
+// Runs the presentation in the current folder, as the capture does, and
+// hands every presented frame to `onFrame`.
+void runPresentation(std::uint32_t seed, std::optional<std::uint64_t> keyAt,
+                     const std::function<void(const ShownFrame&)>& onFrame) {
+    headlessReset();
+    kitUseCapture([](const std::uint8_t*, std::size_t) {});
+    headlessSetClockListener(
+        [](std::uint64_t, std::uint64_t to) { kitCaptureAdvance(to, kUnitsPerMs * 1000); });
+    headlessSetFrameSink([&](const HeadlessFrame& f) {
+        onFrame(ShownFrame{reinterpret_cast<const std::uint16_t*>(f.displayBytes), musicPosition(),
+                           demoPhaseName(currentDemoPhase())});
+    });
+    setDemoSeed(seed);
+    setMainSceneFrameHook([keyAt](std::uint64_t frame) {
+        if (keyAt && frame == *keyAt) headlessPressKey();
+    });
+    testing::internal::CaptureStdout();  // the credit lines
+    runDemo();
+    testing::internal::GetCapturedStdout();
+    setMainSceneFrameHook(nullptr);
+    headlessReset();
+    kitUseCapture({});
+}
+
+// Runs the presentation beside the rule, frame for frame, and says where
+// they first part: the frame, its phase and the first differing pixel.
+::testing::AssertionResult showsWhatTheRuleSays(std::uint32_t seed,
+                                                std::optional<std::uint64_t> keyAt) {
+    PresentationRule rule;
+    startRule(rule, seed, keyAt);
+    std::uint64_t frames = 0;
+    std::uint16_t positionAtTop = 0;  // the song starts at order 0, row 0
+    std::string difference;
+    runPresentation(seed, keyAt, [&](const ShownFrame& f) {
+        const std::uint64_t index = frames++;
+        if (!difference.empty()) return;
+        char text[200];
+        if (!nextRuleFrame(rule, positionAtTop)) {
+            std::snprintf(text, sizeof text, "frame %llu (%s): the rule has ended",
+                          static_cast<unsigned long long>(index), f.phase.c_str());
+            difference = text;
+            return;
+        }
+        positionAtTop = f.position;
+        if (f.phase != rulePhaseName(rule.shownPhase)) {
+            std::snprintf(text, sizeof text,
+                          "frame %llu: the presentation is in its %s, the rule in its %s",
+                          static_cast<unsigned long long>(index), f.phase.c_str(),
+                          rulePhaseName(rule.shownPhase));
+            difference = text;
+            return;
+        }
+        for (std::size_t i = 0; i < rule.shown.size(); ++i)
+            if (rule.shown[i] != f.pixels[i]) {
+                std::snprintf(text, sizeof text,
+                              "frame %llu (%s): first difference at x %zu, y %zu: the rule "
+                              "shows %04X, the presentation %04X",
+                              static_cast<unsigned long long>(index), f.phase.c_str(), i % 320,
+                              i / 320, rule.shown[i], f.pixels[i]);
+                difference = text;
+                return;
+            }
+    });
+    const bool ruleHasMore = difference.empty() && nextRuleFrame(rule, positionAtTop);
+    endRule(rule);
+    if (!difference.empty()) return ::testing::AssertionFailure() << difference;
+    if (ruleHasMore)
+        return ::testing::AssertionFailure()
+               << "the presentation ended after " << frames << " frames, the rule goes on";
+    return ::testing::AssertionSuccess() << frames << " frames alike";
+}
+
+class InDefaultData : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(kData);
+    }
+    void TearDown() override { std::filesystem::current_path(previous_); }
+
+   private:
+    std::filesystem::path previous_;
+};
+
+TEST_F(InDefaultData, EveryFrameIsWhatTheFrameRuleSays) {
+    const struct {
+        std::uint32_t seed;
+        std::optional<std::uint64_t> keyAt;
+    } runs[] = {{1, std::nullopt}, {7, 100}, {42, 0}, {3, 700}};
+    for (const auto& run : runs) {
+        SCOPED_TRACE(testing::Message() << "seed " << run.seed << ", key at "
+                                        << (run.keyAt ? std::to_string(*run.keyAt) : "none"));
+        EXPECT_TRUE(showsWhatTheRuleSays(run.seed, run.keyAt));
+    }
+}
+
+TEST_F(InDefaultData, RunsTwiceInOneProcessWithTheSameFrames) {
+    auto film = [] {
+        std::vector<std::uint64_t> hashes;
+        runPresentation(9, 150, [&](const ShownFrame& f) {
+            std::uint64_t h = 1469598103934665603ull;  // FNV-1a over the pixels
+            for (std::size_t i = 0; i < 64000; ++i) h = (h ^ f.pixels[i]) * 1099511628211ull;
+            hashes.push_back(h);
+        });
+        return hashes;
+    };
+    const std::vector<std::uint64_t> first = film();
+    const std::vector<std::uint64_t> second = film();
+    ASSERT_GT(first.size(), 150u);
+    EXPECT_EQ(first, second);
+}
+
+Bytes readBytes(const char* name) {
+    const std::string text = slurp(name);
+    return Bytes(text.begin(), text.end());
+}
+
+// Data sets made from the default one in a folder of its own.
+class OwnDataSet : public InTempDir {
+   protected:
+    void SetUp() override {
+        InTempDir::SetUp();
+        for (const char* f : {"rirare.xm", "index.dat", "gfx.pak"})
+            std::filesystem::copy_file(kData + "/" + f, f);
+    }
+};
+
+// The default archive's entries but `left`: its record and its bytes.
+std::vector<PakEntry> defaultEntriesBut(const std::string& left) {
+    const Bytes index = readBytes("index.dat");
+    const Bytes pak = readBytes("gfx.pak");
+    std::vector<PakEntry> kept;
+    std::size_t offset = 0;
+    for (std::size_t at = 0; at + kPakRecordBytes <= index.size(); at += kPakRecordBytes) {
+        const PakIndexEntry record = readPakRecord(index.data() + at);
+        std::string name(record.name, kPakNameBytes);
+        name.erase(name.find_last_not_of('*') + 1);
+        const std::size_t size = record.size;
+        if (name != left)
+            kept.push_back({name, Bytes(pak.begin() + static_cast<std::ptrdiff_t>(offset),
+                                        pak.begin() + static_cast<std::ptrdiff_t>(offset + size))});
+        offset += size;
+    }
+    return kept;
+}
+
+// Each picture missing alone, and all of them: every frame is still the
+// rule's, with nothing drawn from what is missing (the fade without cmap2
+// shows black), and the presentation runs to its end.
+TEST_F(OwnDataSet, WithAPictureMissingEveryFrameIsTheRulesWithNothingDrawnFromIt) {
+    const std::vector<PakEntry> all = defaultEntriesBut("");
+    for (const PictureName& picture : kPictureNames) {
+        SCOPED_TRACE(picture.fileName);
+        writePak(defaultEntriesBut(picture.fileName));
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(showsWhatTheRuleSays(5, 30));
+        EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find(
+                                         std::string(picture.fileName) + ": no such entry"));
+        writePak(all);
+    }
+    SCOPED_TRACE("an empty index");
+    writeFile("index.dat", {});
+    testing::internal::CaptureStderr();
+    EXPECT_TRUE(showsWhatTheRuleSays(5, 30));
+    testing::internal::GetCapturedStderr();
+}
+
+TEST_F(OwnDataSet, ANarrowCmap2IsRefusedWithOneLineAndNothingIsDrawnFromIt) {
+    for (const char* f : {"index.dat", "gfx.pak"})
+        std::filesystem::copy_file(std::string(VORNITCH_FIXTURES_DIR) + "/narrow-cmap2/" + f, f,
+                                   std::filesystem::copy_options::overwrite_existing);
+    testing::internal::CaptureStderr();
+    const ::testing::AssertionResult alike = showsWhatTheRuleSays(5, 200);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(alike);
+    EXPECT_NE(std::string::npos,
+              err.find("cmap2.tga: the picture is 16 x 200; it must be 320 x 200\n"))
+        << err;
+    EXPECT_EQ(err.find("cmap2.tga: the picture"), err.rfind("cmap2.tga: the picture"))
+        << "one line for the picture, though it is loaded twice:\n"
+        << err;
+}
+
+// The main scene ends after the frame that reads order 7 with any of the
+// row's low seven bits set. Each song enters order 7 at the row under test
+// (a pattern break from order 6), plays that one row and goes on to order
+// 8, so the scene sees order 7 with that row alone.
+TEST_F(OwnDataSet, MainSceneEndsAtOrder7OnlyWhenTheRowsLowSevenBitsAreSet) {
+    const struct {
+        int row;
+        bool ends;
+    } cases[] = {{0x00, false}, {0x01, true}, {0x80, false}, {0x81, true}};
+    constexpr std::uint64_t kKeyAt = 400;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "row " << std::hex << c.row);
+        // Orders 0-5: one quiet row each; order 6: one row that breaks to
+        // the row under test of order 7; order 7: from that row on to order
+        // 8; order 8: long enough for the key to come first.
+        XmSong song = simpleSong(4, 1, {0, 0, 0, 0, 0, 0, 1, 2, 3});
+        song.patterns[2] = makeXmPattern(0x90, song.channels);
+        song.patterns[3] = makeXmPattern(0x100, song.channels);
+        // Dxx takes its row as two decimal digits, the first up to 15.
+        const int breakParam = (c.row / 10) << 4 | (c.row % 10);
+        xmCell(song.patterns[1], song.channels, 0, 1) =
+            XmCell{0, 0, 0, 0x0D, static_cast<std::uint8_t>(breakParam)};
+        xmCell(song.patterns[2], song.channels, c.row, 1) = XmCell{0, 0, 0, 0x0D, 0};
+        writeFile("rirare.xm", writeXm(song));
+
+        std::vector<std::uint16_t> mainTops;  // the position each main frame read
+        std::uint16_t last = 0;
+        bool sawRow = false;
+        runPresentation(1, kKeyAt, [&](const ShownFrame& f) {
+            if (f.phase == "main") mainTops.push_back(last);
+            if (f.position == (0x0700 | c.row)) sawRow = true;
+            last = f.position;
+        });
+        ASSERT_TRUE(sawRow) << "the song never showed order 7 at that row";
+        ASSERT_FALSE(mainTops.empty());
+        for (std::uint16_t p : mainTops)
+            ASSERT_TRUE(p >> 8 != 7 || (p & 0xFF) == c.row)
+                << "order 7 was seen at another row: " << std::hex << p;
+        if (c.ends) {
+            EXPECT_LT(mainTops.size(), kKeyAt);
+            EXPECT_EQ(0x0700 | c.row, mainTops.back()) << "the last main frame read it";
+            EXPECT_EQ(1, std::count(mainTops.begin(), mainTops.end(), 0x0700 | c.row))
+                << "the frame that read it was the last";
+        } else {
+            EXPECT_EQ(kKeyAt, mainTops.size()) << "only the key ends the scene";
+            EXPECT_EQ(0x08, mainTops.back() >> 8) << "it went on into order 8";
+        }
+    }
+}
+
+}  // namespace
