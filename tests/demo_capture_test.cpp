@@ -1,7 +1,9 @@
 // The whole presentation on the default data set, through the capture tool:
 // the phases end where the song says, and the same seed gives the same film.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <cstdio>
 #include <filesystem>
@@ -172,8 +174,13 @@ TEST_F(DemoCapture, AnArchiveWithoutAUsableCmap2EndsWithTheCreditsAndStatus0) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (std::string(c.what) == "gfx.pak unreadable" && geteuid() == 0) {
-            std::printf("(unreadable gfx.pak not tried: root reads it anyway)\n");
+#ifdef _WIN32
+        const bool unreadableHolds = false;  // Windows keeps only a read-only flag
+#else
+        const bool unreadableHolds = geteuid() != 0;  // root reads it anyway
+#endif
+        if (std::string(c.what) == "gfx.pak unreadable" && !unreadableHolds) {
+            std::printf("(unreadable gfx.pak not tried: it would still be read)\n");
             continue;
         }
         std::filesystem::remove_all("gfx.pak");
