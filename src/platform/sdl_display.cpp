@@ -195,8 +195,10 @@ void openWindow(LiveState& s) {
     const char* smooth = std::getenv("VORNITCH_SMOOTH");
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY,
                 smooth != nullptr && std::strcmp(smooth, "1") == 0 ? "linear" : "nearest");
+#if defined(__unix__) && !defined(__APPLE__)
     // Without a choice of the user's (SDL_VIDEODRIVER), only a real desktop
     // will do: SDL would otherwise fall back to an invisible offscreen window.
+    // (Windows and macOS have one desktop, SDL's first choice there.)
     if (std::getenv("SDL_VIDEODRIVER") == nullptr) {
         std::string drivers;
         if (std::getenv("DISPLAY") != nullptr) drivers = "x11";
@@ -209,6 +211,7 @@ void openWindow(LiveState& s) {
         }
         SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
     }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         reportNoDisplay(SDL_GetError());
         requestQuit();
