@@ -17,6 +17,14 @@ set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 
+# pkg-config sees only the libraries built for Windows, never the build machine's.
+set(pkg_config_dirs)
+foreach(prefix ${CMAKE_PREFIX_PATH})
+    list(APPEND pkg_config_dirs ${prefix}/lib/pkgconfig)
+endforeach()
+string(REPLACE ";" ":" pkg_config_dirs "${pkg_config_dirs}")
+set(ENV{PKG_CONFIG_LIBDIR} "${pkg_config_dirs}")
+
 # The test programs run under Wine, in a Wine prefix inside the build folder.
 if(EXISTS /usr/lib/wine/wine64 OR EXISTS /usr/bin/wine)
     set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run.sh
