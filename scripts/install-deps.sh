@@ -1,14 +1,19 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and the programs need,
 # only those that are missing. Runs apt-get as root, or through sudo.
+#   scripts/install-deps.sh                   libxmp is built from its source package
+#   scripts/install-deps.sh --system-libxmp   also the system's libxmp (-DVORNITCH_SYSTEM_LIBXMP=ON)
 set -euo pipefail
 packages=(
     build-essential cmake pkg-config
+    dpkg-dev patch
     libgtest-dev libbenchmark-dev
-    libsdl2-dev libxmp-dev libpng-dev libfreetype-dev fonts-dejavu-core
+    libsdl2-dev libpng-dev libfreetype-dev fonts-dejavu-core
     xvfb xauth xdotool x11-apps ffmpeg openmpt123
     dpkg-dev lintian clang-format-14
 )
+# dpkg-dev unpacks libxmp's source package (scripts/debian-source.sh), patch applies our patches.
+[[ "${1:-}" == "--system-libxmp" ]] && packages+=(libxmp-dev)
 missing=()
 for p in "${packages[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the third-party libraries for 64-bit Windows from Debian's source
+# Builds the third-party libraries for 64-bit Windows (libxmp aside: the
+# project's own CMake code builds it from source, cmake/libxmp.cmake) from Debian's source
 # packages, once, into a cache outside the work tree, and prints the installed
 # prefixes, separated by ';' (for CMAKE_PREFIX_PATH).
 #
@@ -23,7 +24,6 @@ packages=(
     "libpng1.6 1.6.39-2+deb12u5 a00e9d2f2f664186e4202db9299397f851aea71b36a35e74910b8820e380d441"
     "libsdl2 2.26.5+dfsg-1 b3f2c822151804125d08db94c65852f711c2e5df2145a59da120748dc32eb9c3"
     "googletest 1.12.1-0.2 81964fe578e9bd7c94dfdb09c8e4d6e6759e19967e397dbea48d1c10e45d0df2"
-    "libxmp 4.5.0-2 7847d262112d14e8442f44e5ac6ed9ddbca54c251284720b563c852b31f26e75"
 )
 
 prefix_of() { # NAME SHA256
@@ -40,8 +40,6 @@ options_of() {
             "-DZLIB_INCLUDE_DIR=$zlib/include -DZLIB_LIBRARY=$zlib/lib/libz.a" ;;
         libsdl2) echo "-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_STATIC_PIC=OFF" ;;
         googletest) echo "-DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -Dgtest_force_shared_crt=ON" ;;
-        # libxmp 4.5 has no CMake build: its configure script (below), static only.
-        libxmp) echo "--enable-static --disable-shared CFLAGS=-O2 -DBUILDING_STATIC" ;;
     esac
 }
 
@@ -71,18 +69,10 @@ build_one() { # NAME VERSION SHA256
     echo "building $name $version for Windows" >&2
     work=$(mktemp -d "$cache/win64/.build-XXXXXX")
     rm -rf "$prefix"
-    if [[ $name == libxmp ]]; then
-        # configure builds in the source folder: a copy of it.
-        cp -r "$src/." "$work" &&
-            (cd "$work" && ./configure --host=x86_64-w64-mingw32 --prefix="$prefix" \
-                CC=x86_64-w64-mingw32-gcc-posix --enable-static --disable-shared \
-                CFLAGS="-O2 -DBUILDING_STATIC" && make -j "$jobs" && make install) >"$work.log" 2>&1
-    else
-        # shellcheck disable=SC2086  # the options are separate words
-        cmake -S "$src" -B "$work" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-            -DCMAKE_INSTALL_PREFIX="$prefix" $options >"$work.log" 2>&1 &&
-            install_one "$name" "$src" "$work" "$prefix" >>"$work.log" 2>&1
-    fi || {
+    # shellcheck disable=SC2086  # the options are separate words
+    cmake -S "$src" -B "$work" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$prefix" $options >"$work.log" 2>&1 &&
+        install_one "$name" "$src" "$work" "$prefix" >>"$work.log" 2>&1 || {
         echo "$0: building $name failed; the last lines of $work.log:" >&2
         tail -n 20 "$work.log" >&2
         exit 1

@@ -1,6 +1,7 @@
 // The live program's start: its command line and where it finds its data.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -9,6 +10,7 @@
 #include "pak_fixture.h"
 #include "sequence/data_folder.h"
 #include "sequence/live_options.h"
+#include "tool_runner.h"
 
 namespace {
 
@@ -89,6 +91,74 @@ TEST_F(DataFolders, NothingAnywhereNamesEveryFolderTried) {
     EXPECT_EQ(dataFolderNotFoundMessage(choice),
               "no data files (rirare.xm, index.dat, gfx.pak) in given, empty or "
               "/usr/share/vornitch-none");
+}
+
+// The program itself, with no display: what its command line and its start
+// say before any window would open.
+class LiveProgramStart : public DataFolders {
+   protected:
+    void SetUp() override {
+        DataFolders::SetUp();
+#ifdef _WIN32
+        GTEST_SKIP() << "the program is started through a POSIX shell's env here; on Windows "
+                        "scripts/windows-check.sh starts it";
+#endif
+    }
+    ToolResult run(const std::string& args, const std::string& environment = "") {
+        return runTool(
+            "env -u DISPLAY -u WAYLAND_DISPLAY -u VORNITCH_DATA XDG_CONFIG_HOME=" + dir_.string() +
+            "/config " + environment + " " + VORNITCH_PROGRAM + " " + args);
+    }
+    void copyDefaultData(const std::string& folder) {
+        std::filesystem::create_directories(folder);
+        for (const char* f : kDataFileNames)
+            std::filesystem::copy_file(std::string(VORNITCH_DATA_DIR) + "/" + f, folder + "/" + f);
+    }
+};
+
+TEST_F(LiveProgramStart, HelpAndVersionAnswerAndEnd) {
+    const ToolResult help = run("--help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--data DIR"), std::string::npos) << help.out;
+    EXPECT_EQ(help.out.find("Vornitch. 7June1999"), std::string::npos) << "no presentation";
+
+    const ToolResult version = run("--version");
+    EXPECT_EQ(version.status, 0);
+    EXPECT_EQ(version.out.rfind("vornitch ", 0), 0u) << version.out;
+}
+
+TEST_F(LiveProgramStart, NoDataAnywhereIsOneLineAndStatusOne) {
+    folderWith("empty", {});
+    const ToolResult r = run("--data empty --nosound");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "") << "no credits: nothing was shown";
+    EXPECT_NE(r.err.find("no data files"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("empty"), std::string::npos) << r.err;
+    EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
+}
+
+TEST_F(LiveProgramStart, DataIsFoundByOptionOrEnvironmentAndStrayArgumentsAreNamed) {
+    copyDefaultData("elsewhere");
+    for (const auto& [args, environment] :
+         {std::pair<std::string, std::string>{"--data elsewhere --nosound --bogus", ""},
+          {"--nosound --bogus", "VORNITCH_DATA=elsewhere"}}) {
+        const ToolResult r = run(args, environment);
+        // No display: one line says so, then the shutdown runs and the credits appear.
+        EXPECT_EQ(r.status, 0) << args << environment << r.err;
+        EXPECT_NE(r.out.find("4hour production"), std::string::npos) << r.out;
+        EXPECT_NE(r.err.find("\"--bogus\""), std::string::npos) << r.err;
+        EXPECT_EQ(r.err.find("no data files"), std::string::npos) << r.err;
+    }
+}
+
+TEST_F(LiveProgramStart, ABrokenSettingsFileIsNamedAndTheRunGoesOn) {
+    copyDefaultData(".");
+    std::filesystem::create_directories("config/vornitch");
+    std::ofstream("config/vornitch/sound.conf") << "rate=fast\n";
+    const ToolResult r = run("");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("sound.conf"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("4hour production"), std::string::npos) << r.out;
 }
 
 }  // namespace

@@ -10,6 +10,9 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -117,19 +120,29 @@ TEST(SetupModel, ReverbAndChorusRunFromMinus100To100) {
     EXPECT_EQ(-100, s.values.chorus) << "out of range, brought to the nearest end";
 }
 
-// Starts the probe on a pseudo-terminal; `master` is the terminal's side.
-// With `ignoreHangUp` the probe ignores SIGHUP (as under nohup), so a hung-up
-// terminal reaches the page instead of ending the process.
-pid_t startProbe(int& master, bool ignoreHangUp) {
+// Starts `program` on a pseudo-terminal; `master` is the terminal's side.
+// With `ignoreHangUp` it ignores SIGHUP (as under nohup), so a hung-up
+// terminal reaches the page instead of ending the process. `environment`
+// holds NAME=VALUE entries set for it alone.
+pid_t startOnTerminal(int& master, bool ignoreHangUp, const std::vector<std::string>& command,
+                      const std::vector<std::string>& environment = {}) {
     const pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
     if (child == 0) {
         setenv("SDL_AUDIODRIVER", "none", 1);  // no outputs: the list is "quiet" only
         unsetenv("IMSSETUP");
+        for (const std::string& e : environment) putenv(const_cast<char*>(e.c_str()));
         if (ignoreHangUp) signal(SIGHUP, SIG_IGN);
-        execl(VORNITCH_SETUP_PROBE, VORNITCH_SETUP_PROBE, static_cast<char*>(nullptr));
+        std::vector<char*> argv;
+        for (const std::string& word : command) argv.push_back(const_cast<char*>(word.c_str()));
+        argv.push_back(nullptr);
+        execv(argv[0], argv.data());
         _exit(127);
     }
     return child;
+}
+
+pid_t startProbe(int& master, bool ignoreHangUp) {
+    return startOnTerminal(master, ignoreHangUp, {VORNITCH_SETUP_PROBE});
 }
 
 // Reads what the probe shows until nothing comes for `ms`; false once the
@@ -145,11 +158,14 @@ bool drain(int master, std::string& output, int ms) {
     return true;
 }
 
-// Runs the probe on a pseudo-terminal, typing `keys` one at a time (an
-// arrow key is its whole escape sequence, as a terminal sends it).
-std::string runProbe(const std::vector<std::string>& keys) {
+// Runs `command` (the probe by default) on a pseudo-terminal, typing `keys`
+// one at a time (an arrow key is its whole escape sequence, as a terminal
+// sends it).
+std::string runOnTerminal(const std::vector<std::string>& keys,
+                          const std::vector<std::string>& command = {VORNITCH_SETUP_PROBE},
+                          const std::vector<std::string>& environment = {}) {
     int master = -1;
-    const pid_t child = startProbe(master, false);
+    const pid_t child = startOnTerminal(master, false, command, environment);
     std::string output;
     drain(master, output, 1500);  // the first page
     for (const std::string& key : keys) {
@@ -163,6 +179,10 @@ std::string runProbe(const std::vector<std::string>& keys) {
     int status = 0;
     waitpid(child, &status, 0);
     return output;
+}
+
+std::string runProbe(const std::vector<std::string>& keys) {
+    return runOnTerminal(keys);
 }
 
 TEST(SetupScreenOnATerminal, ReturnTwiceStartsWithTheChangedValues) {
@@ -215,6 +235,29 @@ TEST(SetupScreenOnATerminal, AHangUpQuitsThePage) {
         ASSERT_TRUE(WIFEXITED(status)) << "typed " << typed.size();
         EXPECT_EQ(1, WEXITSTATUS(status)) << "initSound failed, as after Esc twice";
     }
+}
+
+// The real program on a terminal with no display: what the page was started
+// with is remembered, and the next start's page begins from it.
+TEST(SetupScreenOnATerminal, TheProgramRemembersWhatThePageStartedWith) {
+    char folder[] = "/tmp/vornitch-settings-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(folder));
+    const std::string config = std::string("XDG_CONFIG_HOME=") + folder;
+    const std::vector<std::string> program = {VORNITCH_PROGRAM, "--data", VORNITCH_DATA_DIR};
+    const std::vector<std::string> environment = {config, "DISPLAY=", "WAYLAND_DISPLAY="};
+    const std::string down = "\x1b[B", right = "\x1b[C";
+
+    // Down to "rate", Right: 48000; Down twice to "stereo", Right: mono.
+    runOnTerminal({down, right, down, down, right, "\r", "\r"}, program, environment);
+    std::ifstream saved(std::string(folder) + "/vornitch/sound.conf");
+    const std::string text((std::istreambuf_iterator<char>(saved)), {});
+    EXPECT_NE(std::string::npos, text.find("rate=48000")) << text;
+    EXPECT_NE(std::string::npos, text.find("stereo=no")) << text;
+
+    const std::string again = runOnTerminal({"\x1b", "\x1b"}, program, environment);
+    EXPECT_NE(std::string::npos, again.find("48000 Hz")) << "the page starts from the saved rate";
+    EXPECT_NE(std::string::npos, again.find("Esc twice: go on without sound"));
+    std::filesystem::remove_all(folder);
 }
 
 }  // namespace

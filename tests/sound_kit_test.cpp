@@ -22,7 +22,7 @@ constexpr std::uint64_t kRowFrames = 6 * kTickFrames;
 
 // 65535 instruments of 65535 empty samples at one spot: a header walk that
 // trusts the counts stalls on it.
-constexpr const char* kStallFile = VORNITCH_REGRESSIONS_DIR "/header-walk-stall.xm";
+constexpr const char* kStallFile = VORNITCH_FIXTURES_DIR "/header-walk-stall.xm";
 
 std::vector<std::uint8_t> fileBytes(const char* path) {
     std::vector<std::uint8_t> bytes;
@@ -211,6 +211,21 @@ TEST_F(CapturedSong, MissingFilePrintsCouldNotOpen) {
     // A later start works again.
     EXPECT_EQ("", start(simpleSong(1, 4, {0})));
     EXPECT_EQ(0x0001, positionAt(kRowFrames));
+}
+
+// Songs that once broke the player (tests/fixtures): each is played or refused, and the capture
+// goes on for half a minute, with no invalid access on the way (the sanitizer build watches).
+TEST_F(CapturedSong, SongsThatBrokeThePlayerPlayOrAreRefusedCleanly) {
+    constexpr std::uint64_t kSeconds = 30;
+    for (const char* name : {"fx-overflow.xm", "header-walk-stall.xm"}) {
+        const std::string path = std::string(VORNITCH_FIXTURES_DIR) + "/" + name;
+        const std::string printed = startFile(path.c_str());
+        EXPECT_TRUE(printed.empty() || printed == "could not load\r\n") << name << ": " << printed;
+        for (std::uint64_t second = 1; second <= kSeconds; ++second) kitCaptureAdvance(second, 1);
+        EXPECT_EQ(kSeconds * 44100 * 4, audio_.size()) << name << ": every second handed on";
+        stopMusic();
+        audio_.clear();
+    }
 }
 
 TEST(MusicControl, DeviceThatWillNotOpenPrintsCouldNotInitAndStopIsHarmless) {

@@ -14,11 +14,16 @@ struct MusicState {
 
 MusicState musicState;
 
+// The values the next start begins from, when a program gives them.
+bool startSettingsGiven = false;
+SoundSettings startSettings{};
+
 }  // namespace
 
 void startMusic(const char* fileName, int showSetup) {
     SoundSettings settings;
     setSoundDefaults(settings);
+    if (startSettingsGiven) settings = startSettings;
     settings.showSetup = showSetup;
 
     if (initSound(settings) == 0) {
@@ -58,6 +63,15 @@ void stopMusic() {
     freeModule(musicModule);
     if (musicState.soundStarted) closeSound();
     musicState = MusicState{};
+}
+
+void setMusicStartSettings(const SoundSettings& settings) {
+    startSettings = settings;
+    startSettingsGiven = true;
+}
+
+bool musicSetupChoice(SoundSettings& values) {
+    return kitSetupPageChoice(values);
 }
 
 bool musicPlaying() {

@@ -13,6 +13,8 @@
 
 #include <cstdint>
 
+#include "soundkit/sound_settings.h"
+
 void startMusic(const char* fileName, int showSetup);
 
 // (order << 8) | row of the song as heard; 0 before a start and after a
@@ -20,6 +22,15 @@ void startMusic(const char* fileName, int showSetup);
 std::uint16_t musicPosition();
 
 void stopMusic();
+
+// The settings the next startMusic begins from (the setup page's starting
+// values, or with noSound the silent device), instead of the kit's defaults.
+// showSetup is still the one startMusic is given.
+void setMusicStartSettings(const SoundSettings& settings);
+
+// Whether a start showed the setup page and the page was started; if so,
+// `values` gets what it was started with.
+bool musicSetupChoice(SoundSettings& values);
 
 // Whether the last start got as far as playing the song.
 bool musicPlaying();

@@ -1,10 +1,16 @@
-// vornitch: the presentation in a window, with sound. Arguments are ignored.
+// vornitch: the presentation in a window, with sound (see live_start.h for
+// its command line).
 #include "platform/session.h"
 #include "platform/start_console.h"
 #include "sequence/demo.h"
+#include "sequence/live_start.h"
 
-int main() {
+int main(int argc, char** argv) {
     useStartingConsole();
+    LiveRun run;
+    if (!prepareLiveRun(argc, argv, run)) return run.exitStatus;
     installInterruptHandler();
-    return runDemo();
+    const int status = runDemo();
+    finishLiveRun(run);
+    return status;
 }

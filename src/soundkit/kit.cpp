@@ -18,6 +18,8 @@ struct KitState {
     bool playing = false;
     const KitOutput* output = nullptr;  // the chosen device's, while initialised
     OutputSession session;
+    bool pageChose = false;  // the last setup page was started; its values:
+    SoundSettings pageValues{};
 };
 
 KitState& kit() {
@@ -68,6 +70,8 @@ bool chooseDevice(const SoundSettings& settings, SoundDevice& device, SoundSetti
         if (runSetupScreen(screen) != SetupOutcome::Start) return false;
         device = screen.devices[static_cast<std::size_t>(screen.device)];
         values = screen.values;
+        kit().pageChose = true;
+        kit().pageValues = screen.values;
         return true;
     }
     device = devices[static_cast<std::size_t>(detected)];
@@ -88,6 +92,12 @@ int initSound(const SoundSettings& settings) {
     if (!s.output->open(s.session)) return 0;
     s.initialised = true;
     return 1;
+}
+
+bool kitSetupPageChoice(SoundSettings& values) {
+    if (!kit().pageChose) return false;
+    values = kit().pageValues;
+    return true;
 }
 
 void printConsole(const char* text) {

@@ -48,6 +48,11 @@ constexpr int kLoadOutOfMemory = -7;
 // closing. The keys pressed on the setup screen are all consumed.
 int initSound(const SoundSettings& settings);
 
+// Whether the setup page was shown and started since the program began; if
+// so, `values` gets the settings it was started with (to remember them).
+// Stays true after closeSound.
+bool kitSetupPageChoice(SoundSettings& values);
+
 // Writes `text` to standard output as it stands, through the platform's
 // console, and flushes it.
 void printConsole(const char* text);

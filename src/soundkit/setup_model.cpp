@@ -214,8 +214,8 @@ std::string renderSetupPage(const SetupState& s) {
     if (s.armed == SetupKey::Return)
         page += "   Press Return again to start.\x1b[K\r\n";
     else if (s.armed == SetupKey::Escape)
-        page += "   Press Esc again to quit without sound.\x1b[K\r\n";
+        page += "   Press Esc again to go on without sound.\x1b[K\r\n";
     else
-        page += "   Return twice: start   Esc twice: quit\x1b[K\r\n";
+        page += "   Return twice: start   Esc twice: go on without sound\x1b[K\r\n";
     return page;
 }

@@ -1,0 +1,84 @@
+#include "sequence/live_start.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <system_error>
+
+#include "music/music.h"
+#include "platform/paths.h"
+#include "sequence/data_folder.h"
+#include "soundkit/settings_file.h"
+#include "soundkit/setup_screen.h"
+
+#ifndef VORNITCH_VERSION
+#define VORNITCH_VERSION "unknown"
+#endif
+
+namespace {
+
+void say(const std::string& line) {
+    std::fprintf(stderr, "vornitch: %s\n", line.c_str());
+}
+
+std::string environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
+}
+
+}  // namespace
+
+bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
+    run.options = parseLiveOptions(argc, argv);
+    const LiveOptions& o = run.options;
+    for (const std::string& warning : o.warnings) say(warning);
+    if (o.help) {
+        std::fputs(liveUsage(), stdout);
+        run.exitStatus = 0;
+        return false;
+    }
+    if (o.version) {
+        std::printf("vornitch %s\n", VORNITCH_VERSION);
+        run.exitStatus = 0;
+        return false;
+    }
+
+    std::error_code ec;
+    const std::string current = std::filesystem::current_path(ec).string();
+    const DataFolderChoice choice = chooseDataFolder(o.dataDir, environmentValue("VORNITCH_DATA"),
+                                                     current, installedDataFolder());
+    if (!choice.found) {
+        say(dataFolderNotFoundMessage(choice));
+        run.exitStatus = 1;
+        return false;
+    }
+    run.dataFolder = choice.folder;
+    std::filesystem::current_path(choice.folder, ec);
+    if (ec) {
+        say("cannot enter " + choice.folder + ": " + ec.message());
+        run.exitStatus = 1;
+        return false;
+    }
+
+    SoundSettings settings;
+    setSoundDefaults(settings);
+    const std::string configFolder = userConfigFolder();
+    if (!configFolder.empty()) run.settingsPath = configFolder + "/sound.conf";
+    if (!run.settingsPath.empty()) {
+        std::string error;
+        if (loadSoundSettingsFile(run.settingsPath, settings, error) == SettingsFileResult::Broken)
+            say(error + "; the sound settings start from their defaults");
+    }
+    if (o.noSound) settings.noSound = 1;
+    if (o.setup && !o.noSound && !setupTerminalAvailable())
+        say("--setup: the sound setup page needs a terminal; starting without it");
+    setMusicStartSettings(settings);
+    return true;
+}
+
+void finishLiveRun(const LiveRun& run) {
+    SoundSettings chosen;
+    if (run.settingsPath.empty() || !musicSetupChoice(chosen)) return;
+    std::string error;
+    if (!saveSoundSettingsFile(run.settingsPath, chosen, error)) say(error);
+}
