@@ -7,7 +7,9 @@
 #      the same WAV, sample for sample;
 #   3. vornitch.exe from the unpacked zip, on a private X server: its window
 #      shows the presentation (build-windows/check/window.png), a key ends
-#      the main scene, the credit lines come out and the status is 0.
+#      the main scene, the credit lines come out and the status is 0;
+#   4. the same started from a console: the setup page there, Return twice
+#      starts, the credit lines there.
 # The Wine prefix is build-windows/wine, made on first use.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -148,6 +150,30 @@ else
     fail "vornitch.exe opened no window: $(grep -v '^ALSA' "$check/live-err.txt" | head -n 5)"
     kill "$live_pid" 2>/dev/null || true
 fi
+
+# 4. Started from a console (cmd.exe on a terminal): the setup page comes up
+#    there, Return twice starts, and the credit lines are printed there.
+start=$(seconds)
+(
+    sleep 5
+    printf '\r'
+    sleep 1
+    printf '\r'
+    for _ in $(seq 1 300); do
+        xdotool search --name '^Vornitch$' >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    sleep 13
+    xdotool search --name '^Vornitch$' windowfocus --sync key a
+    sleep 12
+) | (cd "$program" && script -qefc "$(printf '%q ' "${wine_run[@]}") cmd /c start /wait /b vornitch.exe" \
+    "$check/console.txt" >/dev/null 2>&1) || fail "vornitch.exe from a console ended with status $?"
+# The console's own rendering: escape sequences and cursor moves out, blanks aside.
+page=$(tr -d '\r ' <"$check/console.txt" | sed 's/\x1b\[[0-9;?]*[A-Za-z]//g')
+grep -q "Vornitchsoundsetup" <<<"$page" || fail "no setup page on the console (see $check/console.txt)"
+grep -q "PressReturnagaintostart" <<<"$page" || fail "the setup page took no Return"
+grep -q "Code.Gfx.Idea.Krovan/Glimmerfen" <<<"$page" || fail "no credit lines on the console"
+echo "vornitch.exe from a console: setup page, window, credits, in $(took "$start")"
 
 [[ $failed -eq 0 ]] && echo "the Windows build passes under Wine"
 exit $failed
