@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "measure/loudness.h"
 #include "music/music.h"
 #include "soundkit/capture.h"
 
@@ -41,6 +42,50 @@ TEST(DefaultSong, ReachesOrderTwoAndSevenWhenItsOrderTableSays) {
     for (std::int16_t s : samples) sum += static_cast<double>(s) * s;
     const double rms = std::sqrt(sum / static_cast<double>(samples.size()));
     EXPECT_GT(rms, 1000.0) << "the song is not silent";
+}
+
+// Through to the end of the closing pictures: a stereo song at about
+// -16 LUFS that never reaches full scale and has died away when the fade
+// ends (order 7, row 1, then the 3.4-second still and 64 fade frames).
+TEST(DefaultSong, IsStereoAtAModestLevelAndDiesAwayByTheEndOfTheFade) {
+    std::vector<std::int16_t> interleaved;
+    kitUseCapture([&](const std::uint8_t* b, std::size_t n) {
+        for (std::size_t i = 0; i + 1 < n; i += 2)
+            interleaved.push_back(static_cast<std::int16_t>(b[i] | b[i + 1] << 8));
+    });
+    testing::internal::CaptureStdout();
+    startMusic(VORNITCH_DATA_DIR "/rirare.xm", 1);
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(musicPlaying());
+    const CaptureFormat format = kitCaptureFormat();
+    ASSERT_EQ(2, format.channels);
+    ASSERT_EQ(16, format.bitsPerSample);
+    const double fadeEnds = (96 + 5 * 64 + 1) * 0.12 + 3.4 + 64 / 70.086;
+    kitCaptureAdvance(static_cast<std::uint64_t>(std::llround(fadeEnds * 1000.0)), 1000);
+    stopMusic();
+    kitUseCapture({});
+
+    StereoSamples song;
+    song.rateHz = format.rateHz;
+    for (std::size_t i = 0; i + 1 < interleaved.size(); i += 2) {
+        song.left.push_back(interleaved[i]);
+        song.right.push_back(interleaved[i + 1]);
+    }
+    const SoundFigures f = measureSound(song);
+    EXPECT_NEAR(-16.0, f.integratedLufs, 1.0);
+    EXPECT_EQ(0u, f.fullScaleSamples);
+    EXPECT_LT(f.peakDbfs, -1.0);
+    EXPECT_GT(f.sideToMidDb, -20.0) << "left and right differ";
+
+    // The last quarter of a second: below -50 dBFS.
+    const std::size_t tail = static_cast<std::size_t>(song.rateHz / 4);
+    ASSERT_GT(song.left.size(), tail);
+    double sum = 0;
+    for (std::size_t i = song.left.size() - tail; i < song.left.size(); ++i)
+        sum += static_cast<double>(song.left[i]) * song.left[i] +
+               static_cast<double>(song.right[i]) * song.right[i];
+    const double rms = std::sqrt(sum / (2.0 * static_cast<double>(tail)));
+    EXPECT_LT(20.0 * std::log10(std::max(rms, 1.0) / 32768.0), -50.0);
 }
 
 }  // namespace

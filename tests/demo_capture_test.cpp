@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "measure/capture_frames.h"
+#include "measure/frame_measures.h"
 #include "pak_fixture.h"
 #include "tool_runner.h"
 
@@ -126,6 +128,30 @@ TEST_F(DemoCapture, KeyAtMainSceneFrameZeroSkipsToTheClosing) {
     ASSERT_EQ(1u, still.size());
     EXPECT_EQ(intro.back() + 1, still[0]);
     EXPECT_EQ(64u, framesOf(log, "fade").size());
+}
+
+// The intro's picture flickers at a random brightness every frame; it is
+// dark enough that no area of the screen flashes more than three times a
+// second (a flash: a pair of opposing changes of a tenth of the luminance).
+TEST_F(DemoCapture, TheIntroStaysUnderTheGeneralFlashThreshold) {
+    const std::vector<LogLine> log = capture("--seed 3 --key-at 0 --out out");
+    FlashAreas areas = makeFlashAreas();
+    RgbImage image;
+    std::string error;
+    for (std::size_t i : framesOf(log, "intro")) {
+        ASSERT_TRUE(readCapturedFrame("out", static_cast<int>(log[i].frame), image, error))
+            << error;
+        addFrameToAreas(luminanceOf(image), areas);
+    }
+    ASSERT_GT(areas.frames, 700);
+    for (AreaKind kind :
+         {AreaKind::quarter, AreaKind::quarterSized, AreaKind::field, AreaKind::small})
+        for (bool byPixels : {false, true}) {
+            const AreaFlashFigure worst = worstArea(areas, kind, byPixels, 70);
+            EXPECT_LE(worst.figure.flashesPerSecond, 3)
+                << "area at " << worst.area->x << "," << worst.area->y << ", " << worst.area->width
+                << " x " << worst.area->height << (byPixels ? ", by its pixels" : ", by its mean");
+        }
 }
 
 TEST_F(DemoCapture, WithoutTheSongTheIntroEndsAfterFifteenSeconds) {

@@ -28,7 +28,8 @@ TEST(LiveCommandLine, OptionsSetTheirFieldsAndStrayArgumentsAreNamed) {
     EXPECT_TRUE(parse({"--nosound"}).noSound);
     EXPECT_TRUE(parse({"--setup"}).setup);
     EXPECT_EQ(parse({"--data", "/some/where"}).dataDir, "/some/where");
-    EXPECT_EQ(parse({"--scaling", "nearest"}).scaling, "nearest");
+    EXPECT_TRUE(parse({"--scaling", "nearest"}).scalingGiven);
+    EXPECT_EQ(parse({"--scaling", "nearest"}).scaling, DisplayScaling::Nearest);
 
     const LiveOptions none = parse({});
     EXPECT_FALSE(none.help || none.version || none.fullscreen || none.noSound || none.setup);
@@ -36,7 +37,7 @@ TEST(LiveCommandLine, OptionsSetTheirFieldsAndStrayArgumentsAreNamed) {
 
     const LiveOptions stray = parse({"-x", "--data", "d", "hello", "--scaling", "big"});
     EXPECT_EQ(stray.dataDir, "d");
-    EXPECT_EQ(stray.scaling, "");
+    EXPECT_FALSE(stray.scalingGiven);
     ASSERT_EQ(stray.warnings.size(), 3u);
     EXPECT_NE(stray.warnings[0].find("-x"), std::string::npos);
     EXPECT_NE(stray.warnings[1].find("hello"), std::string::npos);

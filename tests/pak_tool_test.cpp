@@ -47,12 +47,12 @@ TEST_F(PakTool, BuildTakesPngAndListShowsTheEntries) {
     ASSERT_EQ(0, r.status) << r.err;
     r = runTool(kPak + " list");
     EXPECT_EQ(0, r.status);
-    EXPECT_NE(std::string::npos, r.out.find("j1.tga            18450          0  96 x 96"))
+    EXPECT_NE(std::string::npos, r.out.find("j1.tga            15378          0  96 x 80"))
         << r.out;
-    EXPECT_NE(std::string::npos, r.out.find("velkor.tga        14354      18450  128 x 56"))
+    EXPECT_NE(std::string::npos, r.out.find("velkor.tga        12050      15378  128 x 47"))
         << r.out;
     // The PNG came back as the same 5:5:5 picture.
-    EXPECT_EQ(slurp("x/j1.tga"), slurp("gfx.pak").substr(0, 18450));
+    EXPECT_EQ(slurp("x/j1.tga"), slurp("gfx.pak").substr(0, 15378));
 }
 
 struct Refusal {

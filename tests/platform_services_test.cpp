@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "platform/console.h"
+#include "platform/display_scaling.h"
 #include "platform/picture_fit.h"
 #include "platform/random.h"
 #include "platform/retrace_clock.h"
@@ -58,6 +59,69 @@ TEST(PictureFit, KeepsFourToThreeAndCentres) {
         EXPECT_EQ(c.expected.y, r.y) << c.w << "x" << c.h;
         EXPECT_EQ(c.expected.width, r.width) << c.w << "x" << c.h;
         EXPECT_EQ(c.expected.height, r.height) << c.w << "x" << c.h;
+    }
+}
+
+TEST(PictureFit, SharpScalingGoesUpByTheLeastWholeMultiplesThatReachThePicture) {
+    struct Case {
+        int w, h, largestSide;
+        WholeScale expected;
+    };
+    const Case cases[] = {
+        {1280, 960, 16384, {4, 5}},   // 4 exactly across; 4.8 rows up to 5
+        {1600, 1200, 16384, {5, 6}},  // fullscreen on 1600 x 1200
+        {1440, 1080, 16384, {5, 6}},  // 1920 x 1080's picture
+        {320, 240, 16384, {1, 2}},
+        {200, 150, 16384, {1, 1}},    // smaller than the frame: no whole multiple
+        {3840, 2880, 2048, {6, 10}},  // held within the renderer's largest texture
+        {0, 0, 16384, {1, 1}},        // a window of no size
+    };
+    for (const Case& c : cases) {
+        const WholeScale s = sharpPrescale(320, 200, PictureRect{0, 0, c.w, c.h}, c.largestSide);
+        EXPECT_EQ(c.expected.x, s.x) << c.w << "x" << c.h;
+        EXPECT_EQ(c.expected.y, s.y) << c.w << "x" << c.h;
+    }
+}
+
+TEST(DisplayScaling, IsChosenByItsNameAndNothingElse) {
+    for (DisplayScaling s :
+         {DisplayScaling::Sharp, DisplayScaling::Nearest, DisplayScaling::Smooth}) {
+        DisplayScaling parsed =
+            s == DisplayScaling::Sharp ? DisplayScaling::Smooth : DisplayScaling::Sharp;
+        EXPECT_TRUE(parseDisplayScaling(displayScalingName(s), parsed));
+        EXPECT_EQ(s, parsed);
+        setDisplayScaling(s);
+        EXPECT_EQ(s, displayScaling());
+    }
+    for (const char* bad : {"", "Sharp", "linear", "sharp ", static_cast<const char*>(nullptr)}) {
+        DisplayScaling parsed = DisplayScaling::Nearest;
+        EXPECT_FALSE(parseDisplayScaling(bad, parsed)) << (bad ? bad : "null");
+        EXPECT_EQ(DisplayScaling::Nearest, parsed) << "left as it was";
+    }
+}
+
+// The environment is read once, on first use: each case in a fresh process.
+TEST(DisplayScaling, UntilSetIsSmoothOnlyForVornitchSmoothOne) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char* value;  // nullptr: not set
+        DisplayScaling expected;
+    };
+    const Case cases[] = {{nullptr, DisplayScaling::Sharp},
+                          {"1", DisplayScaling::Smooth},
+                          {"0", DisplayScaling::Sharp},
+                          {"yes", DisplayScaling::Sharp}};
+    for (const Case& c : cases) {
+        EXPECT_EXIT(
+            {
+                if (c.value == nullptr)
+                    unsetenv("VORNITCH_SMOOTH");
+                else
+                    setenv("VORNITCH_SMOOTH", c.value, 1);
+                std::exit(displayScaling() == c.expected ? 0 : 1);
+            },
+            testing::ExitedWithCode(0), "")
+            << (c.value ? c.value : "unset");
     }
 }
 

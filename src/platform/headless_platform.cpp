@@ -6,6 +6,7 @@
 #include "platform/display.h"
 #include "platform/display_memory.h"
 #include "platform/headless.h"
+#include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/retrace_clock.h"
 #include "platform/timing.h"
@@ -106,4 +107,9 @@ void delayMs(std::uint32_t milliseconds) {
 
 std::uint64_t elapsedMs() {
     return state().nowUnits / kUnitsPerMs;
+}
+
+// No window, so no host to share the thread with.
+int runOnHostThread(const std::function<int()>& presentation) {
+    return presentation();
 }

@@ -1,8 +1,10 @@
-// live.h - what the live (SDL2) platform offers beyond the shared services:
-// a look at what the window shows, for the tests.
+// live.h - what the live (SDL2) platform offers beyond the shared services,
+// for tests and benchmarks: a look at what the window shows, and a way onto
+// the thread that owns it. Called from inside runOnHostThread's presentation.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 struct LiveWindowPicture {
@@ -11,9 +13,14 @@ struct LiveWindowPicture {
     std::vector<std::uint32_t> argb;  // width * height, 0xAARRGGBB, top row first
 };
 
-// Waits (up to timeoutMs) for the window to draw the latest presented frame
-// and reads back what it drew. False if there is no window or it timed out.
-bool liveReadWindow(LiveWindowPicture& picture, int timeoutMs);
+// Has the window draw the latest presented frame and reads back what it
+// drew. False if there is no window.
+bool liveReadWindow(LiveWindowPicture& picture);
 
-// How many frames the window has put on the host screen so far.
+// How many presented frames the window has put on the host screen so far.
 std::uint64_t liveFramesShown();
+
+// Runs `task` on the thread that owns the window, once it has handled the
+// events queued so far, and waits for it. False (not run) when no host loop
+// is running.
+bool liveCallOnHostThread(const std::function<void()>& task);

@@ -8,6 +8,28 @@ struct PictureRect {
     int height = 0;
 };
 
+struct WholeScale {
+    int x = 1;
+    int y = 1;
+};
+
+// The whole multiples to scale a `sourceWidth` x `sourceHeight` picture up
+// by (with nearest neighbour) before the linear pass to `rect`: the least
+// that reach or pass the rect's size, so that the linear pass only shrinks,
+// by less than two to one once the rect is at least the source's size, and
+// blends at most one line at each edge of a source row. At least 1; at most
+// what keeps the result within `largestSide` pixels each way.
+inline WholeScale sharpPrescale(int sourceWidth, int sourceHeight, const PictureRect& rect,
+                                int largestSide) {
+    auto factor = [largestSide](int source, int target) {
+        if (source <= 0) return 1;
+        int f = (target + source - 1) / source;
+        if (f > largestSide / source) f = largestSide / source;
+        return f < 1 ? 1 : f;
+    };
+    return WholeScale{factor(sourceWidth, rect.width), factor(sourceHeight, rect.height)};
+}
+
 // The largest 4:3 rectangle that fits `windowWidth` x `windowHeight`,
 // centred; the rest of the window is the black border.
 inline PictureRect fitPicture43(int windowWidth, int windowHeight) {

@@ -1,18 +1,18 @@
-// Keyboard status and the pause on the live platform.
+// Keyboard status and the pause on the live platform, on the presentation's
+// side: the window's thread notes the keys (sdl_host.h).
 #include <chrono>
 
 #include "platform/keyboard.h"
-#include "platform/sdl_wait.h"
+#include "platform/sdl_host.h"
 #include "platform/timing.h"
 
 int keyPressed() {
-    livePumpEvents();
-    return liveKeySeen() ? 1 : 0;
+    return hostKeySeen() ? 1 : 0;
 }
 
 void delayMs(std::uint32_t milliseconds) {
     if (milliseconds == 0) return;
-    liveWaitUntil(std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds));
+    waitUntilOrQuit(std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds));
 }
 
 std::uint64_t elapsedMs() {

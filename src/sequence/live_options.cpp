@@ -16,11 +16,6 @@ const char* const kUsage =
     "  --version          the version\n"
     "  --help             this text\n";
 
-bool isScaling(const char* mode) {
-    return std::strcmp(mode, "nearest") == 0 || std::strcmp(mode, "sharp") == 0 ||
-           std::strcmp(mode, "smooth") == 0;
-}
-
 }  // namespace
 
 const char* liveUsage() {
@@ -51,8 +46,8 @@ LiveOptions parseLiveOptions(int argc, const char* const* argv) {
                 o.warnings.push_back("--data needs a folder; ignored");
         } else if (std::strcmp(a, "--scaling") == 0) {
             const char* mode = hasNext ? argv[++i] : "";
-            if (isScaling(mode))
-                o.scaling = mode;
+            if (parseDisplayScaling(mode, o.scaling))
+                o.scalingGiven = true;
             else
                 o.warnings.push_back("--scaling takes nearest, sharp or smooth; ignored");
         } else {

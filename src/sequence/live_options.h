@@ -10,15 +10,18 @@
 #include <string>
 #include <vector>
 
+#include "platform/display_scaling.h"
+
 struct LiveOptions {
     bool help = false;
     bool version = false;
     bool fullscreen = false;
     bool noSound = false;
     bool setup = false;
-    std::string dataDir;                // empty: look for the data (see data_folder.h)
-    std::string scaling;                // empty: the default; else "nearest", "sharp" or "smooth"
-    std::vector<std::string> warnings;  // one line each, without the program's name
+    std::string dataDir;  // empty: look for the data (see data_folder.h)
+    bool scalingGiven = false;
+    DisplayScaling scaling = DisplayScaling::Sharp;  // when given
+    std::vector<std::string> warnings;               // one line each, without the program's name
 };
 
 LiveOptions parseLiveOptions(int argc, const char* const* argv);

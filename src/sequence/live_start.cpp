@@ -73,6 +73,8 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
     if (o.setup && !o.noSound && !setupTerminalAvailable())
         say("--setup: the sound setup page needs a terminal; starting without it");
     setMusicStartSettings(settings);
+    if (o.scalingGiven) setDisplayScaling(o.scaling);
+    setFullscreenAtStart(o.fullscreen);
     return true;
 }
 

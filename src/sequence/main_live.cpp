@@ -1,5 +1,7 @@
 // vornitch: the presentation in a window, with sound (see live_start.h for
-// its command line).
+// its command line). The main thread keeps the window; the presentation runs
+// beside it.
+#include "platform/host.h"
 #include "platform/session.h"
 #include "platform/start_console.h"
 #include "sequence/demo.h"
@@ -10,7 +12,7 @@ int main(int argc, char** argv) {
     LiveRun run;
     if (!prepareLiveRun(argc, argv, run)) return run.exitStatus;
     installInterruptHandler();
-    const int status = runDemo();
+    const int status = runOnHostThread(runDemo);
     finishLiveRun(run);
     return status;
 }

@@ -1,6 +1,7 @@
 // vornitch-assets: makes the presentation's own data files - the song
 // rirare.xm and the picture archive index.dat + gfx.pak - from nothing but
 // code and a TrueType font.
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "assets/song.h"
 #include "assets/text_render.h"
 #include "common/pak_writer.h"
+#include "common/pixel_aspect.h"
 #include "common/png_io.h"
 
 namespace {
@@ -38,7 +40,9 @@ const ScrollerText kLines[7] = {
 bool textLine(const std::string& font, const ScrollerText& line, TextMask& mask,
               std::string& error) {
     for (int size = 30; size >= 10; --size) {
-        if (!renderText(font, line.text, size, mask, error)) return false;
+        // The letters' height in pixels is their width over the pixel aspect.
+        const int height = static_cast<int>(std::lround(size / kPixelAspect));
+        if (!renderText(font, line.text, size, height, mask, error)) return false;
         if (mask.width <= line.widthLimit && mask.height <= 40) return true;
     }
     error = std::string("the line \"") + line.text + "\" does not fit";
@@ -74,10 +78,12 @@ int main(int argc, char** argv) {
     struct Picture {
         const char* name;
         Canvas canvas;
+        Dither dither = Dither::ordered;
     };
     std::vector<Picture> pictures = {
-        {"j1.tga", drawJ1()},       {"j2.tga", drawJ2()},         {"j3.tga", drawJ3()},
-        {"cmap2.tga", drawCmap2()}, {"velkor.tga", drawVelkor()}, {"tolvik.tga", drawTolvik()},
+        {"j1.tga", drawJ1()},         {"j2.tga", drawJ2()},
+        {"j3.tga", drawJ3()},         {"cmap2.tga", drawCmap2(), Dither::none},
+        {"velkor.tga", drawVelkor()}, {"tolvik.tga", drawTolvik()},
     };
     std::string error;
     for (int i = 0; i < 7; ++i) {
@@ -93,7 +99,7 @@ int main(int argc, char** argv) {
 
     std::vector<PakBuildEntry> entries;
     for (const Picture& p : pictures) {
-        const std::vector<std::uint16_t> pixels = to555(p.canvas);
+        const std::vector<std::uint16_t> pixels = to555(p.canvas, p.dither);
         entries.push_back({p.name, makeTga(p.canvas.width, p.canvas.height, pixels)});
         if (!png.empty()) {
             std::string stem = p.name;

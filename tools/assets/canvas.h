@@ -27,6 +27,9 @@ struct Canvas {
     Colour& at(int x, int y) { return pixels[static_cast<std::size_t>(y * width + x)]; }
 };
 
-// 5:5:5 words with an ordered (4 x 4 Bayer) dither, so that smooth ramps
-// survive 32 levels without banding.
-std::vector<std::uint16_t> to555(const Canvas& canvas);
+enum class Dither {
+    ordered,  // 4 x 4 Bayer: smooth ramps survive 32 levels without banding
+    none,     // each channel rounded to its nearest level
+};
+// 5:5:5 words.
+std::vector<std::uint16_t> to555(const Canvas& canvas, Dither dither = Dither::ordered);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "common/pixel_aspect.h"
 #include "graphics/frame_geometry.h"
 
 namespace {
@@ -40,6 +41,12 @@ Vec rotateY(Vec p, float a) {
 
 const Vec kLight = normalize(Vec{-0.55f, -0.65f, 0.55f});
 
+// The three pictures that take turns on the same path: round things fill
+// their width, and 80 rows make them round on screen. Their width and
+// height together stay under 190 so that the box never meets the planet's
+// along the two paths.
+constexpr int kJWidth = 96, kJHeight = 80;
+
 float smoothstep(float a, float b, float x) {
     const float t = std::clamp((x - a) / (b - a), 0.0f, 1.0f);
     return t * t * (3 - 2 * t);
@@ -54,25 +61,37 @@ float highlight(Vec n, float power) {
     return std::pow(std::max(0.0f, dot(n, h)), power);
 }
 
-// Renders with 3 x 3 supersampling; `shade` gets coordinates in -1..1
-// (y down) scaled to the picture's shorter side.
+// Where a picture's pixels lie in the plane its shading function sees: u to
+// the right, v down, the same unit both ways on screen. Rows are
+// kPixelAspect times as tall as columns are wide, so a circle of the plane
+// is round on screen.
+struct View {
+    float centreX = 0, centreY = 0;  // in pixels from the top left corner
+    float pixelsPerUnit = 1;         // across
+};
+
+// The view that puts the plane's -1..1 across the picture's width, centred.
+View fitWidth(int w, int h) {
+    return {static_cast<float>(w) * 0.5f, static_cast<float>(h) * 0.5f,
+            static_cast<float>(w) * 0.5f};
+}
+
+// Renders with 3 x 3 supersampling.
 template <typename Shade>
-Canvas render(int w, int h, Shade shade) {
+Canvas render(int w, int h, View view, Shade shade) {
     Canvas canvas(w, h);
-    const float scale = 2.0f / static_cast<float>(std::min(w, h));
+    const float aspect = static_cast<float>(kPixelAspect);
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             Colour sum;
             for (int sy = 0; sy < 3; ++sy)
                 for (int sx = 0; sx < 3; ++sx) {
-                    const float u =
-                        (static_cast<float>(x) + (static_cast<float>(sx) + 0.5f) / 3.0f -
-                         static_cast<float>(w) * 0.5f) *
-                        scale;
-                    const float v =
-                        (static_cast<float>(y) + (static_cast<float>(sy) + 0.5f) / 3.0f -
-                         static_cast<float>(h) * 0.5f) *
-                        scale;
+                    const float u = (static_cast<float>(x) +
+                                     (static_cast<float>(sx) + 0.5f) / 3.0f - view.centreX) /
+                                    view.pixelsPerUnit;
+                    const float v = (static_cast<float>(y) +
+                                     (static_cast<float>(sy) + 0.5f) / 3.0f - view.centreY) *
+                                    aspect / view.pixelsPerUnit;
                     sum = sum + shade(u, v);
                 }
             canvas.at(x, y) = sum * (1.0f / 9.0f);
@@ -83,49 +102,47 @@ Canvas render(int w, int h, Shade shade) {
 }  // namespace
 
 Canvas drawTolvik() {
-    return render(128, 128, [](float u, float v) {
+    // The intro flickers this picture at a random brightness every frame, so
+    // it is kept dark, and small where it is bright: a dim red sun with a
+    // thin bright rim and short rays. It sits low in its box, below the
+    // planet's path at the start of the main scene, when it is still there.
+    return render(112, 112, View{56.0f, 80.0f, 36.0f}, [](float u, float v) {
         const float r = std::sqrt(u * u + v * v);
         const float a = std::atan2(v, u);
         Colour c;
-        // Rays that taper outwards, sixteen long and sixteen short.
-        const float rays =
-            std::pow(std::abs(std::cos(a * 8.0f)), 18.0f) * (1.0f - smoothstep(0.45f, 0.98f, r));
-        const float shortRays = std::pow(std::abs(std::cos(a * 8.0f + kPi / 2)), 30.0f) *
-                                (1.0f - smoothstep(0.4f, 0.72f, r));
-        c = c +
-            Colour{1.0f, 0.55f, 0.12f} * ((rays + shortRays * 0.7f) * smoothstep(0.3f, 0.42f, r));
-        // A bright ring with engraved notches.
-        const float ring = std::exp(-std::pow((r - 0.38f) / 0.035f, 2.0f));
-        const float notches = 0.65f + 0.35f * std::cos(a * 48.0f);
-        c = c + Colour{1.0f, 0.85f, 0.45f} * (ring * notches);
-        // The eye: a dark iris with a glowing pupil and a shaded dome.
-        if (r < 0.33f) {
-            const float z = std::sqrt(std::max(0.0f, 0.33f * 0.33f - r * r)) / 0.33f;
-            const Vec n = normalize(Vec{u / 0.33f, v / 0.33f, z});
-            const float iris = 0.5f + 0.5f * std::sin(r * 70.0f + std::cos(a * 5.0f) * 2.0f);
-            Colour dome = mix(Colour{0.35f, 0.05f, 0.02f}, Colour{0.85f, 0.3f, 0.05f},
-                              iris * (1.0f - r / 0.33f));
-            dome =
-                dome * (0.35f + 0.75f * diffuse(n)) + Colour{1, 0.95f, 0.8f} * highlight(n, 40.0f);
-            const float pupil = std::exp(-std::pow(r / 0.07f, 2.0f));
-            c = mix(dome, Colour{1.0f, 0.95f, 0.6f}, pupil);
+        const float coreRadius = 0.5f;
+        if (r < coreRadius) {
+            const float z = std::sqrt(coreRadius * coreRadius - r * r) / coreRadius;
+            const Vec n = normalize(Vec{u / coreRadius, v / coreRadius, z});
+            const float swirl =
+                0.5f + 0.5f * std::sin(r * 26.0f + std::sin(a * 3.0f + r * 9.0f) * 1.6f);
+            const Colour surface =
+                mix(Colour{0.32f, 0.02f, 0.08f}, Colour{0.5f, 0.06f, 0.05f}, swirl);
+            c = surface * (0.45f + 0.7f * diffuse(n)) +
+                Colour{1.0f, 0.55f, 0.35f} * (0.35f * highlight(n, 60.0f));
         }
-        // A soft corona behind everything.
-        c = c + Colour{0.5f, 0.12f, 0.02f} * (0.35f * std::exp(-r * 3.2f));
+        // The rim.
+        c = c +
+            Colour{1.0f, 0.5f, 0.12f} * (0.85f * std::exp(-std::pow((r - 0.53f) / 0.035f, 2.0f)));
+        // Twelve rays, tapering to their tips at 1.
+        const float ray = std::pow(std::abs(std::cos(a * 6.0f)), 40.0f) *
+                          smoothstep(0.5f, 0.6f, r) * (1.0f - smoothstep(0.6f, 1.0f, r));
+        c = c + Colour{0.75f, 0.22f, 0.05f} * ray;
+        // A faint glow that is gone at the edge of the box.
+        c = c +
+            Colour{0.28f, 0.03f, 0.1f} * (0.4f * std::pow(std::max(0.0f, 1.0f - r / 1.3f), 3.0f));
         return c;
     });
 }
 
 Canvas drawVelkor() {
-    return render(128, 56, [](float u, float v) {
-        // Coordinates: the picture is 2.29 wide and 1 tall in these units.
+    return render(128, 47, View{64.0f, 23.5f, 28.0f}, [](float u, float v) {
+        // Coordinates: the picture is 2.29 wide and 1 tall in these units, on screen.
         const float radius = 0.78f;
         const Vec ringNormal = normalize(Vec{-0.18f, 1.0f, 0.34f});
+        // Black around it: the box is drawn opaque, and anything in its margin
+        // would show the box.
         Colour c;
-        // Starlight dust in the background.
-        const float dust =
-            std::pow(std::max(0.0f, std::sin(u * 91.0f) * std::sin(v * 67.0f + u * 13.0f)), 60.0f);
-        c = c + Colour{0.6f, 0.7f, 1.0f} * dust;
         const float rr = u * u + v * v;
         const float sphereZ = rr < radius * radius ? std::sqrt(radius * radius - rr) : -10.0f;
         // Where the ring plane meets this line of sight.
@@ -162,13 +179,13 @@ Canvas drawVelkor() {
 }
 
 Canvas drawJ1() {
-    return render(96, 96, [](float u, float v) {
+    return render(kJWidth, kJHeight, fitWidth(kJWidth, kJHeight), [](float u, float v) {
         const float r2 = u * u + v * v;
         const float radius = 0.9f;
         if (r2 >= radius * radius) {
             // A faint floor shadow under the ball.
-            const float shadow = std::exp(-std::pow((v - 0.93f) / 0.05f, 2.0f) - u * u * 3.0f);
-            return Colour{0.25f, 0.05f, 0.08f} * shadow;
+            const float shadow = std::exp(-std::pow((v - 0.94f) / 0.04f, 2.0f) - u * u * 3.0f);
+            return Colour{0.25f, 0.05f, 0.08f} * (0.3f * shadow);
         }
         const Vec n = normalize(Vec{u, v, std::sqrt(radius * radius - r2)});
         const Vec t = rotateY(rotateX(n, -0.4f), 0.5f);
@@ -179,7 +196,7 @@ Canvas drawJ1() {
                                2 ==
                            0;
         const Colour base = light ? Colour{0.95f, 0.92f, 0.9f} : Colour{0.85f, 0.08f, 0.12f};
-        return base * (0.2f + 0.85f * diffuse(n)) + Colour{1, 1, 1} * (0.7f * highlight(n, 50.0f));
+        return base * (0.3f + 0.8f * diffuse(n)) + Colour{1, 1, 1} * (0.7f * highlight(n, 50.0f));
     });
 }
 
@@ -211,6 +228,12 @@ bool trace(Field field, float u, float v, Vec& hit, Vec& normal, float& nearest)
     return false;
 }
 
+// A short glow around a traced shape, gone well inside the picture's box.
+float glow(float distance) {
+    const float t = std::max(0.0f, 1.0f - distance / 0.14f);
+    return 0.5f * t * t;
+}
+
 }  // namespace
 
 Canvas drawJ2() {
@@ -219,12 +242,10 @@ Canvas drawJ2() {
         const float ring = std::sqrt(q.x * q.x + q.z * q.z) - 0.58f;
         return std::sqrt(ring * ring + q.y * q.y) - 0.27f;
     };
-    return render(96, 96, [&](float u, float v) {
+    return render(kJWidth, kJHeight, fitWidth(kJWidth, kJHeight), [&](float u, float v) {
         Vec hit, n;
         float nearest = 0;
-        if (!trace(torus, u, v, hit, n, nearest))
-            return Colour{0.05f, 0.5f, 0.4f} *
-                   (0.6f * std::exp(-nearest * 9.0f));  // the glow around it
+        if (!trace(torus, u, v, hit, n, nearest)) return Colour{0.05f, 0.5f, 0.4f} * glow(nearest);
         const Vec q = rotateX(rotateY(hit, 0.5f), 1.05f);
         const float stripes = 0.5f + 0.5f * std::sin(std::atan2(q.z, q.x) * 12.0f);
         const Colour base = mix(Colour{0.05f, 0.55f, 0.45f}, Colour{0.4f, 1.0f, 0.7f}, stripes);
@@ -236,13 +257,13 @@ Canvas drawJ2() {
 Canvas drawJ3() {
     auto crystal = [](Vec p) {
         const Vec q = rotateY(rotateX(p, 0.45f), 0.6f);
-        return (std::abs(q.x) + std::abs(q.y) * 0.72f + std::abs(q.z) - 0.95f) * 0.55f;
+        return (std::abs(q.x) + std::abs(q.y) * 0.8f + std::abs(q.z) - 0.78f) * 0.55f;
     };
-    return render(96, 96, [&](float u, float v) {
+    return render(kJWidth, kJHeight, fitWidth(kJWidth, kJHeight), [&](float u, float v) {
         Vec hit, n;
         float nearest = 0;
         if (!trace(crystal, u, v, hit, n, nearest))
-            return Colour{0.45f, 0.08f, 0.5f} * (0.55f * std::exp(-nearest * 10.0f));
+            return Colour{0.45f, 0.08f, 0.5f} * glow(nearest);
         // Facets catch the light one by one; the inside shimmers.
         const float facet = 0.5f + 0.5f * std::sin((n.x * 3.1f + n.y * 5.3f + n.z * 2.2f) * 3.0f);
         const Colour base = mix(Colour{0.45f, 0.05f, 0.55f}, Colour{0.95f, 0.45f, 1.0f}, facet);
@@ -252,32 +273,38 @@ Canvas drawJ3() {
 }
 
 Canvas drawCmap2() {
+    // Added over the whole scene every frame and built up from one random
+    // clear to the next (about ten frames, often twenty or more), so each
+    // channel holds only its lowest levels, undithered: a dither would build
+    // up into a hard pattern. The wave's changing displacement softens the
+    // steps between levels as they add up. Red and blue carry the colour and
+    // green stays at its first level or none, so that even a long build-up
+    // stays dark enough for the scroller's text (mostly green) on top.
     Canvas canvas(kFrameWidth, kFrameHeight);
     for (int y = 0; y < kFrameHeight; ++y)
         for (int x = 0; x < kFrameWidth; ++x) {
-            const float fx = static_cast<float>(x), fy = static_cast<float>(y);
+            const float fx = static_cast<float>(x),
+                        fy = static_cast<float>(y) * static_cast<float>(kPixelAspect);
             const float p =
-                std::sin(fx * 0.031f) + std::sin(fy * 0.043f + fx * 0.012f) +
-                std::sin(std::sqrt((fx - 210) * (fx - 210) + (fy - 70) * (fy - 70)) * 0.05f) +
-                std::sin(std::sqrt((fx - 60) * (fx - 60) + (fy - 160) * (fy - 160)) * 0.037f);
+                std::sin(fx * 0.021f) + std::sin(fy * 0.029f + fx * 0.008f) +
+                std::sin(std::sqrt((fx - 210) * (fx - 210) + (fy - 84) * (fy - 84)) * 0.034f) +
+                std::sin(std::sqrt((fx - 60) * (fx - 60) + (fy - 192) * (fy - 192)) * 0.025f);
             const float t = p * 0.25f * kPi;
-            // Added to the scene every frame, so it is kept to the bottom
-            // few levels of each channel: the build-up takes a dozen frames
-            // or more to saturate.
-            const float level = 1.9f / 31.0f;
-            canvas.at(x, y) = Colour{0.5f + 0.5f * std::sin(t), 0.5f + 0.5f * std::sin(t + 2.1f),
-                                     0.5f + 0.5f * std::sin(t + 4.2f)} *
-                                  level +
-                              Colour{0.2f, 0.1f, 0.4f} * (0.4f / 31.0f);
+            const float red = 1.0f + 1.0f * std::sin(t);
+            const float blue = 1.2f + 1.1f * std::sin(t + 2.1f);
+            const float green = 0.9f * std::max(0.0f, std::sin(t + 4.2f));
+            canvas.at(x, y) = Colour{red, green, blue} * (1.0f / 31.0f);
         }
     return canvas;
 }
 
 Canvas drawTextLine(const TextMask& mask, int palette) {
+    // Light colours, strong in green, which the background hardly holds: the
+    // letters stay lighter than what is around them.
     static const Colour tops[] = {
-        {1.0f, 1.0f, 0.6f}, {0.6f, 1.0f, 1.0f}, {1.0f, 0.7f, 1.0f}, {0.7f, 1.0f, 0.6f}};
+        {1.0f, 1.0f, 0.9f}, {0.85f, 1.0f, 1.0f}, {1.0f, 1.0f, 0.85f}, {1.0f, 0.95f, 1.0f}};
     static const Colour bottoms[] = {
-        {1.0f, 0.35f, 0.05f}, {0.1f, 0.35f, 1.0f}, {0.6f, 0.1f, 0.9f}, {0.05f, 0.6f, 0.3f}};
+        {1.0f, 0.85f, 0.25f}, {0.3f, 0.95f, 1.0f}, {0.75f, 1.0f, 0.35f}, {1.0f, 0.8f, 0.55f}};
     const Colour top = tops[palette % 4];
     const Colour bottom = bottoms[palette % 4];
     Canvas canvas(mask.width, mask.height);

@@ -6,11 +6,14 @@
 #include "assets/canvas.h"
 #include "assets/text_render.h"
 
-Canvas drawTolvik();  // 128 x 128: a radiant emblem, for the intro and the closing
-Canvas drawVelkor();  // 128 x 56: a ringed planet, for the main scene and the closing
-Canvas drawJ1();      // 96 x 96: a chequered ball
-Canvas drawJ2();      // 96 x 96: a glowing torus
-Canvas drawJ3();      // 96 x 96: a crystal
-Canvas drawCmap2();   // 320 x 200: a dark plasma, added to the scene every frame
+// Each is drawn for pixels 1.2 times as tall as wide: round on screen.
+Canvas drawTolvik();  // 112 x 112: a dim red sun, for the intro and the closing
+Canvas drawVelkor();  // 128 x 47: a ringed planet, for the main scene and the closing
+Canvas drawJ1();      // 96 x 80: a chequered ball
+Canvas drawJ2();      // 96 x 80: a glowing torus
+Canvas drawJ3();      // 96 x 80: a crystal
+// 320 x 200: a dark plasma in the lowest levels, added to the scene every
+// frame; to be stored undithered.
+Canvas drawCmap2();
 // A scroller line: the text's coverage in a bright vertical gradient on black.
 Canvas drawTextLine(const TextMask& mask, int palette);

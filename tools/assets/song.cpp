@@ -11,6 +11,19 @@ enum Channel { kKickCh, kSnareCh, kHatCh, kBassCh, kLeadCh, kPadA, kPadB, kPadC 
 enum Instrument { kKick = 1, kSnare, kHat, kBass, kLead, kPad, kBell };
 constexpr std::uint8_t kKeyOff = 97;
 
+// Effects used (XM effect numbers).
+constexpr std::uint8_t kSetPanning = 0x08, kVolumeSlide = 0x0A, kSetGlobalVolume = 0x10,
+                       kPanningSlide = 0x19;
+
+// Where each channel sits, 0 left to 255 right: every note that brings its
+// instrument resets the channel to the sample's panning, so each note sets
+// its channel's place again (the bell's arpeggios wander on their own).
+constexpr std::uint8_t kChannelPan[kChannels] = {0x80, 0x98, 0xB8, 0x80, 0x68, 0x38, 0xC8, 0x80};
+
+// The whole song's level: about -16 LUFS, with room to spare below full
+// scale at 100 % amplification.
+constexpr std::uint8_t kGlobalVolume = 0x25;  // of 0x40
+
 // XM note number: C-0 is 1.
 std::uint8_t note(const char* name, int octave) {
     static const char* names[] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "G#", "A", "A#", "B"};
@@ -44,6 +57,15 @@ struct Writer {
         c.volume = vol < 0 ? 0 : volume(vol);
         c.effect = effect;
         c.param = param;
+        if (effect == 0 && instrument != 0) {
+            c.effect = kSetPanning;
+            c.param = kChannelPan[channel];
+        }
+    }
+    void effect(int row, int channel, std::uint8_t effect, std::uint8_t param) {
+        XmCell& c = xmCell(pattern, kChannels, row, channel);
+        c.effect = effect;
+        c.param = param;
     }
 };
 
@@ -57,7 +79,8 @@ void drums(Writer& w, int bar, bool fill) {
     w.put(base + 4, kSnareCh, note("C", 4), kSnare, 52);
     w.put(base + 12, kSnareCh, note("C", 4), kSnare, 56);
     for (int r = 0; r < 16; r += 2)
-        w.put(base + r, kHatCh, note("C", 5), kHat, r % 4 == 2 ? 40 : 22);
+        w.put(base + r, kHatCh, note("C", 5), kHat, r % 4 == 2 ? 40 : 22, kSetPanning,
+              r % 4 == 2 ? 0xC8 : 0xA0);
     if (fill) {
         w.put(base + 14, kSnareCh, note("C", 4), kSnare, 40);
         w.put(base + 15, kSnareCh, note("C", 4), kSnare, 48);
@@ -99,16 +122,18 @@ const std::vector<MelodyNote> kAnswer = {
     {52, "G", 5}, {56, "B", 5}, {60, "A", 5},
 };
 
+// The bell's arpeggio goes from side to side, one note left, one right.
 void arpeggio(Writer& w, int bar, const Chord& chord, int vol) {
     const int base = bar * 16;
     const int order[8] = {0, 1, 2, 1, 0, 2, 1, 2};
     for (int i = 0; i < 8; ++i)
         w.put(base + i * 2, kPadC, static_cast<std::uint8_t>(chord.voices[order[i]] + 12), kBell,
-              vol);
+              vol, kSetPanning, i % 2 == 0 ? 0x40 : 0xC0);
 }
 
 XmPattern introPattern(bool second) {
     Writer w{makeXmPattern(48, kChannels)};
+    if (!second) w.effect(0, kKickCh, kSetGlobalVolume, kGlobalVolume);
     const Chord chords[3] = {kAm, kF, kG};
     for (int bar = 0; bar < 3; ++bar) {
         for (int v = 0; v < 2; ++v)
@@ -160,31 +185,40 @@ XmPattern breakdownPattern() {
             {48, "D", 5},
             {56, "B", 4}},
            40);
+    // The lead drifts from side to side over each note: a panning slide
+    // right on the first bar and left on the next (4 a tick, 20 a row).
+    for (int r = 0; r < 64; ++r)
+        if (r % 8 != 0) w.effect(r, kLeadCh, kPanningSlide, (r / 8) % 2 == 0 ? 0x40 : 0x04);
     return w.pattern;
 }
 
-// The last order: one final hit on Am, then the chord rings out and fades
-// over the closing pictures.
+// The last order: one final hit on Am, then everything dies away over the
+// closing pictures (the scene ends on row 1, the still and the fade take
+// about 36 rows more).
 XmPattern outroPattern() {
     Writer w{makeXmPattern(64, kChannels)};
     w.put(0, kKickCh, note("C", 4), kKick, 64);
     w.put(0, kSnareCh, note("C", 4), kSnare, 44);
     w.put(0, kBassCh, kAm.bass, kBass, 60);
     pads(w, 0, kAm, 44);
-    melody(w, 0, {{0, "A", 4}, {8, "E", 5}, {16, "C", 5}, {28, "A", 4}}, 44);
-    w.put(40, kLeadCh, kKeyOff, 0);
-    // Volume slides down on the pads (A0x: slide down by x each tick).
-    for (int r = 16; r < 64; r += 4)
-        for (int v = 0; v < 3; ++v) {
-            XmCell& c = xmCell(w.pattern, kChannels, r, kPadA + v);
-            c.effect = 0x0A;
-            c.param = 0x01;
-        }
+    melody(w, 0, {{0, "A", 4}, {6, "E", 5}, {12, "A", 5}}, 40);
+    // The bell's last arpeggio falls away, echoing from side to side.
+    const std::uint8_t echo[6] = {note("E", 6), note("C", 6), note("A", 5),
+                                  note("E", 5), note("C", 5), note("A", 4)};
+    for (int i = 0; i < 6; ++i)
+        w.put(4 + i * 4, kPadC, echo[i], kBell, 36 - i * 5, kSetPanning, i % 2 == 0 ? 0x30 : 0xD0);
+    // Volume slides (A0x: down by x each tick after the row's first), timed
+    // so that the last sounds die as the fade ends, near row 36.
+    for (int r = 2; r < 34; r += 2) w.effect(r, kBassCh, kVolumeSlide, 0x01);
+    for (int r = 2; r < 36; r += 4)
+        for (int v = 0; v < 2; ++v) w.effect(r, kPadA + v, kVolumeSlide, 0x01);
+    for (int r = 14; r < 36; r += 2) w.effect(r, kLeadCh, kVolumeSlide, 0x01);
+    for (int ch : {kBassCh, kLeadCh, kPadA, kPadB, kPadC}) w.put(36, ch, kKeyOff, 0);
     return w.pattern;
 }
 
 XmInstrument instrument(const char* name, std::vector<std::int16_t> data, bool loop,
-                        std::uint8_t vol,
+                        std::uint8_t vol, std::uint8_t pan,
                         std::vector<std::pair<std::uint16_t, std::uint16_t>> envelope = {}) {
     XmInstrument inst;
     inst.name = name;
@@ -193,6 +227,7 @@ XmInstrument instrument(const char* name, std::vector<std::int16_t> data, bool l
     inst.sample.sixteenBit = true;
     inst.sample.volume = vol;
     inst.sample.relativeNote = 24;
+    inst.sample.panning = pan;
     if (loop) {
         inst.sample.loopStart = 0;
         inst.sample.loopLength = static_cast<std::uint32_t>(inst.sample.data.size());
@@ -218,18 +253,18 @@ XmSong composeSong() {
                      mainPattern(kTheme, true),
                      outroPattern()};
     song.orders = {0, 1, 2, 3, 4, 5, 3, 6};
-    song.instruments.push_back(instrument("kick", synthKick(), false, 64));
-    song.instruments.push_back(instrument("snare", synthSnare(), false, 50));
-    song.instruments.push_back(instrument("hat", synthHat(), false, 40));
-    song.instruments.push_back(
-        instrument("bass", cycleBass(), true, 46, {{0, 64}, {8, 40}, {40, 24}}));
-    song.instruments.push_back(
-        instrument("lead", cycleLead(), true, 40, {{0, 64}, {6, 44}, {60, 28}, {120, 0}}));
-    XmInstrument pad = instrument("pad", cyclePad(), true, 32, {{0, 0}, {14, 64}, {200, 50}});
+    song.instruments.push_back(instrument("kick", synthKick(), false, 64, kChannelPan[kKickCh]));
+    song.instruments.push_back(instrument("snare", synthSnare(), false, 50, kChannelPan[kSnareCh]));
+    song.instruments.push_back(instrument("hat", synthHat(), false, 40, kChannelPan[kHatCh]));
+    song.instruments.push_back(instrument("bass", cycleBass(), true, 46, kChannelPan[kBassCh],
+                                          {{0, 64}, {8, 40}, {40, 24}}));
+    song.instruments.push_back(instrument("lead", cycleLead(), true, 40, kChannelPan[kLeadCh],
+                                          {{0, 64}, {6, 44}, {60, 28}, {120, 0}}));
+    XmInstrument pad = instrument("pad", cyclePad(), true, 32, 0x80, {{0, 0}, {14, 64}, {200, 50}});
     pad.vibratoDepth = 3;
     pad.vibratoRate = 6;
     song.instruments.push_back(pad);
     song.instruments.push_back(
-        instrument("bell", cycleBell(), true, 34, {{0, 64}, {4, 30}, {24, 0}}));
+        instrument("bell", cycleBell(), true, 34, 0x80, {{0, 64}, {4, 30}, {24, 0}}));
     return song;
 }

@@ -5,7 +5,7 @@
 
 #include <algorithm>
 
-bool renderText(const std::string& fontPath, const std::string& text, int pixelHeight,
+bool renderText(const std::string& fontPath, const std::string& text, int emWidth, int emHeight,
                 TextMask& mask, std::string& error) {
     FT_Library library = nullptr;
     if (FT_Init_FreeType(&library) != 0) {
@@ -18,7 +18,7 @@ bool renderText(const std::string& fontPath, const std::string& text, int pixelH
         error = "cannot read the font " + fontPath;
         return false;
     }
-    FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(pixelHeight));
+    FT_Set_Pixel_Sizes(face, static_cast<FT_UInt>(emWidth), static_cast<FT_UInt>(emHeight));
     const int ascender = static_cast<int>(face->size->metrics.ascender >> 6);
     const int descender = static_cast<int>(-(face->size->metrics.descender >> 6));
     const int margin = 2;

@@ -10,7 +10,8 @@ struct TextMask {
     std::vector<float> coverage;  // 0..1, width * height
 };
 
-// Sets `text` at `pixelHeight` (the font's em size in pixels) with its
-// kerning; false with `error` set if the font cannot be read.
-bool renderText(const std::string& fontPath, const std::string& text, int pixelHeight,
+// Sets `text` with its kerning at an em `emWidth` pixels wide and `emHeight`
+// pixels tall (unequal for pixels that are not square); false with `error`
+// set if the font cannot be read.
+bool renderText(const std::string& fontPath, const std::string& text, int emWidth, int emHeight,
                 TextMask& mask, std::string& error);

@@ -1,0 +1,22 @@
+// host.h - who runs the program's main loop.
+//
+// Usage (a program's entry point):
+//     int main() {
+//         installInterruptHandler();
+//         return runOnHostThread(runDemo);
+//     }
+//
+// Some hosts insist that their window, its events and its drawing stay on
+// the thread that started them (SDL's video, a browser's page). The
+// presentation keeps its own loop all the same: it runs it through the
+// services of display.h, keyboard.h and timing.h, and the platform carries
+// frames, keys and quit requests between it and the host.
+#pragma once
+
+#include <functional>
+
+// Runs `presentation` and returns its result. Call it once, from the
+// program's main thread. The live platform runs the window's event and
+// drawing loop on the calling thread and the presentation on a second one,
+// until the presentation returns; the headless platform just calls it.
+int runOnHostThread(const std::function<int()>& presentation);

@@ -1,0 +1,311 @@
+// The live platform's host loop: the thread that called runOnHostThread
+// owns SDL's video (window, renderer, events, presenting), and the
+// presentation runs on a second thread, handing over whole frames.
+//
+// The window behaves like a monitor that scans display memory on its own:
+// the host shows the latest frame handed over, waiting for the host
+// screen's vertical sync as it presents. The presentation's own retrace
+// wait runs on the steady clock and never depends on the host's refresh.
+#include "platform/sdl_host.h"
+
+#include <SDL.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/live.h"
+#include "platform/sdl_screen.h"
+#include "platform/session.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How often the host looks at its events while nothing else wakes it, and
+// how often a waiting presentation looks for a Ctrl+C.
+constexpr auto kPollInterval = std::chrono::milliseconds(4);
+
+struct Call {
+    const std::function<void()>* task = nullptr;
+    bool done = false;
+};
+
+struct HostLink {
+    std::mutex mutex;
+    std::condition_variable hostWake;          // work for the host
+    std::condition_variable presentationWake;  // a call done, or a quit
+    bool workPending = false;
+    bool presentationDone = false;
+    bool running = false;
+    std::vector<Call*> calls;
+    std::thread::id hostThread;
+    FrameHandover frames;
+    std::uint64_t shownSerial = 0;  // host thread only
+    bool redrawWanted = false;      // host thread only
+    std::atomic<bool> keySeen{false};
+    std::atomic<bool> windowOpen{false};
+    std::atomic<std::uint64_t> framesShown{0};
+};
+
+HostLink& link() {
+    static HostLink l;
+    return l;
+}
+
+void quitFromWindow(HostLink& l) {
+    requestQuit();
+    std::lock_guard<std::mutex> lock(l.mutex);
+    l.presentationWake.notify_all();
+}
+
+bool isModifierOnly(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_LCTRL:
+        case SDLK_RCTRL:
+        case SDLK_LSHIFT:
+        case SDLK_RSHIFT:
+        case SDLK_LALT:
+        case SDLK_RALT:
+        case SDLK_LGUI:
+        case SDLK_RGUI:
+        case SDLK_CAPSLOCK:
+        case SDLK_NUMLOCKCLEAR:
+        case SDLK_SCROLLLOCK:
+        case SDLK_MODE:
+            return true;
+        default:
+            return false;
+    }
+}
+
+void handleKey(HostLink& l, const SDL_KeyboardEvent& key) {
+    const SDL_Keycode code = key.keysym.sym;
+    const bool altEnter =
+        (code == SDLK_RETURN || code == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0;
+    if (altEnter || code == SDLK_F11) {
+        if (key.repeat == 0) {
+            toggleFullscreen();
+            l.redrawWanted = true;
+        }
+        return;
+    }
+    if (!isModifierOnly(code)) l.keySeen.store(true);
+}
+
+void handleWindowEvent(HostLink& l, const SDL_WindowEvent& window) {
+    switch (window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            quitFromWindow(l);
+            break;
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+            l.redrawWanted = true;
+            break;
+        default:
+            break;
+    }
+}
+
+void pumpEvents(HostLink& l) {
+    requireHostThread("pumpEvents");
+    if (!screenOpen()) return;
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        switch (event.type) {
+            case SDL_QUIT:
+                quitFromWindow(l);
+                break;
+            case SDL_WINDOWEVENT:
+                handleWindowEvent(l, event.window);
+                break;
+            case SDL_KEYDOWN:
+                handleKey(l, event.key);
+                break;
+            case SDL_RENDER_TARGETS_RESET:
+            case SDL_RENDER_DEVICE_RESET:
+                screenTargetsLost();
+                l.redrawWanted = true;
+                break;
+            default:
+                break;
+        }
+    }
+}
+
+// Runs the calls handed over so far; false when there were none.
+bool runCalls(HostLink& l) {
+    std::vector<Call*> calls;
+    {
+        std::lock_guard<std::mutex> lock(l.mutex);
+        calls.swap(l.calls);
+    }
+    if (calls.empty()) return false;
+    // Events queued before a call was made are handled before it runs.
+    pumpEvents(l);
+    for (Call* call : calls) {
+        (*call->task)();
+        std::lock_guard<std::mutex> lock(l.mutex);
+        call->done = true;
+    }
+    l.presentationWake.notify_all();
+    return true;
+}
+
+// Shows the latest frame if there is a new one or the window needs it;
+// false when there was nothing to draw.
+bool drawLatest(HostLink& l, LiveWindowPicture* readBack) {
+    if (!screenOpen()) return false;
+    const std::uint8_t* fresh = takeLatestFrame(l.frames, l.shownSerial);
+    if (fresh == nullptr && !l.redrawWanted && readBack == nullptr) return false;
+    drawScreen(fresh != nullptr ? fresh : shownFrame(l.frames), fresh != nullptr, readBack);
+    l.redrawWanted = false;
+    if (fresh != nullptr) l.framesShown.fetch_add(1);
+    return true;
+}
+
+void hostLoop(HostLink& l) {
+    for (;;) {
+        pumpEvents(l);
+        const bool ranCalls = runCalls(l);
+        bool done = false;
+        {
+            std::lock_guard<std::mutex> lock(l.mutex);
+            done = l.presentationDone && l.calls.empty();
+            l.workPending = false;
+        }
+        if (done) return;
+        // Presenting waits for the host's vertical sync: that is the pause.
+        if (drawLatest(l, nullptr) || ranCalls) continue;
+        std::unique_lock<std::mutex> lock(l.mutex);
+        // With no window there are no events to look at either.
+        if (screenOpen())
+            l.hostWake.wait_for(lock, kPollInterval, [&] { return l.workPending; });
+        else
+            l.hostWake.wait(lock, [&] { return l.workPending; });
+    }
+}
+
+// Runs `task` on the host thread, after the events already queued have been
+// handled, and returns when it has run. False, and the task not run, when
+// no host loop is running.
+bool callOnHost(const std::function<void()>& task) {
+    HostLink& l = link();
+    std::unique_lock<std::mutex> lock(l.mutex);
+    if (!l.running) return false;
+    Call call;
+    call.task = &task;
+    l.calls.push_back(&call);
+    l.workPending = true;
+    l.hostWake.notify_all();
+    l.presentationWake.wait(lock, [&] { return call.done; });
+    return true;
+}
+
+}  // namespace
+
+int runOnHostThread(const std::function<int()>& presentation) {
+    HostLink& l = link();
+    {
+        std::lock_guard<std::mutex> lock(l.mutex);
+        l.hostThread = std::this_thread::get_id();
+        l.running = true;
+        l.presentationDone = false;
+    }
+    int status = 0;
+    std::thread presentationThread([&] {
+        status = presentation();
+        std::lock_guard<std::mutex> lock(l.mutex);
+        l.presentationDone = true;
+        l.workPending = true;
+        l.hostWake.notify_all();
+    });
+    hostLoop(l);
+    presentationThread.join();
+    // A presentation that ended without returning to text mode.
+    closeScreen();
+    l.windowOpen.store(false);
+    std::lock_guard<std::mutex> lock(l.mutex);
+    l.running = false;
+    return status;
+}
+
+bool openWindowOnHost(std::string& error) {
+    HostLink& l = link();
+    bool opened = false;
+    const bool called = callOnHost([&] {
+        opened = openScreen(error);
+        l.windowOpen.store(opened);
+    });
+    if (!called) error = "the window's thread is not running (runOnHostThread)";
+    return opened;
+}
+
+void closeWindowOnHost() {
+    HostLink& l = link();
+    callOnHost([&] {
+        closeScreen();
+        l.windowOpen.store(false);
+    });
+}
+
+FrameHandover& hostFrames() {
+    return link().frames;
+}
+
+void wakeHost() {
+    HostLink& l = link();
+    {
+        std::lock_guard<std::mutex> lock(l.mutex);
+        l.workPending = true;
+    }
+    l.hostWake.notify_all();
+}
+
+void waitUntilOrQuit(Clock::time_point deadline) {
+    HostLink& l = link();
+    std::unique_lock<std::mutex> lock(l.mutex);
+    // A Ctrl+C only sets a flag (no waking from a signal handler): look
+    // for it every few milliseconds.
+    while (!quitRequested()) {
+        const Clock::time_point now = Clock::now();
+        if (now >= deadline) return;
+        l.presentationWake.wait_until(lock, std::min(deadline, now + kPollInterval));
+    }
+}
+
+bool hostKeySeen() {
+    return link().keySeen.load();
+}
+
+bool hostWindowOpen() {
+    return link().windowOpen.load();
+}
+
+std::uint64_t hostFramesShown() {
+    return link().framesShown.load();
+}
+
+void requireHostThread(const char* what) {
+    if (std::this_thread::get_id() == link().hostThread) return;
+    std::fprintf(stderr, "vornitch: internal error: %s called off the window's thread\n", what);
+    std::abort();
+}
+
+bool liveReadWindow(LiveWindowPicture& picture) {
+    bool drawn = false;
+    if (!callOnHost([&] { drawn = drawLatest(link(), &picture); })) return false;
+    return drawn;
+}
+
+bool liveCallOnHostThread(const std::function<void()>& task) {
+    return callOnHost(task);
+}

@@ -1,0 +1,41 @@
+// sdl_host.h - what passes between the live platform's two threads.
+//
+// The host thread (the one inside runOnHostThread) owns SDL's video: the
+// window, the renderer, events and presenting. The presentation's thread
+// reaches the window only through this: whole frames (frame_handover.h),
+// requests to open and close the window that it waits for, and the key and
+// quit flags the host sets. No SDL types here.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "platform/frame_handover.h"
+
+// Has the host thread open the window; false, with the reason in `error`,
+// when there is no display (or no host loop running).
+bool openWindowOnHost(std::string& error);
+void closeWindowOnHost();
+
+// The presentation's frames for the window.
+FrameHandover& hostFrames();
+
+// Tells the host thread that a frame was handed over.
+void wakeHost();
+
+// Returns at `deadline`, or earlier once a quit is requested.
+void waitUntilOrQuit(std::chrono::steady_clock::time_point deadline);
+
+// Whether a key press (not a window control) has been seen.
+bool hostKeySeen();
+
+// Whether the window is open (set by the host thread).
+bool hostWindowOpen();
+
+// How many fresh frames the host has put on the screen.
+std::uint64_t hostFramesShown();
+
+// Every function that makes an SDL video call starts with this: on any
+// thread but the host's it names `what` on standard error and aborts.
+void requireHostThread(const char* what);

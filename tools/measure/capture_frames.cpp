@@ -1,0 +1,54 @@
+#include "measure/capture_frames.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "measure/luminance.h"
+
+bool readCaptureLog(const std::string& path, std::vector<LoggedFrame>& frames, std::string& error) {
+    std::ifstream in(path);
+    std::string line;
+    if (!in || !std::getline(in, line) || line.rfind("frame\tms\tphase", 0) != 0) {
+        error = path + ": not a capture log";
+        return false;
+    }
+    frames.clear();
+    while (std::getline(in, line)) {
+        std::istringstream fields(line);
+        LoggedFrame f;
+        double ms = 0;
+        if (!(fields >> f.index >> ms >> f.phase)) {
+            error = path + ": a line that is not a frame: " + line;
+            return false;
+        }
+        frames.push_back(f);
+    }
+    return true;
+}
+
+std::vector<int> framesOfPhase(const std::vector<LoggedFrame>& frames, const std::string& phase) {
+    std::vector<int> out;
+    for (const LoggedFrame& f : frames)
+        if (f.phase == phase) out.push_back(f.index);
+    return out;
+}
+
+bool readCapturedFrame(const std::string& dir, int index, RgbImage& image, std::string& error) {
+    char name[32];
+    std::snprintf(name, sizeof name, "frame-%06d.png", index);
+    if (!readPng((std::filesystem::path(dir) / name).string(), image, error)) return false;
+    if (image.width != 320 || image.height != 200) {
+        error = std::string(name) + " is not a 320 x 200 frame";
+        return false;
+    }
+    return true;
+}
+
+std::vector<double> luminanceOf(const RgbImage& image) {
+    std::vector<double> out(static_cast<std::size_t>(image.width * image.height));
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] = relativeLuminance(image.rgb[3 * i], image.rgb[3 * i + 1], image.rgb[3 * i + 2]);
+    return out;
+}
