@@ -4,6 +4,13 @@
 set(VORNITCH_ZIP ${CMAKE_BINARY_DIR}/vornitch-windows.zip)
 set(stage ${CMAKE_BINARY_DIR}/package/vornitch)
 set(programs vornitch vornitch-capture vornitch-pak)
+# Each program carries the manifest (resource type 24, RT_MANIFEST).
+enable_language(RC)
+set(manifest_rc ${CMAKE_BINARY_DIR}/package/manifest.rc)
+file(WRITE ${manifest_rc} "1 24 \"${PROJECT_SOURCE_DIR}/packaging/windows/vornitch.manifest\"\n")
+foreach(program ${programs})
+    target_sources(${program} PRIVATE ${manifest_rc})
+endforeach()
 # The README with Windows line ends, for Notepad.
 set(VERSION ${PROJECT_VERSION})
 set(readme ${CMAKE_BINARY_DIR}/package/README.txt)
