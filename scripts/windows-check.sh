@@ -166,7 +166,7 @@ start=$(seconds)
     sleep 13
     xdotool search --name '^Vornitch$' windowfocus --sync key a
     sleep 12
-) | (cd "$program" && script -qefc "$(printf '%q ' "${wine_run[@]}") cmd /c start /wait /b vornitch.exe" \
+) | (cd "$program" && script -qefc "$(printf '%q ' "${wine_run[@]}") cmd /c start /wait vornitch.exe" \
     "$check/console.txt" >/dev/null 2>&1) || fail "vornitch.exe from a console ended with status $?"
 # The console's own rendering: escape sequences and cursor moves out, blanks aside.
 page=$(tr -d '\r ' <"$check/console.txt" | sed 's/\x1b\[[0-9;?]*[A-Za-z]//g')

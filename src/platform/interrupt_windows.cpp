@@ -36,5 +36,6 @@ extern "C" void onRaisedInterrupt(int) {
 
 void installInterruptHandler() {
     std::signal(SIGINT, onRaisedInterrupt);
+    SetConsoleCtrlHandler(nullptr, FALSE);  // Ctrl+C on, also when started with it off ("start /b")
     SetConsoleCtrlHandler(onControlEvent, TRUE);
 }
