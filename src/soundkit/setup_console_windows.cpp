@@ -120,8 +120,11 @@ SetupOutcome runSetupScreen(SetupState& state) {
     if (shown == page) SetConsoleActiveScreenBuffer(page);
     const bool terminalSequences =
         SetConsoleMode(shown, ENABLE_PROCESSED_OUTPUT | ENABLE_VIRTUAL_TERMINAL_PROCESSING) != 0;
-    CONSOLE_CURSOR_INFO cursor{1, FALSE};
-    SetConsoleCursorInfo(shown, &cursor);
+    CONSOLE_CURSOR_INFO savedCursor{};
+    GetConsoleCursorInfo(shown, &savedCursor);
+    CONSOLE_CURSOR_INFO hidden = savedCursor;
+    hidden.bVisible = FALSE;
+    SetConsoleCursorInfo(shown, &hidden);
 
     while (state.outcome == SetupOutcome::Running) {
         writePage(shown, renderSetupPage(state), terminalSequences);
@@ -131,6 +134,8 @@ SetupOutcome runSetupScreen(SetupState& state) {
     if (shown == page) {
         SetConsoleActiveScreenBuffer(out);
         CloseHandle(page);
+    } else {
+        SetConsoleCursorInfo(out, &savedCursor);
     }
     FlushConsoleInputBuffer(in);  // keys not yet read are dropped
     SetConsoleMode(in, savedInput);
