@@ -70,13 +70,13 @@ build_one() { # NAME VERSION SHA256
     work=$(mktemp -d "$cache/win64/.build-XXXXXX")
     rm -rf "$prefix"
     # shellcheck disable=SC2086  # the options are separate words
-    cmake -S "$src" -B "$work" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_INSTALL_PREFIX="$prefix" $options >"$work.log" 2>&1 &&
-        install_one "$name" "$src" "$work" "$prefix" >>"$work.log" 2>&1 || {
+    if ! cmake -S "$src" -B "$work" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_INSTALL_PREFIX="$prefix" $options >"$work.log" 2>&1 ||
+        ! install_one "$name" "$src" "$work" "$prefix" >>"$work.log" 2>&1; then
         echo "$0: building $name failed; the last lines of $work.log:" >&2
         tail -n 20 "$work.log" >&2
         exit 1
-    }
+    fi
     echo "$stamp" >"$prefix/.built"
     rm -rf "$work" "$work.log"
 }
