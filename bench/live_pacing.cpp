@@ -19,7 +19,7 @@
 #include "platform/host.h"
 #include "platform/live.h"
 #include "platform/session.h"
-#include "xvfb_fixture.h"
+#include "xvfb_server.h"
 
 namespace {
 

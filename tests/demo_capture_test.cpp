@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -165,6 +166,55 @@ TEST_F(DemoCapture, WithoutTheSongTheIntroEndsAfterFifteenSeconds) {
     EXPECT_NEAR(15000.0, log[intro.back()].ms, 1000.0 / 70.086 + 0.01);
     EXPECT_EQ(10u, framesOf(log, "main").size());
     for (const LogLine& l : log) ASSERT_EQ(0u, l.position);
+}
+
+// Songs that cannot end the intro or the main scene by themselves, as
+// rirare.xm: refused (no song), cut short, or looping before order 2. Each
+// run ends without a key given, with the credits and status 0.
+TEST_F(DemoCapture, SongsThatCannotEndThePhasesStillEndTheRun) {
+    const std::string fixtures = VORNITCH_FIXTURES_DIR;
+    const auto good = std::filesystem::file_size(kData + "/rirare.xm");
+    const struct {
+        const char* what;
+        std::function<void()> make;
+        bool introByTime;  // the intro ends after its 15 s, not at order 2
+    } cases[] = {
+        {"the song loops before order 2",
+         [fixtures] { std::filesystem::copy_file(fixtures + "/fx-overflow.xm", "rirare.xm"); },
+         true},
+        {"forged headers",
+         [fixtures] {
+             std::filesystem::copy_file(fixtures + "/header-walk-stall.xm", "rirare.xm");
+         },
+         true},
+        {"not an XM file", [] { std::ofstream("rirare.xm") << "just some text\n"; }, true},
+        {"cut short by one byte",
+         [this, good] {
+             std::filesystem::copy_file(kData + "/rirare.xm", "rirare.xm");
+             std::filesystem::resize_file("rirare.xm", good - 1);
+         },
+         false},
+        {"cut in half",
+         [this, good] {
+             std::filesystem::copy_file(kData + "/rirare.xm", "rirare.xm");
+             std::filesystem::resize_file("rirare.xm", good / 2);
+         },
+         false},  // libxmp plays what is there
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove("rirare.xm");
+        c.make();
+        const std::vector<LogLine> log = capture("--seed 2");
+        const auto intro = framesOf(log, "intro");
+        ASSERT_FALSE(intro.empty());
+        const double introEndsMs = log[intro.back()].ms;
+        if (c.introByTime) {
+            EXPECT_NEAR(15000.0, introEndsMs, 1000.0 / 70.086 + 0.01);
+        }
+        EXPECT_GT(framesOf(log, "main").size(), 0u);
+        EXPECT_EQ(64u, framesOf(log, "fade").size());
+    }
 }
 
 // Archives the presentation cannot read cmap2.tga from: every draw from the

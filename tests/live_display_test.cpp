@@ -20,7 +20,7 @@
 #include "platform/sdl_host.h"
 #include "platform/session.h"
 #include "platform/timing.h"
-#include "xvfb_fixture.h"
+#include "xvfb_server.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "pak_fixture.h"
 #include "tool_runner.h"
-#include "xvfb_fixture.h"
+#include "xvfb_server.h"
 
 namespace {
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -161,6 +163,28 @@ TEST_F(LoadPakImage, IndexPointingPastTheArchiveIsReported) {
     const std::string err = load("a.tga");
     EXPECT_TRUE(isEmpty(surface_));
     EXPECT_NE(std::string::npos, err.find("offset 5000")) << err;
+}
+
+TEST_F(LoadPakImage, AnEndlessIndexIsReadNoFurtherThanAnIndexCanReach) {
+    writePak({{"a.tga", makeTga(3, 2, kStored)}});
+    std::filesystem::remove("index.dat");
+    std::filesystem::create_symlink("/dev/zero", "index.dat");
+    const std::string err = load("a.tga");
+    EXPECT_TRUE(isEmpty(surface_));
+    EXPECT_NE(std::string::npos,
+              err.find("no such entry in the first 65536 records of index.dat, which is longer "
+                       "than an index of a 30-byte archive can be"))
+        << err;
+    EXPECT_EQ(1, std::count(err.begin(), err.end(), '\n')) << err;
+}
+
+TEST_F(LoadPakImage, AnEntryBeforeTheEndOfAnOverlongIndexStillLoads) {
+    writePak({{"a.tga", makeTga(3, 2, kStored)}});
+    Bytes index = indexRecord("a.tga", 30);
+    index.resize(index.size() + (std::size_t{1} << 21), 0);  // 2 MiB of junk after it
+    writeFile("index.dat", index);
+    EXPECT_EQ("", load("a.tga"));
+    EXPECT_EQ(kConverted, loaded());
 }
 
 }  // namespace

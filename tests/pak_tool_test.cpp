@@ -1,10 +1,12 @@
 // The archive tool, on the default data set and on archives made here.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include "common/crc32.h"
 #include "pak_fixture.h"
 #include "tool_runner.h"
 
@@ -12,6 +14,36 @@ namespace {
 
 const std::string kPak = VORNITCH_PAK_TOOL;
 const std::string kData = VORNITCH_DATA_DIR;
+const std::string kFixtures = VORNITCH_FIXTURES_DIR;
+
+std::size_t lineCount(const std::string& text) {
+    return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
+}
+
+// A PNG that declares `width` x `height` RGB pixels and holds none of them.
+Bytes pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
+    Bytes png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    auto put32 = [&png](std::uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            png.push_back(static_cast<std::uint8_t>(v >> shift));
+    };
+    auto chunk = [&](const char* type, const Bytes& data) {
+        put32(static_cast<std::uint32_t>(data.size()));
+        const std::size_t typeAt = png.size();
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), data.begin(), data.end());
+        put32(crc32Of(png.data() + typeAt, png.size() - typeAt));
+    };
+    Bytes header;
+    for (std::uint32_t v : {width, height})
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header.push_back(static_cast<std::uint8_t>(v >> shift));
+    for (int b : {8, 2, 0, 0, 0}) header.push_back(static_cast<std::uint8_t>(b));  // 8-bit RGB
+    chunk("IHDR", header);
+    chunk("IDAT", {});
+    chunk("IEND", {});
+    return png;
+}
 
 class PakTool : public InTempDir {};
 
@@ -93,6 +125,83 @@ TEST_F(PakTool, VerifyNamesEachProblem) {
     EXPECT_NE(std::string::npos, r.err.find("given twice")) << r.err;
     EXPECT_NE(std::string::npos, r.err.find("\"tolvik.tga\", which the demo asks for, is missing"))
         << r.err;
+}
+
+TEST_F(PakTool, VerifyReportsAWholeFramePictureOfAnotherSize) {
+    const std::string dir = kFixtures + "/narrow-cmap2";
+    const ToolResult r =
+        runTool(kPak + " verify --index " + dir + "/index.dat --archive " + dir + "/gfx.pak");
+    EXPECT_EQ(1, r.status);
+    EXPECT_NE(std::string::npos,
+              r.err.find("\"cmap2.tga\": the picture is 16 x 200; the presentation needs it "
+                         "320 x 200"))
+        << r.err;
+}
+
+TEST_F(PakTool, ANameHoldingANulByteIsReportedAndNotExtracted) {
+    writePak({{std::string("a\0b.tga", 7), makeTga(1, 1, {0})}, {"ok.tga", makeTga(1, 1, {0})}});
+    ToolResult r = runTool(kPak + " verify");
+    EXPECT_EQ(1, r.status);
+    EXPECT_NE(std::string::npos, r.err.find("entry 0 \"a\\x00b.tga\": the name holds a NUL byte"))
+        << r.err;
+    r = runTool(kPak + " extract --to x");
+    EXPECT_EQ(1, r.status);
+    EXPECT_NE(std::string::npos, r.err.find("\"a\\x00b.tga\" is not extracted")) << r.err;
+    EXPECT_EQ(1u, lineCount(r.err)) << r.err;
+    EXPECT_FALSE(std::filesystem::exists("x/a")) << "the name cut at its NUL";
+    EXPECT_TRUE(std::filesystem::exists("x/ok.tga")) << "the other entries are extracted";
+}
+
+TEST_F(PakTool, ExtractToAPlaceThatCannotBeAFolderSaysSoOnOneLine) {
+    writePak({{"ok.tga", makeTga(1, 1, {0})}});
+    writeFile("file", {1});
+    for (const char* to : {"file", "file/below", "/proc/vornitch-test"}) {
+        const ToolResult r = runTool(kPak + " extract --to " + to);
+        EXPECT_EQ(1, r.status) << to;
+        EXPECT_EQ(0u, r.err.find(std::string("vornitch-pak: cannot make the folder ") + to))
+            << to << ": " << r.err;
+        EXPECT_EQ(1u, lineCount(r.err)) << to << ": " << r.err;
+    }
+}
+
+TEST_F(PakTool, AFailedBuildLeavesTheOldPairAsItWas) {
+    writePak({{"old.tga", makeTga(1, 1, {7})}});
+    const std::string oldIndex = slurp("index.dat");
+    writeFile("new.tga", makeTga(2, 1, {1, 2}));
+    // The index could be written; the archive cannot.
+    const ToolResult r = runTool(kPak + " build --archive missing/gfx.pak new.tga");
+    EXPECT_EQ(1, r.status);
+    EXPECT_NE(std::string::npos, r.err.find("cannot create missing/gfx.pak")) << r.err;
+    EXPECT_EQ(oldIndex, slurp("index.dat"));
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        EXPECT_EQ(std::string::npos, entry.path().string().find(".partial")) << entry.path();
+}
+
+TEST_F(PakTool, AnEndlessIndexIsRefusedOnOneLine) {
+    writePak({{"ok.tga", makeTga(1, 1, {0})}});
+    for (const char* command : {"list", "verify", "extract --to x"}) {
+        const ToolResult r = runTool(kPak + " " + command + " --index /dev/zero");
+        EXPECT_EQ(1, r.status) << command;
+        EXPECT_NE(std::string::npos,
+                  r.err.find("/dev/zero is longer than an index of gfx.pak (20 bytes) can be"))
+            << command << ": " << r.err;
+        EXPECT_EQ(1u, lineCount(r.err)) << command << ": " << r.err;
+    }
+}
+
+TEST_F(PakTool, APictureDeclaringTooManyPixelsIsRefusedBeforeItIsRead) {
+    writeFile("huge.png", pngHeaderOnly(30000, 30000));
+    Bytes tga = makeTga(1, 1, {0});
+    tga[12] = 0x30, tga[13] = 0x75, tga[14] = 0x30, tga[15] = 0x75;  // 30000 x 30000
+    writeFile("huge.tga", tga);
+    for (const char* file : {"huge.png", "huge.tga"}) {
+        const ToolResult r = runTool(kPak + std::string(" build ") + file);
+        EXPECT_EQ(1, r.status) << file;
+        EXPECT_NE(std::string::npos,
+                  r.err.find("30000 x 30000 pixels is more than the 16777216 a picture may have"))
+            << file << ": " << r.err;
+        EXPECT_FALSE(std::filesystem::exists("index.dat")) << file;
+    }
 }
 
 TEST_F(PakTool, EveryCommandHasHelpAndMistakesGoToStandardError) {

@@ -1,12 +1,23 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "common/crc32.h"
 #include "common/png_io.h"
+#include "common/wav_writer.h"
+#include "pak_fixture.h"
+#include "tool_runner.h"
 
 namespace {
+
+std::uint32_t le32(const std::string& bytes, std::size_t at) {
+    std::uint32_t v = 0;
+    for (std::size_t i = 4; i-- > 0;) v = v << 8 | static_cast<std::uint8_t>(bytes[at + i]);
+    return v;
+}
 
 std::uint32_t bytewiseCrc(const std::vector<std::uint8_t>& bytes, std::size_t n) {
     std::uint32_t c = 0xFFFFFFFFu;
@@ -34,6 +45,64 @@ TEST(PngIo, WidensEachChannelToItsFullRange) {
     const std::uint16_t stored[] = {0x7C00, 0x7FFF};
     EXPECT_EQ(stored[1], pixels555From(rgbFrom555(stored, 2, 1))[1]);
     EXPECT_EQ(stored[0], pixels555From(rgbFrom555(stored, 2, 1))[0]);
+}
+
+class WavWriterTest : public InTempDir {};
+
+TEST_F(WavWriterTest, StopsAtWhatItsHeaderCanSayAndStaysValid) {
+    WavWriter wav;
+    ASSERT_TRUE(openWav(wav, "a.wav"));
+    setWavFormat(wav, 44100, 2, 16);
+    wav.maxDataBytes = 10;  // stands in for the 4 GiB a real file reaches
+    const std::vector<std::uint8_t> samples(6, 0x11);
+    EXPECT_TRUE(writeWav(wav, samples.data(), samples.size()));
+    EXPECT_FALSE(writeWav(wav, samples.data(), samples.size()));
+    EXPECT_NE(std::string::npos, wav.error.find("a.wav is full")) << wav.error;
+    EXPECT_FALSE(writeWav(wav, samples.data(), samples.size())) << "nothing more after that";
+    EXPECT_FALSE(finishWav(wav));
+    const std::string file = slurp("a.wav");
+    ASSERT_EQ(44u + 8u, file.size()) << "whole sample frames of 4 bytes, up to the limit";
+    EXPECT_EQ(8u, le32(file, 40));
+    EXPECT_EQ(36u + 8u, le32(file, 4));
+    EXPECT_EQ(44100u, le32(file, 24));
+}
+
+TEST_F(WavWriterTest, TheHeaderSaysWhatReachedTheFileWhenWritesFail) {
+    std::filesystem::create_symlink("/dev/full", "full.wav");
+    WavWriter wav;
+    ASSERT_TRUE(openWav(wav, "full.wav"));  // buffered: the failure shows later
+    setWavFormat(wav, 44100, 2, 16);
+    const std::vector<std::uint8_t> samples(1 << 16, 0x22);
+    while (writeWav(wav, samples.data(), samples.size()) && wav.dataBytes < (1u << 22)) {
+    }
+    EXPECT_FALSE(finishWav(wav));
+    EXPECT_EQ("cannot write full.wav: No space left on device", wav.error);
+}
+
+TEST_F(WavWriterTest, AFileThatCannotBeMadeIsNamed) {
+    WavWriter wav;
+    EXPECT_FALSE(openWav(wav, "missing/a.wav"));
+    EXPECT_EQ("cannot create missing/a.wav: No such file or directory", wav.error);
+}
+
+class PngWriterTest : public InTempDir {};
+
+TEST_F(PngWriterTest, AFailedWriteLeavesNoFileUnderTheName) {
+    const std::uint16_t pixels[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
+    std::string error;
+    ASSERT_TRUE(writePng("ok.png", rgbFrom565(pixels, 2, 2), error)) << error;
+    RgbImage back;
+    ASSERT_TRUE(readPng("ok.png", back, error, 4)) << error;
+    EXPECT_EQ(rgbFrom565(pixels, 2, 2).rgb, back.rgb);
+    EXPECT_FALSE(std::filesystem::exists("ok.png.partial"));
+
+    std::filesystem::create_symlink("/dev/full", "full.png.partial");
+    EXPECT_FALSE(writePng("full.png", rgbFrom565(pixels, 2, 2), error));
+    EXPECT_EQ("cannot write full.png: No space left on device", error);
+    EXPECT_FALSE(std::filesystem::exists("full.png"));
+    EXPECT_FALSE(std::filesystem::is_symlink("full.png.partial"));
+    EXPECT_FALSE(readPng("ok.png", back, error, 3)) << "more pixels than allowed";
+    EXPECT_NE(std::string::npos, error.find("2 x 2 pixels is more than the 3")) << error;
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "assets/file_bytes.h"
 #include "assets/pak_index.h"
 #include "assets/tga_header.h"
 
@@ -16,52 +17,57 @@ void reportFailure(const char* archiveName, const char* imageName, const char* r
     std::fprintf(stderr, "vornitch: %s: %s: %s\n", archiveName, imageName, reason);
 }
 
-bool readWholeFile(const char* name, std::vector<std::uint8_t>& bytes) {
-    std::FILE* file = std::fopen(name, "rb");
-    if (file == nullptr) return false;
-    std::uint8_t chunk[4096];
-    std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    const bool ok = std::ferror(file) == 0;
-    std::fclose(file);
-    return ok;
-}
-
 }  // namespace
 
 void loadPakImage(Surface& surface, const char* archiveName, const char* imageName) {
     if (surface.pixels != nullptr || surface.byteSize != 0) return;
 
-    std::vector<std::uint8_t> index;
-    if (!readWholeFile(kIndexName, index)) {
+    std::FILE* indexFile = std::fopen(kIndexName, "rb");
+    if (indexFile == nullptr) {
         reportFailure(archiveName, imageName, "cannot read the index file index.dat");
         return;
     }
-    const PakLookup lookup = findPakEntry(index.data(), index.size(), imageName);
-    if (!lookup.found) {
-        reportFailure(archiveName, imageName, "no such entry in index.dat");
-        return;
-    }
-
     std::FILE* archive = std::fopen(archiveName, "rb");
     if (archive == nullptr) {
+        std::fclose(indexFile);
         reportFailure(archiveName, imageName, "cannot open the archive");
         return;
     }
     // One cleanup path: every failure below leaves through `fail`.
-    char reason[160] = "";
+    char reason[200] = "";
     Pixel565* pixels = nullptr;
     std::uint8_t headerBytes[kTgaHeaderBytes];
     TgaHeader header;
     std::uint64_t archiveBytes = 0;
     std::uint64_t pixelBytes = 0;
+    std::vector<std::uint8_t> index;
+    bool indexCut = false;
+    PakLookup lookup;
 
     if (std::fseek(archive, 0, SEEK_END) != 0 || std::ftell(archive) < 0) {
         std::snprintf(reason, sizeof reason, "cannot find the archive's length");
         goto fail;
     }
     archiveBytes = static_cast<std::uint64_t>(std::ftell(archive));
+    // The index is read only as far as an index of this archive can reach
+    // (a trailing partial record, never compared, does not count as more).
+    if (!readAtMost(indexFile, pakIndexBytesNeeded(archiveBytes) + kPakRecordBytes - 1, index,
+                    indexCut)) {
+        std::snprintf(reason, sizeof reason, "cannot read the index file index.dat");
+        goto fail;
+    }
+    lookup = findPakEntry(index.data(), index.size(), imageName);
+    if (!lookup.found && indexCut) {
+        std::snprintf(reason, sizeof reason,
+                      "no such entry in the first %zu records of index.dat, which is longer "
+                      "than an index of a %" PRIu64 "-byte archive can be",
+                      index.size() / kPakRecordBytes, archiveBytes);
+        goto fail;
+    }
+    if (!lookup.found) {
+        std::snprintf(reason, sizeof reason, "no such entry in index.dat");
+        goto fail;
+    }
     if (lookup.offset > archiveBytes || archiveBytes - lookup.offset < kTgaHeaderBytes) {
         std::snprintf(reason, sizeof reason,
                       "the entry at offset %" PRIu64
@@ -101,6 +107,7 @@ void loadPakImage(Surface& surface, const char* archiveName, const char* imageNa
         std::snprintf(reason, sizeof reason, "cannot read the pixel block");
         goto fail;
     }
+    std::fclose(indexFile);
     std::fclose(archive);
 
     surface.byteSize = static_cast<std::uint32_t>(pixelBytes);
@@ -113,6 +120,7 @@ void loadPakImage(Surface& surface, const char* archiveName, const char* imageNa
 
 fail:
     std::free(pixels);
+    std::fclose(indexFile);
     std::fclose(archive);
     reportFailure(archiveName, imageName, reason);
 }

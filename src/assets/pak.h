@@ -20,5 +20,6 @@
 // On any failure (a file missing, no such entry, a short header or pixel
 // block, a width or height of 0 or less) the Surface stays empty, nothing
 // stays allocated, and one line on standard error names the archive, the
-// image and the reason.
+// image and the reason. The index is read no further than an index of the
+// archive can need (pakIndexBytesNeeded), so an endless one is harmless.
 void loadPakImage(Surface& surface, const char* archiveName, const char* imageName);

@@ -2,6 +2,13 @@
 
 #include <cstring>
 
+#include "assets/tga_header.h"
+
+std::uint64_t pakIndexBytesNeeded(std::uint64_t archiveBytes) {
+    const std::uint64_t records = archiveBytes / kTgaHeaderBytes;
+    return (records > kPakIndexFloorRecords ? records : kPakIndexFloorRecords) * kPakRecordBytes;
+}
+
 PakIndexEntry readPakRecord(const std::uint8_t* bytes) {
     PakIndexEntry entry{};
     std::memcpy(entry.name, bytes, kPakNameBytes);

@@ -23,6 +23,17 @@ struct PakLookup {
     std::uint64_t offset = 0;
 };
 
+// How much of an index readers read for an archive of `archiveBytes` bytes.
+// Every entry is a TGA image, at least its 18-byte header, so the archive
+// holds at most archiveBytes / 18 entries of one 16-byte record each; and
+// however small (or cut short) the archive, an index of up to
+// kPakIndexFloorRecords records is read in full, so that each entry of a
+// damaged archive is still reported as what it is. An endless index.dat (a
+// link to /dev/zero, say) is read no further. A trailing partial record is
+// never compared, so readers may take up to kPakRecordBytes - 1 bytes more.
+constexpr std::uint64_t kPakIndexFloorRecords = 65536;
+std::uint64_t pakIndexBytesNeeded(std::uint64_t archiveBytes);
+
 // The record at `bytes` (16 of them): its name field as stored and its size.
 PakIndexEntry readPakRecord(const std::uint8_t* bytes);
 

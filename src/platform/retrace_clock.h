@@ -9,7 +9,6 @@
 
 constexpr std::uint64_t kUnitsPerRetrace = 1000000;
 constexpr std::uint64_t kUnitsPerMs = 70086;
-constexpr double kRefreshHz = 70.086;
 
 // The start of the first retrace strictly after `now`.
 constexpr std::uint64_t nextRetrace(std::uint64_t now) {

@@ -22,11 +22,29 @@
 namespace {
 
 constexpr const char* kArchive = "gfx.pak";
-// Without music the song's position never moves; the intro then ends on a
-// key or after this long.
+// Without music the song's position never moves (and a song that loops before
+// order 2 never gets there); the intro then ends on a key or after this long.
 constexpr std::uint64_t kSilentIntroMs = 15000;
 
 DemoPhase phase = DemoPhase::StartUp;
+
+// The song's progress as the presentation reads it: the furthest order seen,
+// and whether it has since gone back to an earlier one (a loop). A song that
+// loops before order 2 never ends the intro, and one that loops before
+// order 7 never ends the main scene.
+struct SongProgress {
+    std::int32_t furthestOrder = 0;
+    bool turnedBack = false;
+};
+SongProgress songProgress;
+
+std::uint16_t readSongPosition() {
+    const std::uint16_t position = musicPosition();
+    const std::int32_t order = position >> 8;
+    if (order < songProgress.furthestOrder) songProgress.turnedBack = true;
+    if (order > songProgress.furthestOrder) songProgress.furthestOrder = order;
+    return position;
+}
 bool seedGiven = false;
 std::uint32_t givenSeed = 0;
 std::function<void(std::uint64_t)> mainSceneFrameHook;
@@ -75,11 +93,10 @@ void loadImages(DemoState& s) {
 // Returns false when a quit was requested.
 bool runIntro(DemoState& s) {
     phase = DemoPhase::Intro;
-    const bool silent = !musicPlaying();
     const std::uint64_t startMs = elapsedMs();
     std::int32_t order = 0;
     do {
-        order = musicPosition() >> 8;
+        order = readSongPosition() >> 8;
         drawOpaque(s.tolvikImage, s.sceneFrame, 100, 30);
         const std::int32_t w = vornitch::rand() % 128;
         drawBlended(s.sceneFrame, w, s.screenFrame, 0);
@@ -87,6 +104,8 @@ bool runIntro(DemoState& s) {
         showFrame(s.screenFrame);
         clearSurface(s.screenFrame);
         if (quitRequested()) return false;
+        // A song that cannot end the intro: as without music.
+        const bool silent = !musicPlaying() || songProgress.turnedBack;
         if (silent && (keyPressed() != 0 || elapsedMs() - startMs >= kSilentIntroMs)) break;
     } while (order < 2);
     return true;
@@ -101,7 +120,7 @@ bool runMainScene(DemoState& s) {
         if (sceneEnded) break;
         if (quitRequested()) return false;
         // One reading gives both, so order and row come from the same tick.
-        const std::uint16_t position = musicPosition();
+        const std::uint16_t position = readSongPosition();
         const std::int32_t order = position >> 8;
         const std::int32_t rowBits = position & 0x7F;
         if (order == 7 && rowBits != 0) sceneEnded = true;
@@ -166,6 +185,7 @@ int runDemo() {
     phase = DemoPhase::StartUp;
     DemoState state;
     setUpDemoState(state);
+    songProgress = SongProgress{};
     startMusic("rirare.xm", 1);
     buildTrigTables();
     if (!quitRequested()) setVideoMode(kVideoMode320x200x16);
@@ -183,6 +203,10 @@ int runDemo() {
     }
     shutDown(state);
     return 0;
+}
+
+bool songHasTurnedBack() {
+    return songProgress.turnedBack;
 }
 
 DemoPhase currentDemoPhase() {

@@ -21,6 +21,11 @@ int runDemo();
 DemoPhase currentDemoPhase();
 const char* demoPhaseName(DemoPhase phase);
 
+// Whether the song has gone back to an earlier order since this run began (a
+// loop): such a song never reaches an order beyond those it has played, so
+// it cannot end the intro or the main scene.
+bool songHasTurnedBack();
+
 // Seeds the random numbers with `seed` instead of the time (capture).
 void setDemoSeed(std::uint32_t seed);
 

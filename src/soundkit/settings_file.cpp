@@ -5,6 +5,7 @@
 #include <fstream>
 #include <system_error>
 
+#include "assets/file_bytes.h"
 #include "soundkit/settings_text.h"
 
 namespace {
@@ -23,15 +24,17 @@ SettingsFileResult loadSoundSettingsFile(const std::string& path, SoundSettings&
         error = path + " is not a file";
         return SettingsFileResult::Broken;
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string text(kMaxSettingsFileBytes + 1, '\0');
-    in.read(&text[0], static_cast<std::streamsize>(text.size()));
-    if (in.bad()) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::vector<std::uint8_t> bytes;
+    bool cut = false;
+    const bool read = file != nullptr && readAtMost(file, kMaxSettingsFileBytes, bytes, cut);
+    if (file != nullptr) std::fclose(file);
+    if (!read) {
         error = path + " cannot be read";
         return SettingsFileResult::Broken;
     }
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxSettingsFileBytes || text.find('\0') != std::string::npos) {
+    const std::string text(bytes.begin(), bytes.end());
+    if (cut || text.find('\0') != std::string::npos) {
         error = path + " is not a sound settings file";
         return SettingsFileResult::Broken;
     }

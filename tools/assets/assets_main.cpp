@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/picture_names.h"
 #include "assets/pictures.h"
 #include "assets/song.h"
 #include "assets/text_render.h"
@@ -75,15 +76,16 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(out, ec);
     if (!png.empty()) std::filesystem::create_directories(png, ec);
 
-    struct Picture {
+    struct DrawnPicture {
         const char* name;
         Canvas canvas;
         Dither dither = Dither::ordered;
     };
-    std::vector<Picture> pictures = {
-        {"j1.tga", drawJ1()},         {"j2.tga", drawJ2()},
-        {"j3.tga", drawJ3()},         {"cmap2.tga", drawCmap2(), Dither::none},
-        {"velkor.tga", drawVelkor()}, {"tolvik.tga", drawTolvik()},
+    auto named = [](Picture picture) { return pictureName(picture).fileName; };
+    std::vector<DrawnPicture> pictures = {
+        {named(Picture::J1), drawJ1()},         {named(Picture::J2), drawJ2()},
+        {named(Picture::J3), drawJ3()},         {named(Picture::Cmap2), drawCmap2(), Dither::none},
+        {named(Picture::Velkor), drawVelkor()}, {named(Picture::Tolvik), drawTolvik()},
     };
     std::string error;
     for (int i = 0; i < 7; ++i) {
@@ -92,13 +94,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "vornitch-assets: %s\n", error.c_str());
             return 1;
         }
-        static const char* names[7] = {"write1.tga", "write2.tga", "write3.tga", "write4.tga",
-                                       "write5.tga", "write6.tga", "write7.tga"};
-        pictures.push_back({names[i], drawTextLine(mask, i)});
+        const auto write = static_cast<Picture>(static_cast<int>(Picture::Write1) + i);
+        pictures.push_back({named(write), drawTextLine(mask, i)});
     }
 
     std::vector<PakBuildEntry> entries;
-    for (const Picture& p : pictures) {
+    for (const DrawnPicture& p : pictures) {
         const std::vector<std::uint16_t> pixels = to555(p.canvas, p.dither);
         entries.push_back({p.name, makeTga(p.canvas.width, p.canvas.height, pixels)});
         if (!png.empty()) {

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "capture/capture_options.h"
+#include "capture/capture_signals.h"
 #include "common/crc32.h"
 #include "common/png_io.h"
 #include "common/spawn.h"
@@ -24,16 +26,22 @@
 #include "platform/display_memory.h"
 #include "platform/headless.h"
 #include "platform/retrace_clock.h"
+#include "platform/session.h"
 #include "sequence/demo.h"
 #include "soundkit/capture.h"
 
 namespace {
 
 constexpr std::uint64_t kUnitsPerSecond = kUnitsPerMs * 1000;
+// Without a song nothing ends the main scene but a key, and a capture has
+// no one to press it: unless --key-at says otherwise, a key comes at the
+// top of this main-scene frame, 60 s at 70.086 Hz.
+constexpr std::uint64_t kSilentMainSceneFrames = 4206;
 
 struct Capture {
     CaptureOptions options;
     std::FILE* log = nullptr;
+    bool logFailed = false;
     WavWriter wav;
     std::string wavPath;
     bool wavFailed = false;
@@ -50,25 +58,37 @@ struct Capture {
     std::string pngError;
 };
 
+// One line for a failed output; the presentation then stops at the next
+// frame boundary, since the capture can no longer be whole.
+void reportFailure(const std::string& message) {
+    std::fprintf(stderr, "vornitch-capture: %s\n", message.c_str());
+    requestQuit();
+}
+
 void writeAudio(Capture& c, const std::uint8_t* bytes, std::size_t n) {
-    if (c.wavPath.empty() || c.wavFailed) return;
-    if (c.wav.file == nullptr) {
+    if (c.wav.file == nullptr || c.wavFailed) return;
+    if (c.wav.rateHz == 0) {
         const CaptureFormat format = kitCaptureFormat();
-        if (!openWav(c.wav, c.wavPath, format.rateHz, format.channels, format.bitsPerSample)) {
-            std::fprintf(stderr, "vornitch-capture: cannot write %s\n", c.wavPath.c_str());
-            c.wavFailed = true;
-            return;
-        }
+        setWavFormat(c.wav, format.rateHz, format.channels, format.bitsPerSample);
     }
-    writeWav(c.wav, bytes, n);
+    if (!writeWav(c.wav, bytes, n)) {
+        c.wavFailed = true;
+        reportFailure(c.wav.error);
+    }
+}
+
+// Ends the encoder after a failed write and says how it ended.
+void reportEncoderEnd(Capture& c) {
+    c.videoFailed = true;
+    const int status = finishProgram(c.encoder);
+    reportFailure("ffmpeg, encoding " + c.options.videoFile + ", ended before the last frame" +
+                  (status >= 0 ? " (exit status " + std::to_string(status) + ")" : std::string()) +
+                  "; no video is written");
 }
 
 void sendToEncoder(Capture& c, const std::uint8_t* picture) {
     if (c.videoFailed) return;
-    if (!feedProgram(c.encoder, picture, kDisplayBytes)) {
-        std::fprintf(stderr, "vornitch-capture: the video encoder stopped taking frames\n");
-        c.videoFailed = true;
-    }
+    if (!feedProgram(c.encoder, picture, kDisplayBytes)) reportEncoderEnd(c);
 }
 
 // The held picture fills the refreshes from the one it was presented in up
@@ -79,19 +99,23 @@ void emitHeldPicture(Capture& c, std::uint64_t untilRefresh) {
 }
 
 void writeFrame(Capture& c, const HeadlessFrame& frame) {
-    if (c.log != nullptr)
-        std::fprintf(c.log, "%" PRIu64 "\t%.3f\t%s\t%04X\t%08X\n", frame.index,
-                     msFromUnits(frame.timeUnits), demoPhaseName(currentDemoPhase()),
-                     musicPosition(), crc32Of(frame.displayBytes, kDisplayBytes));
+    if (c.log != nullptr && !c.logFailed &&
+        (std::fprintf(c.log, "%" PRIu64 "\t%.3f\t%s\t%04X\t%08X\n", frame.index,
+                      msFromUnits(frame.timeUnits), demoPhaseName(currentDemoPhase()),
+                      musicPosition(), crc32Of(frame.displayBytes, kDisplayBytes)) < 0 ||
+         std::ferror(c.log) != 0)) {
+        c.logFailed = true;
+        reportFailure("cannot write " + c.options.logFile + ": " + std::strerror(errno));
+    }
     const auto* pixels = reinterpret_cast<const std::uint16_t*>(frame.displayBytes);
     if (!c.options.outDir.empty() && frame.index % c.options.every == 0 && c.pngError.empty()) {
         char name[64];
         std::snprintf(name, sizeof name, "frame-%06" PRIu64 ".png", frame.index);
         writePng((std::filesystem::path(c.options.outDir) / name).string(),
                  rgbFrom565(pixels, kFrameWidth, kFrameHeight), c.pngError);
-        if (!c.pngError.empty()) std::fprintf(stderr, "vornitch-capture: %s\n", c.pngError.c_str());
+        if (!c.pngError.empty()) reportFailure(c.pngError);
     }
-    if (c.encoder.stdinFd >= 0) {
+    if (c.encoder.stdinFd >= 0 && !c.videoFailed) {
         const std::uint64_t refresh = frame.timeUnits / kUnitsPerRetrace;
         emitHeldPicture(c, refresh);
         std::memcpy(c.heldPicture.data(), frame.displayBytes, kDisplayBytes);
@@ -103,7 +127,6 @@ void writeFrame(Capture& c, const HeadlessFrame& frame) {
 }
 
 bool startVideo(Capture& c) {
-    c.videoOnlyPath = c.options.videoFile + ".video.mkv";
     c.encoder =
         spawnProgram({"ffmpeg",      "-y",       "-loglevel",     "error",
                       "-f",          "rawvideo", "-pixel_format", "rgb565le",
@@ -116,21 +139,116 @@ bool startVideo(Capture& c) {
 }
 
 bool finishVideo(Capture& c) {
+    if (c.videoFailed) {  // already reported
+        std::remove(c.videoOnlyPath.c_str());
+        return false;
+    }
     // The last picture stays up to the end of the soundtrack.
     emitHeldPicture(c, std::max(c.heldFromRefresh + 1,
                                 (headlessNowUnits() + kUnitsPerRetrace - 1) / kUnitsPerRetrace));
-    if (finishProgram(c.encoder) != 0 || c.videoFailed) {
-        std::fprintf(stderr, "vornitch-capture: ffmpeg could not encode the frames\n");
+    if (c.videoFailed) {
+        std::remove(c.videoOnlyPath.c_str());
         return false;
     }
-    SpawnedProcess mux =
-        spawnProgram({"ffmpeg", "-y", "-loglevel", "error", "-i", c.videoOnlyPath, "-i", c.wavPath,
-                      "-c:v", "copy", "-c:a", "aac", "-b:a", "192k", c.options.videoFile},
-                     false);
+    if (finishProgram(c.encoder) != 0) {
+        std::fprintf(stderr, "vornitch-capture: ffmpeg could not encode the frames of %s\n",
+                     c.options.videoFile.c_str());
+        std::remove(c.videoOnlyPath.c_str());
+        return false;
+    }
+    SpawnedProcess mux = spawnProgram(
+        {"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-i", c.videoOnlyPath, "-i", c.wavPath,
+         "-c:v", "copy", "-c:a", "aac", "-b:a", "192k", c.options.videoFile},
+        false);
     const bool ok = finishProgram(mux) == 0;
     std::remove(c.videoOnlyPath.c_str());
-    if (!ok) std::fprintf(stderr, "vornitch-capture: ffmpeg could not add the soundtrack\n");
+    if (!ok)
+        std::fprintf(stderr, "vornitch-capture: ffmpeg could not add the soundtrack to %s\n",
+                     c.options.videoFile.c_str());
     return ok;
+}
+
+// Every output is made or proven makeable before the run starts, so a name
+// that cannot be written is refused on one line instead of after the work.
+bool prepareOutputs(Capture& c) {
+    if (!c.options.videoFile.empty()) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(c.options.videoFile, ec)) {
+            std::fprintf(stderr, "vornitch-capture: cannot create %s: it is a folder\n",
+                         c.options.videoFile.c_str());
+            return false;
+        }
+        // ffmpeg writes the picture beside the video first: a file made
+        // there and removed again proves the folder takes files.
+        c.videoOnlyPath = c.options.videoFile + ".video.mkv";
+        std::FILE* probe = std::fopen(c.videoOnlyPath.c_str(), "wb");
+        if (probe == nullptr) {
+            std::fprintf(stderr, "vornitch-capture: cannot create %s: %s\n",
+                         c.options.videoFile.c_str(), std::strerror(errno));
+            return false;
+        }
+        std::fclose(probe);
+        std::remove(c.videoOnlyPath.c_str());
+    }
+    if (!c.options.outDir.empty()) {
+        std::error_code ec;
+        std::filesystem::create_directories(c.options.outDir, ec);
+        if (ec) {
+            std::fprintf(stderr, "vornitch-capture: cannot create %s: %s\n",
+                         c.options.outDir.c_str(), ec.message().c_str());
+            return false;
+        }
+        c.wavPath = (std::filesystem::path(c.options.outDir) / "audio.wav").string();
+    } else if (!c.options.videoFile.empty()) {
+        c.wavPath = c.options.videoFile + ".audio.wav";
+    }
+    if (!c.wavPath.empty() && !openWav(c.wav, c.wavPath)) {
+        std::fprintf(stderr, "vornitch-capture: %s\n", c.wav.error.c_str());
+        if (c.wav.file != nullptr) std::fclose(c.wav.file);
+        std::remove(c.wavPath.c_str());
+        return false;
+    }
+    if (!c.options.logFile.empty()) {
+        c.log = std::fopen(c.options.logFile.c_str(), "wb");  // the same bytes on every system
+        const bool ok = c.log != nullptr &&
+                        std::fputs("frame\tms\tphase\tposition\tcrc32\n", c.log) >= 0 &&
+                        std::fflush(c.log) == 0;
+        if (!ok) {
+            std::fprintf(stderr, "vornitch-capture: cannot %s %s: %s\n",
+                         c.log == nullptr ? "create" : "write", c.options.logFile.c_str(),
+                         std::strerror(errno));
+            if (c.log != nullptr) std::fclose(c.log);
+            if (c.wav.file != nullptr) {
+                std::fclose(c.wav.file);
+                std::remove(c.wavPath.c_str());
+            }
+            return false;
+        }
+    }
+    return true;
+}
+
+// The main-scene frame hook: the key of --key-at, or, when no song is
+// playing or the song has looped without ending the scene, the key that ends
+// the main scene a minute in.
+void scriptKey(const Capture& c, std::uint64_t frame) {
+    if (c.options.keyAt) {
+        if (frame == *c.options.keyAt) headlessPressKey();
+        return;
+    }
+    static bool announced = false;
+    if (frame == 0) announced = false;
+    const bool playing = musicPlaying();
+    if (playing && !songHasTurnedBack()) return;
+    if (!announced) {
+        std::fprintf(stderr,
+                     "vornitch-capture: %s, so a key ends the main scene at its frame %" PRIu64
+                     " (60 s in); --key-at N picks another frame\n",
+                     playing ? "the song loops without reaching order 7" : "no song is playing",
+                     kSilentMainSceneFrames);
+        announced = true;
+    }
+    if (frame == kSilentMainSceneFrames) headlessPressKey();
 }
 
 }  // namespace
@@ -153,26 +271,8 @@ int main(int argc, char** argv) {
                      "package ffmpeg)\n");
         return 1;
     }
-    std::error_code ec;
-    if (!c.options.outDir.empty()) {
-        std::filesystem::create_directories(c.options.outDir, ec);
-        if (ec) {
-            std::fprintf(stderr, "vornitch-capture: cannot create %s: %s\n",
-                         c.options.outDir.c_str(), ec.message().c_str());
-            return 1;
-        }
-        c.wavPath = (std::filesystem::path(c.options.outDir) / "audio.wav").string();
-    } else if (!c.options.videoFile.empty()) {
-        c.wavPath = c.options.videoFile + ".audio.wav";
-    }
-    if (!c.options.logFile.empty()) {
-        c.log = std::fopen(c.options.logFile.c_str(), "wb");  // the same bytes on every system
-        if (c.log == nullptr) {
-            std::fprintf(stderr, "vornitch-capture: cannot write %s\n", c.options.logFile.c_str());
-            return 1;
-        }
-        std::fputs("frame\tms\tphase\tposition\tcrc32\n", c.log);
-    }
+    installCaptureSignals();
+    if (!prepareOutputs(c)) return 1;
     if (!c.options.videoFile.empty() && !startVideo(c)) {
         std::fprintf(stderr, "vornitch-capture: ffmpeg did not start\n");
         return 1;
@@ -185,29 +285,32 @@ int main(int argc, char** argv) {
         [](std::uint64_t, std::uint64_t to) { kitCaptureAdvance(to, kUnitsPerSecond); });
     headlessSetFrameSink([&c](const HeadlessFrame& frame) { writeFrame(c, frame); });
     setDemoSeed(c.options.seed ? *c.options.seed : static_cast<std::uint32_t>(std::time(nullptr)));
-    if (c.options.keyAt) {
-        const std::uint64_t keyAt = *c.options.keyAt;
-        setMainSceneFrameHook([keyAt](std::uint64_t frame) {
-            if (frame == keyAt) headlessPressKey();
-        });
-    }
+    setMainSceneFrameHook([&c](std::uint64_t frame) { scriptKey(c, frame); });
 
     runDemo();
 
+    // Every file is finished, whether the run went to its end or stopped.
     if (c.progress) std::fputs("\n", stderr);
-    bool ok = c.pngError.empty() && !c.wavFailed;
-    if (!c.wavPath.empty()) {
-        if (c.wav.file == nullptr && !c.wavFailed) {
+    bool ok = c.pngError.empty() && !c.wavFailed && !c.logFailed;
+    if (c.wav.file != nullptr) {
+        if (c.wav.rateHz == 0) {
             const CaptureFormat format = kitCaptureFormat();
-            ok = openWav(c.wav, c.wavPath, format.rateHz, format.channels, format.bitsPerSample) &&
-                 ok;
+            setWavFormat(c.wav, format.rateHz, format.channels, format.bitsPerSample);
         }
-        ok = finishWav(c.wav) && ok;
+        if (!finishWav(c.wav) && !c.wavFailed) {
+            std::fprintf(stderr, "vornitch-capture: %s\n", c.wav.error.c_str());
+            ok = false;
+        }
     }
-    if (c.log != nullptr) ok = std::fclose(c.log) == 0 && ok;
+    if (c.log != nullptr && std::fclose(c.log) != 0 && !c.logFailed) {
+        std::fprintf(stderr, "vornitch-capture: cannot write %s: %s\n", c.options.logFile.c_str(),
+                     std::strerror(errno));
+        ok = false;
+    }
     if (!c.options.videoFile.empty()) {
         ok = finishVideo(c) && ok;
         if (c.options.outDir.empty()) std::remove(c.wavPath.c_str());
     }
-    return ok ? 0 : 1;
+    if (!ok) return 1;
+    return captureStopSignal() != 0 ? 128 + captureStopSignal() : 0;
 }

@@ -18,8 +18,12 @@ const char* const kCaptureUsage =
     "                frame, ms, phase, position, crc32\n"
     "  --seed N      seed of the random numbers (default: the time, as the demo does)\n"
     "  --key-at N    a key press waits from the top of main-scene frame N (0 ends the\n"
-    "                main scene before it draws)\n"
-    "  --help        this text\n";
+    "                main scene before it draws); with no song playing, nothing else\n"
+    "                ends the main scene, and the key comes a minute into it\n"
+    "  --help        this text\n"
+    "Every output is made before the run starts, or the run is refused. Ctrl+C or\n"
+    "SIGTERM stops at the next frame and finishes every file (exit status 130 or 143;\n"
+    "a second one ends at once); a failed write stops it too, with exit status 1.\n";
 
 namespace {
 

@@ -1,10 +1,17 @@
 #include "common/pak_writer.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <limits>
 #include <set>
 
+#include "assets/file_bytes.h"
 #include "assets/pak_index.h"
 #include "assets/tga_header.h"
+#include "common/partial_file.h"
 
 std::string pakNameProblem(const std::string& name) {
     if (name.empty()) return "an entry name cannot be empty";
@@ -60,34 +67,98 @@ std::vector<std::uint8_t> makeTga(int width, int height,
     return bytes;
 }
 
-bool writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
-                std::string& error) {
+std::string pictureSizeProblem(std::uint64_t width, std::uint64_t height) {
+    const std::string size = std::to_string(width) + " x " + std::to_string(height);
+    if (width == 0 || height == 0) return "a picture of " + size + " pixels has nothing in it";
+    if (width > 32767 || height > 32767) return size + " pixels: a side is longer than 32767";
+    if (width * height > kMaxPicturePixels)
+        return size + " pixels is more than the " + std::to_string(kMaxPicturePixels) +
+               " a picture may have";
+    return "";
+}
+
+namespace {
+
+std::string reasonNow() {
+    return std::strerror(errno);
+}
+
+// Writes `bytes` to `path` and, with `sync`, to the disk itself before the
+// file is closed. Errors name the file as `shownName`.
+bool writeFile(const std::string& path, const std::string& shownName,
+               const std::vector<std::uint8_t>& bytes, bool sync, std::string& error) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) {
-        error = "cannot create " + path;
+        error = "cannot create " + shownName + ": " + reasonNow();
         return false;
     }
-    const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (std::fclose(f) != 0 || !ok) {
-        error = "cannot write " + path;
-        return false;
+    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
+    if (ok && sync) ok = fsync(fileno(f)) == 0;
+    std::string reason = ok ? "" : reasonNow();
+    if (std::fclose(f) != 0 && ok) {
+        ok = false;
+        reason = reasonNow();
     }
+    if (!ok) error = "cannot write " + shownName + ": " + reason;
+    return ok;
+}
+
+}  // namespace
+
+bool writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
+                std::string& error) {
+    return writeFile(path, path, bytes, false, error);
+}
+
+bool writeFilesTogether(const std::vector<OutputFile>& files, std::string& error) {
+    auto discardAll = [&files]() {
+        for (const OutputFile& f : files) discardPartial(f.path);
+    };
+    for (const OutputFile& f : files) {
+        if (!writeFile(partialName(f.path), f.path, *f.bytes, true, error)) {
+            discardAll();
+            return false;
+        }
+    }
+    for (const OutputFile& f : files)
+        if (!commitPartial(f.path, error)) {
+            discardAll();
+            return false;
+        }
     return true;
 }
 
 bool readBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error) {
+    bool cut = false;
+    return readBytesUpTo(path, std::numeric_limits<std::uint64_t>::max(), bytes, cut, error);
+}
+
+bool readBytesUpTo(const std::string& path, std::uint64_t maxBytes,
+                   std::vector<std::uint8_t>& bytes, bool& cut, std::string& error) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (f == nullptr) {
-        error = "cannot open " + path;
+        error = "cannot open " + path + ": " + reasonNow();
         return false;
     }
     bytes.clear();
-    std::uint8_t chunk[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(chunk, 1, sizeof chunk, f)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + n);
-    const bool ok = std::ferror(f) == 0;
+    const bool ok = readAtMost(f, maxBytes, bytes, cut);
+    if (!ok) error = "cannot read " + path + ": " + reasonNow();
     std::fclose(f);
-    if (!ok) error = "cannot read " + path;
     return ok;
+}
+
+bool fileLength(const std::string& path, std::uint64_t& bytes, std::string& error) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) {
+        error = "cannot open " + path + ": " + reasonNow();
+        return false;
+    }
+    const long end = std::fseek(f, 0, SEEK_END) == 0 ? std::ftell(f) : -1;
+    std::fclose(f);
+    if (end < 0) {
+        error = "cannot find the length of " + path;
+        return false;
+    }
+    bytes = static_cast<std::uint64_t>(end);
+    return true;
 }

@@ -24,6 +24,30 @@ bool buildPak(const std::vector<PakBuildEntry>& entries, std::vector<std::uint8_
 std::vector<std::uint8_t> makeTga(int width, int height,
                                   const std::vector<std::uint16_t>& pixels555);
 
+// The most pixels the tools take for one picture: 256 whole frames, far
+// beyond any picture the presentation shows. A header that declares more
+// (30000 x 30000, say) is refused before anything is allocated for it.
+constexpr std::uint64_t kMaxPicturePixels = 4096 * 4096;
+// Why a picture of `width` x `height` cannot be an entry (a side of 0 or
+// less, or more than 32767, which the TGA header holds as a signed 16-bit
+// number; more than kMaxPicturePixels); empty when it can.
+std::string pictureSizeProblem(std::uint64_t width, std::uint64_t height);
+
 bool writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
                 std::string& error);
 bool readBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::string& error);
+// Reads at most `maxBytes` of `path`; `cut` tells whether it holds more.
+bool readBytesUpTo(const std::string& path, std::uint64_t maxBytes,
+                   std::vector<std::uint8_t>& bytes, bool& cut, std::string& error);
+// The length of `path` as a reader that seeks to its end sees it.
+bool fileLength(const std::string& path, std::uint64_t& bytes, std::string& error);
+
+struct OutputFile {
+    std::string path;
+    const std::vector<std::uint8_t>* bytes;
+};
+// Writes every file under a temporary name in its own folder and renames
+// them into place only once all are complete, so that a failure leaves the
+// files there were before (an index and its archive stay a pair). False with
+// `error` naming the file; no temporary file is left behind.
+bool writeFilesTogether(const std::vector<OutputFile>& files, std::string& error);

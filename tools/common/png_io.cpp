@@ -2,14 +2,14 @@
 
 #include <png.h>
 
+#include <cerrno>
+#include <csetjmp>
 #include <cstdio>
-#include <memory>
+#include <cstring>
+
+#include "common/partial_file.h"
 
 namespace {
-
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
 
 std::uint8_t widen5(unsigned v) {
     return static_cast<std::uint8_t>((v << 3) | (v >> 2));
@@ -18,27 +18,35 @@ std::uint8_t widen6(unsigned v) {
     return static_cast<std::uint8_t>((v << 2) | (v >> 4));
 }
 
-}  // namespace
+// libpng reports a failure here instead of on standard error; the reason
+// (errno of the failed write) is kept for the one line the caller prints.
+struct PngWriteFailure {
+    int errorNumber = 0;
+};
 
-bool writePng(const std::string& path, const RgbImage& image, std::string& error) {
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) {
-        error = "cannot create " + path;
-        return false;
-    }
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+extern "C" void onPngError(png_structp png, png_const_charp) {
+    auto* failure = static_cast<PngWriteFailure*>(png_get_error_ptr(png));
+    if (failure->errorNumber == 0) failure->errorNumber = errno != 0 ? errno : EIO;
+    png_longjmp(png, 1);
+}
+
+extern "C" void onPngWarning(png_structp, png_const_charp) {}
+
+// Writes the PNG to `file`; false when libpng or a write failed.
+bool writePngTo(std::FILE* file, const RgbImage& image, PngWriteFailure& failure) {
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, onPngError, onPngWarning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
         png_destroy_write_struct(&png, nullptr);
-        error = "out of memory";
+        failure.errorNumber = ENOMEM;
         return false;
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        error = "cannot write " + path;
         return false;
     }
-    png_init_io(png, file.get());
+    png_init_io(png, file);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
                  static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
@@ -52,11 +60,47 @@ bool writePng(const std::string& path, const RgbImage& image, std::string& error
     return true;
 }
 
-bool readPng(const std::string& path, RgbImage& image, std::string& error) {
+}  // namespace
+
+bool writePng(const std::string& path, const RgbImage& image, std::string& error) {
+    const std::string partial = partialName(path);
+    std::FILE* file = std::fopen(partial.c_str(), "wb");
+    if (file == nullptr) {
+        error = "cannot create " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    errno = 0;
+    PngWriteFailure failure;
+    bool ok = writePngTo(file, image, failure);
+    if (ok && std::fflush(file) != 0) {
+        failure.errorNumber = errno;
+        ok = false;
+    }
+    if (std::fclose(file) != 0 && ok) {
+        failure.errorNumber = errno;
+        ok = false;
+    }
+    if (!ok) {
+        error = "cannot write " + path + ": " + std::strerror(failure.errorNumber);
+        discardPartial(path);
+        return false;
+    }
+    return commitPartial(path, error);
+}
+
+bool readPng(const std::string& path, RgbImage& image, std::string& error,
+             std::uint64_t maxPixels) {
     png_image reader{};
     reader.version = PNG_IMAGE_VERSION;
     if (png_image_begin_read_from_file(&reader, path.c_str()) == 0) {
         error = path + ": " + reader.message;
+        return false;
+    }
+    // Checked on the header alone, before the pixels are given any memory.
+    if (std::uint64_t{reader.width} * reader.height > maxPixels) {
+        error = path + ": " + std::to_string(reader.width) + " x " + std::to_string(reader.height) +
+                " pixels is more than the " + std::to_string(maxPixels) + " a picture may have";
+        png_image_free(&reader);
         return false;
     }
     reader.format = PNG_FORMAT_RGB;

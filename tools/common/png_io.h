@@ -12,10 +12,14 @@ struct RgbImage {
     std::vector<std::uint8_t> rgb;  // width * height * 3, top row first
 };
 
-// False with `error` set when the file cannot be written.
+// Written under a temporary name and renamed once complete, so `path` is
+// never a partial PNG. False with `error` (one line naming the file) when
+// it cannot be written.
 bool writePng(const std::string& path, const RgbImage& image, std::string& error);
 // Reads any PNG libpng can read, as 8-bit RGB (alpha dropped, grey widened).
-bool readPng(const std::string& path, RgbImage& image, std::string& error);
+// A PNG whose header declares more than `maxPixels` pixels is refused
+// before anything is allocated for them.
+bool readPng(const std::string& path, RgbImage& image, std::string& error, std::uint64_t maxPixels);
 
 // 5:6:5 little-endian pixels to RGB, each channel widened by repeating its top bits.
 RgbImage rgbFrom565(const std::uint16_t* pixels, int width, int height);

@@ -3,6 +3,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <sstream>
 
@@ -32,6 +34,11 @@ SpawnedProcess spawnProgram(const std::vector<std::string>& args, bool feedStdin
         return process;
     }
     if (pid == 0) {
+        // Its own process group: Ctrl+C in the terminal goes to us alone,
+        // and we end its input at a frame boundary. It gets the default
+        // SIGPIPE back, which we ignore.
+        setpgid(0, 0);
+        std::signal(SIGPIPE, SIG_DFL);
         if (feedStdin) {
             dup2(fds[0], STDIN_FILENO);
             close(fds[0]);
@@ -55,6 +62,7 @@ bool feedProgram(SpawnedProcess& process, const void* bytes, std::size_t size) {
     const auto* next = static_cast<const char*>(bytes);
     while (size > 0) {
         const ssize_t n = write(process.stdinFd, next, size);
+        if (n < 0 && errno == EINTR) continue;
         if (n <= 0) return false;
         next += n;
         size -= static_cast<std::size_t>(n);

@@ -15,7 +15,8 @@ struct SpawnedProcess {
 // Whether `program` is found on PATH.
 bool programOnPath(const std::string& program);
 
-// Starts `args[0]` found on PATH with `args`; with `feedStdin`, a pipe to
+// Starts `args[0]` found on PATH with `args`, in a process group of its own
+// (so a Ctrl+C meant for us does not reach it); with `feedStdin`, a pipe to
 // its standard input is opened. pid -1 on failure.
 SpawnedProcess spawnProgram(const std::vector<std::string>& args, bool feedStdin);
 

@@ -1,20 +1,48 @@
 // wav_writer.h - a PCM WAV file written as the samples come; the header's
 // sizes are filled in when it is finished.
+//
+// Usage:
+//     WavWriter wav;
+//     if (!openWav(wav, "audio.wav")) fail(wav.error);
+//     setWavFormat(wav, 44100, 2, 16);
+//     if (!writeWav(wav, bytes, n)) fail(wav.error);   // failed, or full
+//     if (!finishWav(wav)) fail(wav.error);
+//
+// The header's sizes are 32-bit: a WAV file holds at most kWavMaxDataBytes
+// of samples. A write that would go past that keeps the whole sample frames
+// that fit, and the file stays valid. The finished header always says what
+// the file really holds, even after a write failed (a full disk, say).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
+constexpr std::uint64_t kWavHeaderBytes = 44;
+// The RIFF size field counts 36 header bytes plus the samples.
+constexpr std::uint64_t kWavMaxDataBytes = 0xFFFFFFFFu - 36;
+
 struct WavWriter {
     std::FILE* file = nullptr;
-    std::uint64_t dataBytes = 0;
+    std::string path;
+    std::uint64_t dataBytes = 0;  // handed to the file so far
+    std::uint64_t maxDataBytes = kWavMaxDataBytes;
     int rateHz = 0;
     int channels = 0;
     int bitsPerSample = 0;
+    // The first failure, naming the file ("cannot write X: reason"); empty
+    // while all is well.
+    std::string error;
 };
 
-bool openWav(WavWriter& wav, const std::string& path, int rateHz, int channels, int bitsPerSample);
-void writeWav(WavWriter& wav, const std::uint8_t* bytes, std::size_t count);
-// Writes the final sizes and closes; false if anything failed on the way.
+// Creates the file with a provisional header; false with `error` set.
+bool openWav(WavWriter& wav, const std::string& path);
+// The format the samples come in; it may be set or changed up to the finish.
+void setWavFormat(WavWriter& wav, int rateHz, int channels, int bitsPerSample);
+// Appends samples; false once the file has failed or is full (`error` says
+// which). Nothing more is written after that.
+bool writeWav(WavWriter& wav, const std::uint8_t* bytes, std::size_t count);
+// Writes the header for what the file holds and closes it; false if anything
+// failed on the way (`error` keeps the first failure).
 bool finishWav(WavWriter& wav);

@@ -51,7 +51,7 @@ BoxCuts countBoxCuts(const ScenePictures& pictures, int frames, int memoryFrames
         cutThisFrame = false;
         const ScenePlaces p = nextScenePlaces(path);
         draw(pictures.velkor, 1, p.velkorX, p.velkorY);
-        draw(pictures.j[p.jImage - 1], 2, p.jX, p.jY);  // the three take turns in one place
+        draw(pictures.j[p.jImage], 2, p.jX, p.jY);  // the three take turns in one place
         if (cutThisFrame) {
             ++cuts.framesWithCuts;
             if (cuts.firstFrameWithCut < 0) cuts.firstFrameWithCut = frame;

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "graphics/frame_geometry.h"
 #include "measure/luminance.h"
 
 bool readCaptureLog(const std::string& path, std::vector<LoggedFrame>& frames, std::string& error) {
@@ -38,8 +39,9 @@ std::vector<int> framesOfPhase(const std::vector<LoggedFrame>& frames, const std
 bool readCapturedFrame(const std::string& dir, int index, RgbImage& image, std::string& error) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06d.png", index);
-    if (!readPng((std::filesystem::path(dir) / name).string(), image, error)) return false;
-    if (image.width != 320 || image.height != 200) {
+    if (!readPng((std::filesystem::path(dir) / name).string(), image, error, kFramePixels))
+        return false;
+    if (image.width != kFrameWidth || image.height != kFrameHeight) {
         error = std::string(name) + " is not a 320 x 200 frame";
         return false;
     }

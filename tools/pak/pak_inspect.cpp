@@ -1,14 +1,45 @@
 #include "pak/pak_inspect.h"
 
+#include <cstdio>
 #include <set>
 
 #include "assets/pak_index.h"
+#include "assets/picture_names.h"
 #include "assets/tga_header.h"
+#include "graphics/frame_geometry.h"
 
-const char* const kDemoImageNames[13] = {"j1.tga",     "j2.tga",     "j3.tga",     "cmap2.tga",
-                                         "velkor.tga", "tolvik.tga", "write1.tga", "write2.tga",
-                                         "write3.tga", "write4.tga", "write5.tga", "write6.tga",
-                                         "write7.tga"};
+std::string printableName(const std::string& name) {
+    std::string shown;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte < 0x7F && byte != '\\') {
+            shown += c;
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02X", byte);
+            shown += escaped;
+        }
+    }
+    return shown;
+}
+
+std::string extractNameProblem(const std::string& name) {
+    if (name.empty()) return "it has no name";
+    if (name.find('\0') != std::string::npos) return "its name holds a NUL byte";
+    if (name.find('/') != std::string::npos) return "its name holds a '/'";
+    if (name == "." || name == "..") return "its name is a folder's";
+    return "";
+}
+
+namespace {
+
+const PictureName* presentationPicture(const std::string& name) {
+    for (const PictureName& picture : kPictureNames)
+        if (name == picture.fileName) return &picture;
+    return nullptr;
+}
+
+}  // namespace
 
 PakInspection inspectPak(const std::vector<std::uint8_t>& index,
                          const std::vector<std::uint8_t>& archive) {
@@ -29,10 +60,14 @@ PakInspection inspectPak(const std::vector<std::uint8_t>& index,
         e.size = record.size;
         e.offset = offset;
         offset += e.size;
-        const std::string where = "entry " + std::to_string(r) + " \"" + e.name + "\"";
+        const std::string where =
+            "entry " + std::to_string(r) + " \"" + printableName(e.name) + "\"";
         if (e.name.find('*') != std::string::npos)
             result.problems.push_back(where + ": '*' inside the name");
-        if (!seen.insert(e.name).second)
+        if (e.name.find('\0') != std::string::npos)
+            result.problems.push_back(where + ": the name holds a NUL byte");
+        const bool firstOfItsName = seen.insert(e.name).second;
+        if (!firstOfItsName)
             result.problems.push_back(where +
                                       ": the name is given twice; only the first is ever read");
         if (e.offset + kTgaHeaderBytes > archive.size() || e.size < kTgaHeaderBytes) {
@@ -58,6 +93,14 @@ PakInspection inspectPak(const std::vector<std::uint8_t>& index,
                 result.problems.push_back(where + ": runs past the end of the archive");
             else
                 e.readable = true;
+            // The first record of a name is the one the presentation reads.
+            const PictureName* picture = presentationPicture(e.name);
+            if (e.readable && firstOfItsName && picture != nullptr && picture->fullFrame &&
+                (e.width != kFrameWidth || e.height != kFrameHeight))
+                result.problems.push_back(
+                    where + ": the picture is " + std::to_string(e.width) + " x " +
+                    std::to_string(e.height) + "; the presentation needs it " +
+                    std::to_string(kFrameWidth) + " x " + std::to_string(kFrameHeight));
             if (header.idLength != 0 || header.colorMapType != 0 || header.imageType != 2 ||
                 header.pixelDepth != 16)
                 result.problems.push_back(
@@ -68,9 +111,9 @@ PakInspection inspectPak(const std::vector<std::uint8_t>& index,
     if (offset < archive.size())
         result.problems.push_back("the archive holds " + std::to_string(archive.size() - offset) +
                                   " bytes after its last entry");
-    for (const char* name : kDemoImageNames)
-        if (seen.count(name) == 0)
-            result.problems.push_back(std::string("\"") + name +
+    for (const PictureName& picture : kPictureNames)
+        if (seen.count(picture.fileName) == 0)
+            result.problems.push_back(std::string("\"") + picture.fileName +
                                       "\", which the demo asks for, is missing");
     return result;
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 struct InspectedEntry {
-    std::string name;  // without the '*' padding
+    std::string name;  // without the '*' padding, as stored (it may hold any byte)
     std::uint32_t size = 0;
     std::uint64_t offset = 0;
     int width = 0;
@@ -23,5 +23,9 @@ struct PakInspection {
 PakInspection inspectPak(const std::vector<std::uint8_t>& index,
                          const std::vector<std::uint8_t>& archive);
 
-// The thirteen names the presentation asks for.
-extern const char* const kDemoImageNames[13];
+// `name` fit to print: a byte outside printable ASCII (a NUL, say) as \xNN.
+std::string printableName(const std::string& name);
+
+// Why an entry of this name cannot become a file (empty, a folder's name,
+// a '/' or a NUL byte in it); empty when it can.
+std::string extractNameProblem(const std::string& name);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/pak_index.h"
 #include "common/pak_writer.h"
 #include "common/png_io.h"
 #include "pak/pak_inspect.h"
@@ -20,8 +21,9 @@ const char* const kUsage =
     "  build FILE...             a new index and archive from TGA or PNG files, in the\n"
     "                            order given; an entry is named after its file (a PNG\n"
     "                            file x.png becomes x.tga, converted to 16-bit 5:5:5)\n"
-    "  verify                    checks every entry's header and extent, and that the\n"
-    "                            thirteen pictures the demo asks for are there\n"
+    "  verify                    checks every entry's header and extent, that the\n"
+    "                            thirteen pictures the demo asks for are there, and\n"
+    "                            that those it shows as a whole frame are 320 x 200\n"
     "--index and --archive default to index.dat and gfx.pak in the current directory.\n"
     "vornitch-pak COMMAND --help tells more of one command.\n";
 
@@ -39,29 +41,58 @@ int fail(const std::string& message) {
     return 1;
 }
 
-bool load(const Options& o, std::vector<std::uint8_t>& index, std::vector<std::uint8_t>& archive,
-          std::string& error) {
-    return readBytes(o.index, index, error) && readBytes(o.archive, archive, error);
+struct LoadedPak {
+    std::vector<std::uint8_t> index;
+    std::vector<std::uint8_t> archive;
+};
+
+// Reads the archive, then as much of the index as an index of that archive
+// can need: neither file, endless or huge, is read past that. An index that
+// goes on further is not one of this archive, and is refused on one line.
+bool load(const Options& o, LoadedPak& pak, std::string& error) {
+    std::uint64_t archiveBytes = 0;
+    bool cut = false;
+    // With both missing, the index is the one named.
+    std::vector<std::uint8_t> firstByte;
+    if (!readBytesUpTo(o.index, 0, firstByte, cut, error) ||
+        !fileLength(o.archive, archiveBytes, error) ||
+        !readBytesUpTo(o.archive, archiveBytes, pak.archive, cut, error))
+        return false;
+    const std::uint64_t indexBytes = pakIndexBytesNeeded(pak.archive.size());
+    if (!readBytesUpTo(o.index, indexBytes + kPakRecordBytes - 1, pak.index, cut, error))
+        return false;
+    if (cut) {
+        error = o.index + " is longer than an index of " + o.archive + " (" +
+                std::to_string(pak.archive.size()) + " bytes) can be: it goes on past " +
+                std::to_string(indexBytes / kPakRecordBytes) + " records";
+        return false;
+    }
+    return true;
 }
 
 int list(const Options& o) {
-    std::vector<std::uint8_t> index, archive;
+    LoadedPak pak;
     std::string error;
-    if (!load(o, index, archive, error)) return fail(error);
-    const PakInspection inspection = inspectPak(index, archive);
+    if (!load(o, pak, error)) return fail(error);
+    const PakInspection inspection = inspectPak(pak.index, pak.archive);
     std::printf("%-12s %10s %10s  %s\n", "name", "size", "offset", "width x height");
     for (const InspectedEntry& e : inspection.entries)
-        std::printf("%-12s %10u %10llu  %d x %d\n", e.name.c_str(), e.size,
+        std::printf("%-12s %10u %10llu  %d x %d\n", printableName(e.name).c_str(), e.size,
                     static_cast<unsigned long long>(e.offset), e.width, e.height);
     return 0;
 }
 
 int extract(const Options& o) {
-    std::vector<std::uint8_t> index, archive;
+    LoadedPak pak;
     std::string error;
-    if (!load(o, index, archive, error)) return fail(error);
-    const PakInspection inspection = inspectPak(index, archive);
-    std::filesystem::create_directories(o.to);
+    if (!load(o, pak, error)) return fail(error);
+    const PakInspection inspection = inspectPak(pak.index, pak.archive);
+    const std::vector<std::uint8_t>& archive = pak.archive;
+    std::error_code ec;
+    std::filesystem::create_directories(o.to, ec);
+    if (ec || !std::filesystem::is_directory(o.to))
+        return fail("cannot make the folder " + o.to + ": " +
+                    (ec ? ec.message() : std::string("a file of that name is in the way")));
     int status = 0;
     std::vector<std::string> wanted = o.names;
     for (const InspectedEntry& e : inspection.entries) {
@@ -75,8 +106,12 @@ int extract(const Options& o) {
                 }
             if (!asked) continue;
         }
-        if (!e.readable || e.name.empty() || e.name.find('/') != std::string::npos ||
-            e.name == "." || e.name == "..") {
+        const std::string nameProblem = extractNameProblem(e.name);
+        if (!nameProblem.empty()) {
+            status = fail("\"" + printableName(e.name) + "\" is not extracted: " + nameProblem);
+            continue;
+        }
+        if (!e.readable) {
             status = fail("\"" + e.name + "\" cannot be extracted (see vornitch-pak verify)");
             continue;
         }
@@ -114,9 +149,10 @@ int build(const Options& o) {
         DecodedTga image;
         if (extension == ".png") {
             RgbImage rgb;
-            if (!readPng(file, rgb, error)) return fail(error);
-            if (rgb.width > 32767 || rgb.height > 32767)
-                return fail(file + ": larger than 32767 pixels a side");
+            if (!readPng(file, rgb, error, kMaxPicturePixels)) return fail(error);
+            const std::string problem = pictureSizeProblem(static_cast<std::uint64_t>(rgb.width),
+                                                           static_cast<std::uint64_t>(rgb.height));
+            if (!problem.empty()) return fail(file + ": " + problem);
             image.width = rgb.width;
             image.height = rgb.height;
             image.pixels555 = pixels555From(rgb);
@@ -133,16 +169,16 @@ int build(const Options& o) {
     }
     std::vector<std::uint8_t> index, archive;
     if (!buildPak(entries, index, archive, error)) return fail(error);
-    if (!writeBytes(o.index, index, error) || !writeBytes(o.archive, archive, error))
-        return fail(error);
+    // Both complete before either replaces what is there.
+    if (!writeFilesTogether({{o.index, &index}, {o.archive, &archive}}, error)) return fail(error);
     return 0;
 }
 
 int verify(const Options& o) {
-    std::vector<std::uint8_t> index, archive;
+    LoadedPak pak;
     std::string error;
-    if (!load(o, index, archive, error)) return fail(error);
-    const PakInspection inspection = inspectPak(index, archive);
+    if (!load(o, pak, error)) return fail(error);
+    const PakInspection inspection = inspectPak(pak.index, pak.archive);
     for (const std::string& problem : inspection.problems)
         std::fprintf(stderr, "vornitch-pak: %s\n", problem.c_str());
     if (!inspection.problems.empty()) return 1;
@@ -160,7 +196,8 @@ const char* commandHelp(const std::string& command) {
     if (command == "build")
         return "usage: vornitch-pak build [--index FILE] [--archive FILE] FILE...\n"
                "Names longer than twelve characters, names with '*' and a name given twice are\n"
-               "refused; nothing is written then.\n";
+               "refused; nothing is written then. Both files are written under temporary names\n"
+               "and take the place of the old pair only once both are complete.\n";
     if (command == "verify")
         return "usage: vornitch-pak verify [--index FILE] [--archive FILE]\n"
                "Exits with status 1 and one line per problem when anything is wrong.\n";

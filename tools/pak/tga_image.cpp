@@ -1,6 +1,7 @@
 #include "pak/tga_image.h"
 
 #include "assets/tga_header.h"
+#include "common/pak_writer.h"
 #include "common/png_io.h"
 
 bool decodeTga(const std::vector<std::uint8_t>& bytes, DecodedTga& image, std::string& error) {
@@ -21,6 +22,12 @@ bool decodeTga(const std::vector<std::uint8_t>& bytes, DecodedTga& image, std::s
     }
     if (header.width <= 0 || header.height <= 0) {
         error = "TGA size " + std::to_string(header.width) + " x " + std::to_string(header.height);
+        return false;
+    }
+    const std::string sizeProblem = pictureSizeProblem(static_cast<std::uint64_t>(header.width),
+                                                       static_cast<std::uint64_t>(header.height));
+    if (!sizeProblem.empty()) {
+        error = sizeProblem;
         return false;
     }
     const std::uint64_t colourMapLength = static_cast<std::uint64_t>(bytes[5] | bytes[6] << 8);

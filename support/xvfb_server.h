@@ -1,9 +1,8 @@
-// xvfb_fixture.h - a private X server for tests that open real windows.
-// Where none can be started the test is skipped with the reason, never
-// passed silently.
+// xvfb_server.h - a private X server for programs that open real windows
+// (the window tests and the live benchmark). It picks a free display itself,
+// so servers started side by side are never shared.
 #pragma once
 
-#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/types.h>
 #include <sys/wait.h>
