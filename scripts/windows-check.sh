@@ -77,6 +77,30 @@ for run in "--seed 1" "--seed 42" "--seed 7 --key-at 100" "--seed 3 --every 100 
 done
 echo "captures compared with the native ones: $(took "$start")"
 
+# Ctrl+C (here SIGINT, which Wine hands to a console program as the console's
+# control event) stops a capture at a frame: status 130, every file whole.
+mkdir -p "$check/stopped"
+cp "$program"/{rirare.xm,index.dat,gfx.pak} "$check/stopped/"
+(cd "$check/stopped" && exec "${wine_run[@]}" "$program/vornitch-capture.exe" --seed 1 --out frames \
+    --every 1 --log log.tsv >out.txt 2>err.txt) &
+capture_pid=$!
+sleep 1.5
+kill -INT "$capture_pid" 2>/dev/null || true
+status=0
+wait "$capture_pid" || status=$?
+wav=$check/stopped/frames/audio.wav
+wav_bytes=$(stat -c %s "$wav" 2>/dev/null || echo 0)
+le32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
+if [[ $status -ne 130 ]]; then
+    fail "vornitch-capture.exe stopped by Ctrl+C: status $status, not 130"
+elif [[ $(tail -c 1 "$check/stopped/log.tsv" | od -An -c | tr -d ' ') != '\n' ]]; then
+    fail "vornitch-capture.exe stopped by Ctrl+C: the log ends in a broken line"
+elif [[ $wav_bytes -lt 44 || $(le32 "$wav" 4) -ne $((wav_bytes - 8)) || $(le32 "$wav" 40) -ne $((wav_bytes - 44)) ]]; then
+    fail "vornitch-capture.exe stopped by Ctrl+C: the WAV header does not say what the file holds"
+else
+    echo "vornitch-capture.exe stopped by Ctrl+C after $(($(wc -l <"$check/stopped/log.tsv") - 1)) frames: status 130, log and WAV whole"
+fi
+
 # 3. The program in a window on a private X server, started from the
 #    unpacked folder as a double-click starts it (no console: no setup page).
 xvfb_display=""
@@ -166,7 +190,7 @@ start=$(seconds)
     sleep 13
     xdotool search --name '^Vornitch$' windowfocus --sync key a
     sleep 12
-) | (cd "$program" && script -qefc "$(printf '%q ' "${wine_run[@]}") cmd /c start /wait vornitch.exe" \
+) | (cd "$program" && script -qefc "$(printf '%q ' "${wine_run[@]}") cmd /c start /b /wait vornitch.exe" \
     "$check/console.txt" >/dev/null 2>&1) || fail "vornitch.exe from a console ended with status $?"
 # The console's own rendering: escape sequences and cursor moves out, blanks aside.
 page=$(tr -d '\r ' <"$check/console.txt" | sed 's/\x1b\[[0-9;?]*[A-Za-z]//g')
