@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets everything up, builds the programs and the default data files (not the
-# tests and benchmarks), and runs the presentation on them in a window with
-# sound. Data files of your own (rirare.xm, index.dat, gfx.pak) in
-# VORNITCH_DATA are used instead. Arguments are passed on to vornitch.
+# tests and benchmarks), and runs the presentation in a window with sound.
+# Arguments are passed on to vornitch (--data DIR for data files of your own;
+# VORNITCH_DATA works too). Without them it plays the data the build made.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
@@ -15,6 +15,6 @@ if ! { cmake -S . -B build && cmake --build build -j "$(nproc)" --target vornitc
     exit 1
 fi
 rm -f "$log"
-data="${VORNITCH_DATA:-build/data}"
-cd "$data"
-exec "$OLDPWD/build/src/vornitch" "$@"
+data=()
+[[ -z "${VORNITCH_DATA:-}" ]] && data=(--data build/data)
+exec build/src/vornitch "${data[@]}" "$@"
