@@ -9,6 +9,10 @@
 
 #ifdef _WIN32
 #include <windows.h>
+
+#include "common/spawn.h"
+#include "pak_fixture.h"
+#include "tool_runner.h"
 #endif
 
 namespace {
@@ -52,6 +56,30 @@ TEST(WindowsCommandLine, TheSystemSplitsItBackIntoTheSameArguments) {
         EXPECT_EQ(args[static_cast<std::size_t>(i)], std::string(got.begin(), got.end())) << line;
     }
     LocalFree(split);
+}
+
+// Started through CreateProcess: its exit status comes back, and what is fed
+// to its standard input arrives whole and unchanged.
+class SpawnWindows : public InTempDir {};
+
+TEST_F(SpawnWindows, ProgramsRunWithTheirStatusAndTheirInput) {
+    EXPECT_TRUE(programOnPath("cmd"));
+    EXPECT_FALSE(programOnPath("no-such-program-here"));
+
+    SpawnedProcess exiting = spawnProgram({"cmd", "/c", "exit 7"}, false);
+    ASSERT_GT(exiting.pid, 0);
+    EXPECT_EQ(7, finishProgram(exiting));
+
+    const std::string input = "line one\r\nline \"two\"\r\n";
+    SpawnedProcess fed = spawnProgram({"cmd", "/c", "more > fed.txt"}, true);
+    ASSERT_GE(fed.stdinFd, 0);
+    EXPECT_TRUE(feedProgram(fed, input.data(), input.size()));
+    EXPECT_EQ(0, finishProgram(fed));
+    EXPECT_EQ(input, slurp("fed.txt"));
+
+    SpawnedProcess missing = spawnProgram({"no-such-program-here"}, true);
+    EXPECT_EQ(-1, missing.pid);
+    EXPECT_EQ(-1, finishProgram(missing));
 }
 #endif
 

@@ -58,8 +58,11 @@ SpawnedProcess spawnProgram(const std::vector<std::string>& args, bool feedStdin
     startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION info{};
-    const BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0,
-                                        nullptr, nullptr, &startup, &info);
+    // A process group of its own: a Ctrl+C in the console is ours alone, and
+    // we end its input at a frame boundary.
+    const BOOL started =
+        CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+                       CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup, &info);
     if (feedStdin) CloseHandle(readEnd);
     if (started == 0) {
         if (feedStdin) CloseHandle(writeEnd);
