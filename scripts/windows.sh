@@ -40,6 +40,8 @@ cmake --build build -j "$jobs" --target default_assets vornitch-capture
 prefixes=$(bash scripts/windows-deps.sh)
 flags=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake "-DCMAKE_PREFIX_PATH=$prefixes"
     "-DVORNITCH_PREMADE_DATA_DIR=$PWD/build/data" -DVORNITCH_BENCH=OFF)
+# The test programs are built (and listed, which runs them) only where Wine runs them.
+if $check; then flags+=(-DVORNITCH_TESTS=ON); else flags+=(-DVORNITCH_TESTS=OFF); fi
 [[ "${CI:-}" == "true" ]] && flags+=(-DVORNITCH_WERROR=ON)
 cmake -S . -B build-windows "${flags[@]}" >/dev/null
 cmake --build build-windows -j "$jobs"
