@@ -4,14 +4,8 @@ install(FILES ${VORNITCH_DATA_DIR}/rirare.xm ${VORNITCH_DATA_DIR}/index.dat
               ${VORNITCH_DATA_DIR}/gfx.pak
         DESTINATION ${CMAKE_INSTALL_DATADIR}/vornitch)
 
-# The icon is the emblem of the intro, taken out of the default archive as a PNG.
+# The icon (made beside the default data, tools/CMakeLists.txt).
 set(VORNITCH_ICON_DIR ${CMAKE_BINARY_DIR}/icon)
-add_custom_command(
-    OUTPUT ${VORNITCH_ICON_DIR}/tolvik.png
-    COMMAND vornitch-pak extract --index ${VORNITCH_DATA_DIR}/index.dat
-            --archive ${VORNITCH_DATA_DIR}/gfx.pak --to ${VORNITCH_ICON_DIR} tolvik.tga
-    DEPENDS vornitch-pak ${VORNITCH_DATA_DIR}/index.dat ${VORNITCH_DATA_DIR}/gfx.pak
-    COMMENT "Making the icon")
 
 # Man pages, with the version and data folder filled in, compressed as Debian wants them.
 set(VORNITCH_MAN_DIR ${CMAKE_BINARY_DIR}/man)
@@ -30,10 +24,8 @@ add_custom_command(
     OUTPUT ${CMAKE_BINARY_DIR}/changelog.gz
     COMMAND gzip -9nc ${PROJECT_SOURCE_DIR}/packaging/changelog > ${CMAKE_BINARY_DIR}/changelog.gz
     DEPENDS ${PROJECT_SOURCE_DIR}/packaging/changelog)
-add_custom_target(install_extras ALL
-    DEPENDS ${VORNITCH_ICON_DIR}/tolvik.png ${VORNITCH_MAN_PAGES} ${CMAKE_BINARY_DIR}/changelog.gz)
-# The data files are made in another folder: a file dependency alone does not order the build.
-add_dependencies(install_extras default_assets)
+add_custom_target(install_extras ALL DEPENDS ${VORNITCH_MAN_PAGES} ${CMAKE_BINARY_DIR}/changelog.gz)
+add_dependencies(install_extras default_icon)
 
 install(FILES ${VORNITCH_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${VORNITCH_ICON_DIR}/tolvik.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps
