@@ -1,13 +1,21 @@
-// The whole default presentation captured headless, frames hashed but not
-// written: how many times faster than real time it runs. Each run sets up
+// The whole default presentation captured headless: frames hashed as for
+// --log (how many times faster than real time it runs), and every frame
+// written as a PNG as --out does, on as many workers as the process may
+// use (`taskset -c 0-3 ./capture_bench` for four cores). Each run sets up
 // and tears down its own frames and pictures, so the runs are alike.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cinttypes>
+#include <cstdio>
 #include <filesystem>
+#include <map>
+#include <string>
 
 #include "common/crc32.h"
+#include "common/png_frames.h"
 #include "graphics/frame_geometry.h"
+#include "platform/cpu_cores.h"
 #include "platform/headless.h"
 #include "platform/retrace_clock.h"
 #include "sequence/demo.h"
@@ -43,18 +51,64 @@ void BM_CaptureWholeDemo(benchmark::State& state) {
 
 BENCHMARK(BM_CaptureWholeDemo)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BM_CaptureEveryFramePng(benchmark::State& state) {
+    std::filesystem::current_path(VORNITCH_DATA_DIR);
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "vornitch-capture-bench";
+    kitUseCapture([](const std::uint8_t*, std::size_t) {});
+    setDemoSeed(1);
+    const int workers = usableCpuCores();
+    std::uint64_t frames = 0;
+    for (auto _ : state) {
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        PngFramesHandle png = startPngFrames(workers, FrameShape{});
+        headlessReset();
+        headlessSetClockListener(
+            [](std::uint64_t, std::uint64_t to) { kitCaptureAdvance(to, kUnitsPerMs * 1000); });
+        headlessSetFrameSink([&](const HeadlessFrame& f) {
+            char name[64];
+            std::snprintf(name, sizeof name, "frame-%06" PRIu64 ".png", f.index);
+            queuePngFrame(*png, (folder / name).string(),
+                          reinterpret_cast<const std::uint16_t*>(f.displayBytes));
+        });
+        runDemo();
+        if (!finishPngFrames(*png)) state.SkipWithError(pngFramesError(*png).c_str());
+        frames = headlessFramesPresented();
+    }
+    std::filesystem::remove_all(folder);
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["workers"] = workers;
+}
+
+BENCHMARK(BM_CaptureEveryFramePng)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 class RealTimeReporter : public benchmark::ConsoleReporter {
    public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             const double seconds = run.GetAdjustedRealTime() / 1000.0;
+            seconds_[run.benchmark_name()] = seconds;
             const auto v = run.counters.find("virtual_s");
             if (v != run.counters.end() && seconds > 0)
                 std::printf("\nthe %.1f s presentation captured in %.3f s: %.0f x real time\n",
                             double(v->second), seconds, double(v->second) / seconds);
         }
     }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        const auto logOnly = seconds_.find("BM_CaptureWholeDemo/iterations:3/real_time");
+        const auto png = seconds_.find("BM_CaptureEveryFramePng/iterations:3/real_time");
+        if (logOnly != seconds_.end() && png != seconds_.end() && logOnly->second > 0)
+            std::printf(
+                "every frame as PNG: %.2f s, %.1f x the log-only capture (goal: 4 x on "
+                "4 cores)\n",
+                png->second, png->second / logOnly->second);
+    }
+
+   private:
+    std::map<std::string, double> seconds_;
 };
 
 }  // namespace

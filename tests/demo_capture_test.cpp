@@ -5,6 +5,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -224,10 +225,14 @@ TEST_F(DemoCapture, AnArchiveWithoutAUsableCmap2EndsWithTheCreditsAndStatus0) {
     const struct {
         const char* what;
         std::function<void()> make;
-        const char* says;  // a part of the line about cmap2.tga
+        const char* says;  // a part of the line that names cmap2.tga's problem
     } cases[] = {
-        {"gfx.pak missing", [] { std::filesystem::remove("gfx.pak"); }, "cannot open"},
-        {"gfx.pak empty", [] { std::filesystem::resize_file("gfx.pak", 0); }, "no full image"},
+        {"gfx.pak missing", [] { std::filesystem::remove("gfx.pak"); },
+         "gfx.pak: every picture: cannot open the archive"},
+        {"gfx.pak empty", [] { std::filesystem::resize_file("gfx.pak", 0); },
+         "gfx.pak: every picture: the archive is empty"},
+        {"index.dat empty", [] { std::filesystem::resize_file("index.dat", 0); },
+         "gfx.pak: every picture: index.dat holds no entries"},
         {"gfx.pak cut in half",
          [] { std::filesystem::resize_file("gfx.pak", std::filesystem::file_size("gfx.pak") / 2); },
          "cmap2.tga"},
@@ -236,7 +241,7 @@ TEST_F(DemoCapture, AnArchiveWithoutAUsableCmap2EndsWithTheCreditsAndStatus0) {
              std::filesystem::remove("gfx.pak");
              std::filesystem::create_directory("gfx.pak");
          },
-         "cmap2.tga"},
+         "gfx.pak: every picture: the archive is not a file"},
         {"gfx.pak unreadable",
          [] { std::filesystem::permissions("gfx.pak", std::filesystem::perms::none); },
          "cannot open"},
@@ -271,6 +276,16 @@ TEST_F(DemoCapture, AnArchiveWithoutAUsableCmap2EndsWithTheCreditsAndStatus0) {
         EXPECT_EQ(0, r.status) << r.err;
         EXPECT_NE(std::string::npos, r.out.find("4hour production, very weird.enjoy? :)\n"));
         EXPECT_NE(std::string::npos, r.err.find(c.says)) << r.err;
+        // One line for each problem: cmap2.tga, though loaded twice, is named once.
+        std::size_t cmap2Lines = 0;
+        for (std::size_t at = 0; (at = r.err.find("cmap2.tga", at)) != std::string::npos; ++at)
+            ++cmap2Lines;
+        if (r.err.find("every picture") != std::string::npos) {
+            EXPECT_EQ(0u, cmap2Lines) << r.err;
+            EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
+        } else {
+            EXPECT_EQ(1u, cmap2Lines) << r.err;
+        }
         const std::vector<LogLine> log = readLog("log.tsv");
         EXPECT_EQ(30u, framesOf(log, "main").size());
         EXPECT_EQ(64u, framesOf(log, "fade").size());
@@ -310,12 +325,14 @@ TEST_F(DemoCapture, VideoWithoutFfmpegSaysSo) {
     EXPECT_NE(std::string::npos, r.err.find("needs ffmpeg")) << r.err;
 }
 
-TEST_F(DemoCapture, BadOptionsAreRefusedWithUsage) {
+TEST_F(DemoCapture, BadOptionsAreRefusedOnOneLine) {
     for (const char* options :
          {"", "--every 0 --log x", "--seed -1 --log x", "--frobnicate", "--log"}) {
         const ToolResult r = runTool(kCapture + " " + options);
         EXPECT_EQ(2, r.status) << options;
-        EXPECT_NE(std::string::npos, r.err.find("usage: vornitch-capture")) << options;
+        EXPECT_EQ(0u, r.err.find("vornitch-capture: ")) << options << ": " << r.err;
+        EXPECT_NE(std::string::npos, r.err.find("(--help lists the options)\n")) << r.err;
+        EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << options << ": " << r.err;
     }
     const ToolResult help = runTool(kCapture + " --help");
     EXPECT_EQ(0, help.status);

@@ -3,6 +3,8 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <vector>
 
 #include "assets/file_bytes.h"
@@ -20,17 +22,32 @@ void reportFailure(const char* archiveName, const char* imageName, const char* r
 }  // namespace
 
 void loadPakImage(Surface& surface, const char* archiveName, const char* imageName) {
+    std::string reason;
+    loadPakImage(surface, archiveName, imageName, reason);
+    if (!reason.empty()) reportFailure(archiveName, imageName, reason.c_str());
+}
+
+void loadPakImage(Surface& surface, const char* archiveName, const char* imageName,
+                  std::string& failure) {
+    failure.clear();
     if (surface.pixels != nullptr || surface.byteSize != 0) return;
 
     std::FILE* indexFile = std::fopen(kIndexName, "rb");
     if (indexFile == nullptr) {
-        reportFailure(archiveName, imageName, "cannot read the index file index.dat");
+        failure = "cannot read the index file index.dat";
+        return;
+    }
+    std::error_code ec;
+    if (std::filesystem::exists(archiveName, ec) &&
+        !std::filesystem::is_regular_file(archiveName, ec)) {
+        std::fclose(indexFile);
+        failure = "the archive is not a file";
         return;
     }
     std::FILE* archive = std::fopen(archiveName, "rb");
     if (archive == nullptr) {
         std::fclose(indexFile);
-        reportFailure(archiveName, imageName, "cannot open the archive");
+        failure = "cannot open the archive";
         return;
     }
     // One cleanup path: every failure below leaves through `fail`.
@@ -49,11 +66,19 @@ void loadPakImage(Surface& surface, const char* archiveName, const char* imageNa
         goto fail;
     }
     archiveBytes = static_cast<std::uint64_t>(std::ftell(archive));
+    if (archiveBytes == 0) {
+        std::snprintf(reason, sizeof reason, "the archive is empty");
+        goto fail;
+    }
     // The index is read only as far as an index of this archive can reach
     // (a trailing partial record, never compared, does not count as more).
     if (!readAtMost(indexFile, pakIndexBytesNeeded(archiveBytes) + kPakRecordBytes - 1, index,
                     indexCut)) {
         std::snprintf(reason, sizeof reason, "cannot read the index file index.dat");
+        goto fail;
+    }
+    if (index.size() < kPakRecordBytes) {
+        std::snprintf(reason, sizeof reason, "index.dat holds no entries");
         goto fail;
     }
     lookup = findPakEntry(index.data(), index.size(), imageName);
@@ -122,5 +147,5 @@ fail:
     std::free(pixels);
     std::fclose(indexFile);
     std::fclose(archive);
-    reportFailure(archiveName, imageName, reason);
+    failure = reason;
 }

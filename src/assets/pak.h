@@ -12,6 +12,8 @@
 // Pixel565. The first stored row becomes the top row.
 #pragma once
 
+#include <string>
+
 #include "graphics/surface.h"
 
 // Fills the empty `surface` with the image `imageName` (only its first twelve
@@ -23,3 +25,9 @@
 // image and the reason. The index is read no further than an index of the
 // archive can need (pakIndexBytesNeeded), so an endless one is harmless.
 void loadPakImage(Surface& surface, const char* archiveName, const char* imageName);
+
+// The same, leaving the reason of a failure in `reason` (without the archive
+// and image names; empty when the image was loaded) instead of printing it,
+// for a caller that reports several failures together.
+void loadPakImage(Surface& surface, const char* archiveName, const char* imageName,
+                  std::string& reason);

@@ -4,8 +4,6 @@
 #include <ctime>
 #include <utility>
 
-#include "assets/pak.h"
-#include "assets/picture_names.h"
 #include "graphics/effects.h"
 #include "graphics/frame_geometry.h"
 #include "music/music.h"
@@ -17,11 +15,11 @@
 #include "platform/timing.h"
 #include "sequence/demo_state.h"
 #include "sequence/draw.h"
+#include "sequence/load_pictures.h"
 #include "sequence/scene.h"
 
 namespace {
 
-constexpr const char* kArchive = "gfx.pak";
 // Without music the song's position never moves (and a song that loops before
 // order 2 never gets there); the intro then ends on a key or after this long.
 constexpr std::uint64_t kSilentIntroMs = 15000;
@@ -48,47 +46,6 @@ std::uint16_t readSongPosition() {
 bool seedGiven = false;
 std::uint32_t givenSeed = 0;
 std::function<void(std::uint64_t)> mainSceneFrameHook;
-
-// A picture that must be a whole frame but is not counts as a failed load:
-// one line says so and the Surface is emptied. `reported` keeps the line to
-// one per picture, which is loaded twice.
-void refuseWrongSize(Surface& surface, const PictureName& picture, bool& reported) {
-    if (!picture.fullFrame || surface.pixels == nullptr || holdsFrame(surface)) return;
-    if (!reported)
-        std::fprintf(stderr, "vornitch: %s: %s: the picture is %d x %d; it must be %d x %d\n",
-                     kArchive, picture.fileName, surface.width, surface.height, kFrameWidth,
-                     kFrameHeight);
-    reported = true;
-    releaseSurface(surface);
-}
-
-void loadImages(DemoState& s) {
-    const struct {
-        Surface* surface;
-        Picture picture;
-    } loads[] = {
-        {&s.j1Image, Picture::J1},
-        {&s.j2Image, Picture::J2},
-        {&s.j3Image, Picture::J3},
-        {&s.cmapSource, Picture::Cmap2},
-        {&s.cmapWave, Picture::Cmap2},
-        {&s.velkorImage, Picture::Velkor},
-        {&s.tolvikImage, Picture::Tolvik},
-        {&s.writeImages[0], Picture::Write1},
-        {&s.writeImages[1], Picture::Write2},
-        {&s.writeImages[2], Picture::Write3},
-        {&s.writeImages[3], Picture::Write4},
-        {&s.writeImages[4], Picture::Write5},
-        {&s.writeImages[5], Picture::Write6},
-        {&s.writeImages[6], Picture::Write7},
-    };
-    bool reported[kPictureCount] = {};
-    for (const auto& load : loads) {
-        const PictureName& picture = pictureName(load.picture);
-        loadPakImage(*load.surface, kArchive, picture.fileName);
-        refuseWrongSize(*load.surface, picture, reported[static_cast<std::size_t>(load.picture)]);
-    }
-}
 
 // Returns false when a quit was requested.
 bool runIntro(DemoState& s) {
@@ -192,7 +149,7 @@ int runDemo() {
     if (!quitRequested()) {
         clearSurface(state.sceneFrame);
         clearSurface(state.screenFrame);
-        loadImages(state);
+        loadPictures(state);
         vornitch::srand(seedGiven ? givenSeed : static_cast<std::uint32_t>(std::time(nullptr)));
         state.sinPhase = 0.0f;
         state.cosPhase = 0.0f;

@@ -17,14 +17,18 @@
 
 #include "capture/capture_options.h"
 #include "capture/capture_signals.h"
+#include "capture/capture_sound.h"
+#include "capture/video_rate.h"
 #include "common/crc32.h"
-#include "common/png_io.h"
+#include "common/png_frames.h"
 #include "common/spawn.h"
 #include "common/wav_writer.h"
 #include "graphics/frame_geometry.h"
 #include "music/music.h"
+#include "platform/cpu_cores.h"
 #include "platform/display_memory.h"
 #include "platform/headless.h"
+#include "platform/paths.h"
 #include "platform/retrace_clock.h"
 #include "platform/session.h"
 #include "sequence/demo.h"
@@ -48,13 +52,18 @@ struct Capture {
     SpawnedProcess encoder;
     std::string videoOnlyPath;
     bool videoFailed = false;
-    // The video has one picture per refresh of the display: what display
-    // memory held then. A present is held until the next one, so the still
+    FrameShape videoShape;
+    // Each video frame shows what display memory held at its time
+    // (video_rate.h). A present is held until the next one, so the still
     // stays on screen for its 3.4 s, and of two presents in one refresh the
     // later is what the refresh shows.
     std::vector<std::uint8_t> heldPicture = std::vector<std::uint8_t>(kDisplayBytes, 0);
     std::uint64_t heldFromRefresh = 0;
+    RgbImage heldVideoFrame;  // the held picture as the encoder takes it, once needed
+    bool heldVideoFrameMade = false;
+    std::uint64_t videoFramesSent = 0;
     bool progress = false;
+    PngFramesHandle pngFrames;
     std::string pngError;
 };
 
@@ -86,16 +95,24 @@ void reportEncoderEnd(Capture& c) {
                   "; no video is written");
 }
 
-void sendToEncoder(Capture& c, const std::uint8_t* picture) {
+void sendToEncoder(Capture& c, const std::vector<std::uint8_t>& picture) {
     if (c.videoFailed) return;
-    if (!feedProgram(c.encoder, picture, kDisplayBytes)) reportEncoderEnd(c);
+    if (!feedProgram(c.encoder, picture.data(), picture.size())) reportEncoderEnd(c);
 }
 
-// The held picture fills the refreshes from the one it was presented in up
-// to (not including) `untilRefresh`.
+// The held picture fills the video frames that show refreshes before
+// `untilRefresh` (none, when the next present comes in the same refresh).
 void emitHeldPicture(Capture& c, std::uint64_t untilRefresh) {
-    for (std::uint64_t r = c.heldFromRefresh; r < untilRefresh && !c.videoFailed; ++r)
-        sendToEncoder(c, c.heldPicture.data());
+    while (refreshOfVideoFrame(c.videoFramesSent, c.options.videoRate) < untilRefresh &&
+           !c.videoFailed) {
+        if (!c.heldVideoFrameMade) {
+            c.heldVideoFrame = shapedFrame(
+                reinterpret_cast<const std::uint16_t*>(c.heldPicture.data()), c.videoShape);
+            c.heldVideoFrameMade = true;
+        }
+        sendToEncoder(c, c.heldVideoFrame.rgb);
+        ++c.videoFramesSent;
+    }
 }
 
 void writeFrame(Capture& c, const HeadlessFrame& frame) {
@@ -108,33 +125,76 @@ void writeFrame(Capture& c, const HeadlessFrame& frame) {
         reportFailure("cannot write " + c.options.logFile + ": " + std::strerror(errno));
     }
     const auto* pixels = reinterpret_cast<const std::uint16_t*>(frame.displayBytes);
-    if (!c.options.outDir.empty() && frame.index % c.options.every == 0 && c.pngError.empty()) {
+    if (c.pngFrames && c.pngError.empty() && pngFramesFailed(*c.pngFrames)) {
+        c.pngError = pngFramesError(*c.pngFrames);
+        reportFailure(c.pngError);
+    }
+    if (c.pngFrames && frame.index % c.options.every == 0 && c.pngError.empty()) {
         char name[64];
         std::snprintf(name, sizeof name, "frame-%06" PRIu64 ".png", frame.index);
-        writePng((std::filesystem::path(c.options.outDir) / name).string(),
-                 rgbFrom565(pixels, kFrameWidth, kFrameHeight), c.pngError);
-        if (!c.pngError.empty()) reportFailure(c.pngError);
+        if (!queuePngFrame(*c.pngFrames, (std::filesystem::path(c.options.outDir) / name).string(),
+                           pixels)) {
+            c.pngError = pngFramesError(*c.pngFrames);
+            reportFailure(c.pngError);
+        }
     }
     if (c.encoder.stdinFd >= 0 && !c.videoFailed) {
         const std::uint64_t refresh = frame.timeUnits / kUnitsPerRetrace;
         emitHeldPicture(c, refresh);
         std::memcpy(c.heldPicture.data(), frame.displayBytes, kDisplayBytes);
         c.heldFromRefresh = refresh;
+        c.heldVideoFrameMade = false;
     }
     if (c.progress && frame.index % 35 == 0)
         std::fprintf(stderr, "\rframe %6" PRIu64 "  %8.2f s  %-6s", frame.index,
                      msFromUnits(frame.timeUnits) / 1000.0, demoPhaseName(currentDemoPhase()));
 }
 
+// The encoder takes the frames as 8-bit RGB at the video's size and
+// converts them to BT.709 limited-range 4:2:0, which is what the file is
+// tagged as, so that players and video sites show the colours as captured.
+// x264's slow preset tuned for flat areas and hard edges, at a quality
+// where the difference from the frames cannot be seen.
 bool startVideo(Capture& c) {
-    c.encoder =
-        spawnProgram({"ffmpeg",      "-y",       "-loglevel",     "error",
-                      "-f",          "rawvideo", "-pixel_format", "rgb565le",
-                      "-video_size", "320x200",  "-framerate",    "70086/1000",
-                      "-i",          "-",        "-vf",           "scale=1280:960:flags=neighbor",
-                      "-c:v",        "libx264",  "-pix_fmt",      "yuv420p",
-                      "-crf",        "16",       c.videoOnlyPath},
-                     true);
+    const std::string size =
+        std::to_string(c.videoShape.width) + "x" + std::to_string(c.videoShape.height);
+    const std::string rate = std::to_string(c.options.videoRate.frames) + "/" +
+                             std::to_string(c.options.videoRate.seconds);
+    c.encoder = spawnProgram({"ffmpeg",
+                              "-y",
+                              "-loglevel",
+                              "error",
+                              "-f",
+                              "rawvideo",
+                              "-pixel_format",
+                              "rgb24",
+                              "-video_size",
+                              size,
+                              "-framerate",
+                              rate,
+                              "-i",
+                              "-",
+                              "-vf",
+                              "scale=out_color_matrix=bt709:out_range=tv:flags=accurate_rnd,"
+                              "format=yuv420p",
+                              "-c:v",
+                              "libx264",
+                              "-preset",
+                              "slow",
+                              "-tune",
+                              "animation",
+                              "-crf",
+                              "18",
+                              "-colorspace",
+                              "bt709",
+                              "-color_primaries",
+                              "bt709",
+                              "-color_trc",
+                              "bt709",
+                              "-color_range",
+                              "tv",
+                              c.videoOnlyPath},
+                             true);
     return c.encoder.pid > 0;
 }
 
@@ -156,10 +216,11 @@ bool finishVideo(Capture& c) {
         std::remove(c.videoOnlyPath.c_str());
         return false;
     }
-    SpawnedProcess mux = spawnProgram(
-        {"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-i", c.videoOnlyPath, "-i", c.wavPath,
-         "-c:v", "copy", "-c:a", "aac", "-b:a", "192k", c.options.videoFile},
-        false);
+    SpawnedProcess mux =
+        spawnProgram({"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-i", c.videoOnlyPath, "-i",
+                      c.wavPath, "-c:v", "copy", "-c:a", "aac", "-b:a", "192k", "-movflags",
+                      "+faststart", c.options.videoFile},
+                     false);
     const bool ok = finishProgram(mux) == 0;
     std::remove(c.videoOnlyPath.c_str());
     if (!ok)
@@ -262,7 +323,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (parse == CaptureParse::Error) {
-        std::fprintf(stderr, "vornitch-capture: %s\n%s", error.c_str(), kCaptureUsage);
+        std::fprintf(stderr, "vornitch-capture: %s (--help lists the options)\n", error.c_str());
         return 2;
     }
     if (!c.options.videoFile.empty() && !programOnPath("ffmpeg")) {
@@ -271,8 +332,25 @@ int main(int argc, char** argv) {
                      "package ffmpeg)\n");
         return 1;
     }
+    if (c.options.soundGiven) {
+        SoundSettings settings;
+        std::string note;
+        if (!captureSoundSettings(c.options, userConfigFolder(), settings, error, note)) {
+            std::fprintf(stderr, "vornitch-capture: %s\n", error.c_str());
+            return 1;
+        }
+        if (!note.empty()) std::fprintf(stderr, "vornitch-capture: %s\n", note.c_str());
+        setMusicStartSettings(settings);
+    }
+    const int scale = c.options.scale != 0 ? c.options.scale : kVideoScale;
+    c.videoShape = FrameShape{kFrameWidth * scale, kFrameWidth * scale * 3 / 4, c.options.scaling};
     installCaptureSignals();
     if (!prepareOutputs(c)) return 1;
+    if (!c.options.outDir.empty()) {
+        const FrameShape pngShape =
+            c.options.scale != 0 ? c.videoShape : FrameShape{0, 0, c.options.scaling};
+        c.pngFrames = startPngFrames(usableCpuCores(), pngShape);
+    }
     if (!c.options.videoFile.empty() && !startVideo(c)) {
         std::fprintf(stderr, "vornitch-capture: ffmpeg did not start\n");
         return 1;
@@ -291,6 +369,10 @@ int main(int argc, char** argv) {
 
     // Every file is finished, whether the run went to its end or stopped.
     if (c.progress) std::fputs("\n", stderr);
+    if (c.pngFrames && !finishPngFrames(*c.pngFrames) && c.pngError.empty()) {
+        c.pngError = pngFramesError(*c.pngFrames);
+        std::fprintf(stderr, "vornitch-capture: %s\n", c.pngError.c_str());
+    }
     bool ok = c.pngError.empty() && !c.wavFailed && !c.logFailed;
     if (c.wav.file != nullptr) {
         if (c.wav.rateHz == 0) {

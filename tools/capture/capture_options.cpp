@@ -5,15 +5,28 @@
 #include <cstring>
 #include <limits>
 
+#include "soundkit/settings_text.h"
+
 const char* const kCaptureUsage =
-    "usage: vornitch-capture [--out DIR] [--every K] [--video FILE] [--log FILE]\n"
-    "                        [--seed N] [--key-at N]\n"
+    "usage: vornitch-capture [--out DIR] [--every K] [--video FILE] [--fps RATE]\n"
+    "                        [--scale N] [--scaling MODE] [--sound SETTINGS]\n"
+    "                        [--log FILE] [--seed N] [--key-at N]\n"
     "Runs the presentation without a window, at a virtual 70.086 Hz, as fast as the\n"
     "machine allows, from rirare.xm, index.dat and gfx.pak in the current directory.\n"
     "  --out DIR     every frame as DIR/frame-NNNNNN.png and the soundtrack as DIR/audio.wav\n"
     "  --every K     with --out, only every K-th frame (0, K, 2K, ...)\n"
-    "  --video FILE  a video at 70.086 frames a second with the soundtrack, 1280 x 960\n"
-    "                (needs ffmpeg)\n"
+    "  --video FILE  a video with the soundtrack, 1280 x 960 at 70.086 frames a second\n"
+    "                (H.264 and AAC; needs ffmpeg)\n"
+    "  --fps RATE    the video's frame rate, at most 70.086 (60, 59.94 or 30000/1001,\n"
+    "                say): each frame shows what the display showed at its time\n"
+    "  --scale N     frames at the window's 4:3 shape, N * 320 x N * 240 (1 to 8): the\n"
+    "                PNG frames (else 320 x 200 as in display memory) and the video\n"
+    "  --scaling MODE  as in the window: sharp (the default), nearest or smooth\n"
+    "  --sound SETTINGS  the soundtrack's settings as KEY=VALUE,...: rate (11025 to\n"
+    "                48000), bits (8, 16), stereo (yes, no), interpolation (none,\n"
+    "                linear, spline), amplify (0 to 800), panning, reverb, chorus\n"
+    "                (-100 to 100), surround (on, off); \"saved\" for the ones the\n"
+    "                setup page of vornitch saved, with any KEY=VALUE after it over them\n"
     "  --log FILE    one tab-separated line per presented frame:\n"
     "                frame, ms, phase, position, crc32\n"
     "  --seed N      seed of the random numbers (default: the time, as the demo does)\n"
@@ -34,6 +47,34 @@ bool parseNumber(const char* text, std::uint64_t max, std::uint64_t& value) {
     const unsigned long long v = std::strtoull(text, &end, 10);
     if (errno != 0 || *end != '\0' || v > max) return false;
     value = v;
+    return true;
+}
+
+// One --sound value: "saved" and KEY=VALUE entries, each key checked now
+// so that a bad one is a usage error before anything runs.
+bool takeSoundSettings(const char* value, CaptureOptions& options, std::string& error) {
+    std::string settings;
+    const std::string text = value;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        const std::string entry = text.substr(start, end - start);
+        start = end + 1;
+        if (entry == "saved")
+            options.soundSaved = true;
+        else
+            settings += entry + ",";
+    }
+    SoundSettings scratch;
+    setSoundDefaults(scratch);
+    std::string why;
+    if (!applySoundSettingsList(settings, ',', scratch, why)) {
+        error = "--sound: " + why;
+        return false;
+    }
+    options.soundSettings += settings;
+    options.soundGiven = true;
     return true;
 }
 
@@ -81,6 +122,30 @@ CaptureParse parseCaptureOptions(int argc, char** argv, CaptureOptions& options,
                 return CaptureParse::Error;
             }
             options.keyAt = number;
+        } else if (arg == "--sound") {
+            if (!needValue() || !takeSoundSettings(value, options, error))
+                return CaptureParse::Error;
+        } else if (arg == "--scale") {
+            if (!needValue()) return CaptureParse::Error;
+            if (!parseNumber(value, kMaxScale, number) || number == 0) {
+                error = "--scale takes a whole number from 1 to " + std::to_string(kMaxScale);
+                return CaptureParse::Error;
+            }
+            options.scale = static_cast<int>(number);
+        } else if (arg == "--scaling") {
+            if (!needValue()) return CaptureParse::Error;
+            if (!parseDisplayScaling(value, options.scaling)) {
+                error = "--scaling takes sharp, nearest or smooth";
+                return CaptureParse::Error;
+            }
+            options.scalingGiven = true;
+        } else if (arg == "--fps") {
+            if (!needValue()) return CaptureParse::Error;
+            if (!parseFrameRate(value, options.videoRate)) {
+                error = "--fps takes a rate from 1 to 70.086 (60, 59.94 or 30000/1001, say)";
+                return CaptureParse::Error;
+            }
+            options.rateGiven = true;
         } else {
             error = "unknown option " + arg;
             return CaptureParse::Error;
@@ -89,6 +154,19 @@ CaptureParse parseCaptureOptions(int argc, char** argv, CaptureOptions& options,
     }
     if (options.outDir.empty() && options.videoFile.empty() && options.logFile.empty()) {
         error = "nothing to write: give --out, --video or --log";
+        return CaptureParse::Error;
+    }
+    // Options that would change nothing are refused rather than ignored.
+    if (options.rateGiven && options.videoFile.empty()) {
+        error = "--fps is the video's rate: give --video too";
+        return CaptureParse::Error;
+    }
+    if (options.scale != 0 && options.outDir.empty() && options.videoFile.empty()) {
+        error = "--scale is for the frames of --out and --video";
+        return CaptureParse::Error;
+    }
+    if (options.scalingGiven && options.scale == 0 && options.videoFile.empty()) {
+        error = "--scaling is for scaled frames: give --scale or --video too";
         return CaptureParse::Error;
     }
     return CaptureParse::Run;

@@ -6,6 +6,9 @@
 #include <optional>
 #include <string>
 
+#include "capture/video_rate.h"
+#include "platform/display_scaling.h"
+
 struct CaptureOptions {
     std::string outDir;                  // --out: PNG frames and audio.wav
     std::uint64_t every = 1;             // --every: write every K-th frame
@@ -13,7 +16,21 @@ struct CaptureOptions {
     std::string logFile;                 // --log
     std::optional<std::uint32_t> seed;   // --seed, else the time
     std::optional<std::uint64_t> keyAt;  // --key-at: main-scene frame of a key press
+    // --sound: the soundtrack mixed with other settings than the defaults.
+    bool soundGiven = false;
+    bool soundSaved = false;    // "saved": from the settings vornitch remembers
+    std::string soundSettings;  // KEY=VALUE,... over those; checked while parsing
+    // --scale N: frames at the window's 4:3 shape, N * 320 x N * 240; 0:
+    // PNG frames as they are (320 x 200), the video at 4.
+    int scale = 0;
+    bool scalingGiven = false;
+    DisplayScaling scaling = DisplayScaling::Sharp;  // --scaling
+    bool rateGiven = false;
+    FrameRate videoRate = kDisplayRate;  // --fps
 };
+
+constexpr int kMaxScale = 8;
+constexpr int kVideoScale = 4;
 
 enum class CaptureParse { Run, Help, Error };
 

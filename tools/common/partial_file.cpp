@@ -22,3 +22,26 @@ bool commitPartial(const std::string& path, std::string& error) {
 void discardPartial(const std::string& path) {
     std::remove(partialName(path).c_str());
 }
+
+bool writeWholeFile(const std::string& path, const std::uint8_t* bytes, std::size_t count,
+                    std::string& error) {
+    const std::string partial = partialName(path);
+    std::FILE* file = std::fopen(partial.c_str(), "wb");
+    if (file == nullptr) {
+        error = "cannot create " + path + ": " + std::strerror(errno);
+        return false;
+    }
+    errno = 0;
+    bool ok = std::fwrite(bytes, 1, count, file) == count && std::fflush(file) == 0;
+    int why = errno;
+    if (std::fclose(file) != 0 && ok) {
+        ok = false;
+        why = errno;
+    }
+    if (!ok) {
+        error = "cannot write " + path + ": " + std::strerror(why != 0 ? why : EIO);
+        discardPartial(path);
+        return false;
+    }
+    return commitPartial(path, error);
+}

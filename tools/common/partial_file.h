@@ -9,6 +9,8 @@
 // or, on failure, discardPartial("out/frame.png").
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 
 // `path` with ".partial" added: the same folder, so the rename is atomic.
@@ -17,3 +19,8 @@ std::string partialName(const std::string& path);
 bool commitPartial(const std::string& path, std::string& error);
 // Removes the partial file of `path`, if any.
 void discardPartial(const std::string& path);
+
+// Writes `bytes` to `path` whole: under the partial name, then renamed. False
+// with `error` ("cannot write PATH: reason") and nothing left behind.
+bool writeWholeFile(const std::string& path, const std::uint8_t* bytes, std::size_t count,
+                    std::string& error);

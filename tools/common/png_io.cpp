@@ -4,7 +4,6 @@
 
 #include <cerrno>
 #include <csetjmp>
-#include <cstdio>
 #include <cstring>
 
 #include "common/partial_file.h"
@@ -18,39 +17,48 @@ std::uint8_t widen6(unsigned v) {
     return static_cast<std::uint8_t>((v << 2) | (v >> 4));
 }
 
-// libpng reports a failure here instead of on standard error; the reason
-// (errno of the failed write) is kept for the one line the caller prints.
-struct PngWriteFailure {
-    int errorNumber = 0;
-};
-
+// libpng reports a failure here instead of on standard error.
 extern "C" void onPngError(png_structp png, png_const_charp) {
-    auto* failure = static_cast<PngWriteFailure*>(png_get_error_ptr(png));
-    if (failure->errorNumber == 0) failure->errorNumber = errno != 0 ? errno : EIO;
     png_longjmp(png, 1);
 }
 
 extern "C" void onPngWarning(png_structp, png_const_charp) {}
 
-// Writes the PNG to `file`; false when libpng or a write failed.
-bool writePngTo(std::FILE* file, const RgbImage& image, PngWriteFailure& failure) {
+extern "C" void appendPngBytes(png_structp png, png_bytep data, png_size_t length) {
+    auto* bytes = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    bytes->insert(bytes->end(), data, data + length);
+}
+
+extern "C" void flushNothing(png_structp) {}
+
+}  // namespace
+
+bool encodePng(const RgbImage& image, PngSpeed speed, std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
     png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, &failure, onPngError, onPngWarning);
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
         png_destroy_write_struct(&png, nullptr);
-        failure.errorNumber = ENOMEM;
         return false;
     }
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
         return false;
     }
-    png_init_io(png, file);
+    png_set_write_fn(png, &bytes, appendPngBytes, flushNothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
                  static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_compression_level(png, 3);
+    if (speed == PngSpeed::Fast) {
+        // No filter and zlib's fastest level: on the demo's frames under
+        // half the time of libpng's adaptive filters at level 3, for files
+        // a tenth smaller at 320 x 200 and half as large again at 1280 x 960.
+        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+        png_set_compression_level(png, 1);
+    } else {
+        png_set_compression_level(png, 3);
+    }
     png_write_info(png, info);
     for (int y = 0; y < image.height; ++y)
         png_write_row(png, image.rgb.data() + static_cast<std::size_t>(y) *
@@ -60,32 +68,13 @@ bool writePngTo(std::FILE* file, const RgbImage& image, PngWriteFailure& failure
     return true;
 }
 
-}  // namespace
-
 bool writePng(const std::string& path, const RgbImage& image, std::string& error) {
-    const std::string partial = partialName(path);
-    std::FILE* file = std::fopen(partial.c_str(), "wb");
-    if (file == nullptr) {
-        error = "cannot create " + path + ": " + std::strerror(errno);
+    std::vector<std::uint8_t> bytes;
+    if (!encodePng(image, PngSpeed::Compact, bytes)) {
+        error = "cannot write " + path + ": " + std::strerror(ENOMEM);
         return false;
     }
-    errno = 0;
-    PngWriteFailure failure;
-    bool ok = writePngTo(file, image, failure);
-    if (ok && std::fflush(file) != 0) {
-        failure.errorNumber = errno;
-        ok = false;
-    }
-    if (std::fclose(file) != 0 && ok) {
-        failure.errorNumber = errno;
-        ok = false;
-    }
-    if (!ok) {
-        error = "cannot write " + path + ": " + std::strerror(failure.errorNumber);
-        discardPartial(path);
-        return false;
-    }
-    return commitPartial(path, error);
+    return writeWholeFile(path, bytes.data(), bytes.size(), error);
 }
 
 bool readPng(const std::string& path, RgbImage& image, std::string& error,
@@ -122,14 +111,16 @@ namespace {
 template <typename Fields>
 RgbImage widenAll(const std::uint16_t* pixels, int width, int height, Fields fields) {
     RgbImage image{width, height, {}};
-    image.rgb.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
-    for (int i = 0; i < width * height; ++i) {
+    const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    image.rgb.resize(count * 3);
+    std::uint8_t* out = image.rgb.data();
+    for (std::size_t i = 0; i < count; ++i, out += 3) {
         unsigned r = 0, g = 0, b = 0;
         bool sixBitGreen = false;
         fields(pixels[i], r, g, b, sixBitGreen);
-        image.rgb.push_back(widen5(r));
-        image.rgb.push_back(sixBitGreen ? widen6(g) : widen5(g));
-        image.rgb.push_back(widen5(b));
+        out[0] = widen5(r);
+        out[1] = sixBitGreen ? widen6(g) : widen5(g);
+        out[2] = widen5(b);
     }
     return image;
 }

@@ -12,7 +12,15 @@ struct RgbImage {
     std::vector<std::uint8_t> rgb;  // width * height * 3, top row first
 };
 
-// Written under a temporary name and renamed once complete, so `path` is
+enum class PngSpeed {
+    Compact,  // zlib level 3 and libpng's choice of filters: pictures to keep
+    Fast,     // for a stream of frames: under half the time
+};
+
+// The PNG file's bytes; false only when libpng fails (out of memory).
+bool encodePng(const RgbImage& image, PngSpeed speed, std::vector<std::uint8_t>& bytes);
+
+// Compact, written under a temporary name and renamed once complete, so `path` is
 // never a partial PNG. False with `error` (one line naming the file) when
 // it cannot be written.
 bool writePng(const std::string& path, const RgbImage& image, std::string& error);

@@ -1,0 +1,170 @@
+// The capture tool's command line: what each option takes and refuses, the
+// sound settings it starts from, and which refresh each video frame shows.
+#include "capture/capture_options.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "capture/capture_sound.h"
+#include "capture/video_rate.h"
+#include "pak_fixture.h"
+
+namespace {
+
+CaptureParse parse(std::vector<std::string> words, CaptureOptions& options, std::string& error) {
+    words.insert(words.begin(), "vornitch-capture");
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    return parseCaptureOptions(static_cast<int>(argv.size()), argv.data(), options, error);
+}
+
+struct Refusal {
+    std::vector<std::string> words;
+    const char* error;  // part of the one line
+};
+
+TEST(CaptureOptions, RefusesWhatItCannotTakeNamingTheOption) {
+    const Refusal cases[] = {
+        {{"--log", "l", "--sound", "rate=5"},
+         "--sound: bad value \"5\" for sound setting \"rate\""},
+        {{"--log", "l", "--sound", "bits=12"}, "bad value \"12\" for sound setting \"bits\""},
+        {{"--log", "l", "--sound", "interpolation=cubic"}, "\"interpolation\""},
+        {{"--log", "l", "--sound", "rate=44100,volume=3"}, "unknown sound setting \"volume\""},
+        {{"--log", "l", "--sound", "stereo"}, "\"stereo\" is not KEY=VALUE"},
+        {{"--log", "l", "--sound"}, "--sound needs a value"},
+        {{"--out", "o", "--scale", "0"}, "--scale takes a whole number from 1 to 8"},
+        {{"--out", "o", "--scale", "9"}, "--scale takes"},
+        {{"--out", "o", "--scale", "2x"}, "--scale takes"},
+        {{"--video", "v.mp4", "--scaling", "bilinear"}, "--scaling takes sharp, nearest or smooth"},
+        {{"--video", "v.mp4", "--fps", "70.087"}, "--fps takes a rate from 1 to 70.086"},
+        {{"--video", "v.mp4", "--fps", "0.5"}, "--fps takes"},
+        {{"--video", "v.mp4", "--fps", "60fps"}, "--fps takes"},
+        {{"--video", "v.mp4", "--fps", "1/0"}, "--fps takes"},
+        {{"--video", "v.mp4", "--fps", "-60"}, "--fps takes"},
+        {{"--video", "v.mp4", "--fps", ""}, "--fps takes"},
+        // Options that would change nothing.
+        {{"--out", "o", "--fps", "60"}, "--fps is the video's rate: give --video too"},
+        {{"--log", "l", "--scale", "2"}, "--scale is for the frames of --out and --video"},
+        {{"--out", "o", "--scaling", "nearest"}, "--scaling is for scaled frames"},
+    };
+    for (const Refusal& c : cases) {
+        CaptureOptions options;
+        std::string error;
+        EXPECT_EQ(CaptureParse::Error, parse(c.words, options, error)) << c.words.back();
+        EXPECT_NE(std::string::npos, error.find(c.error)) << c.words.back() << ": " << error;
+        EXPECT_EQ(std::string::npos, error.find('\n')) << error;
+    }
+}
+
+TEST(CaptureOptions, TakesTheSoundSettingsScaleAndRate) {
+    CaptureOptions o;
+    std::string error;
+    ASSERT_EQ(CaptureParse::Run,
+              parse({"--video", "v.mp4", "--out", "o", "--sound", "saved,rate=22050", "--sound",
+                     "bits=8", "--scale", "3", "--scaling", "smooth", "--fps", "59.94"},
+                    o, error))
+        << error;
+    EXPECT_TRUE(o.soundGiven);
+    EXPECT_TRUE(o.soundSaved);
+    EXPECT_EQ(3, o.scale);
+    EXPECT_EQ(DisplayScaling::Smooth, o.scaling);
+    EXPECT_EQ(5994u, o.videoRate.frames);
+    EXPECT_EQ(100u, o.videoRate.seconds);
+
+    CaptureOptions defaults;
+    ASSERT_EQ(CaptureParse::Run, parse({"--out", "o"}, defaults, error));
+    EXPECT_FALSE(defaults.soundGiven);
+    EXPECT_EQ(0, defaults.scale) << "PNG frames as display memory holds them";
+    EXPECT_EQ(kDisplayRate.frames, defaults.videoRate.frames);
+    EXPECT_EQ(kDisplayRate.seconds, defaults.videoRate.seconds);
+}
+
+struct RateCase {
+    const char* text;
+    std::uint64_t frames, seconds;
+};
+
+TEST(VideoRate, ReadsWholeDecimalAndFractionRates) {
+    for (const RateCase& c :
+         {RateCase{"60", 60, 1}, RateCase{"59.94", 5994, 100}, RateCase{"30000/1001", 30000, 1001},
+          RateCase{"70.086", 70086, 1000}, RateCase{"1", 1, 1}, RateCase{"24.0", 240, 10}}) {
+        FrameRate rate{0, 0};
+        ASSERT_TRUE(parseFrameRate(c.text, rate)) << c.text;
+        EXPECT_EQ(c.frames, rate.frames) << c.text;
+        EXPECT_EQ(c.seconds, rate.seconds) << c.text;
+    }
+    for (const char* bad : {"70.0861", "71", "0", "0.999", ".5", "60.", "6e1", "60/0", "/2",
+                            "30000/", "1.2.3", "99999999/1"}) {
+        FrameRate rate{7, 7};
+        EXPECT_FALSE(parseFrameRate(bad, rate)) << bad;
+        EXPECT_EQ(7u, rate.frames) << bad << ": unchanged";
+    }
+}
+
+TEST(VideoRate, EachFrameShowsTheRefreshOnScreenAtItsTime) {
+    // At the display's rate, frame i is refresh i: each picture is held for
+    // a whole number of refreshes, however long the video.
+    for (std::uint64_t frame : {0ull, 1ull, 2ull, 69ull, 70ull, 3811ull, 1000000ull, 200000000ull})
+        EXPECT_EQ(frame, refreshOfVideoFrame(frame, kDisplayRate)) << frame;
+    // At 60 a second: frame i at i / 60 s, when refresh floor(i * 70.086 / 60)
+    // is on screen; now and then one refresh is never shown.
+    const std::uint64_t at60[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 14};
+    for (std::uint64_t i = 0; i < std::size(at60); ++i)
+        EXPECT_EQ(at60[i], refreshOfVideoFrame(i, FrameRate{60, 1})) << i;
+    EXPECT_EQ(70086u, refreshOfVideoFrame(60000, FrameRate{60, 1})) << "no drift in 1000 s";
+    for (std::uint64_t i = 1; i < 10000; ++i) {
+        const std::uint64_t step =
+            refreshOfVideoFrame(i, FrameRate{60, 1}) - refreshOfVideoFrame(i - 1, FrameRate{60, 1});
+        ASSERT_TRUE(step == 1 || step == 2) << i;
+    }
+    // Half the display's rate: every other refresh.
+    EXPECT_EQ(200u, refreshOfVideoFrame(100, FrameRate{35043, 1000}));
+}
+
+class CaptureSound : public InTempDir {
+   protected:
+    static CaptureOptions withSound(const std::string& value) {
+        CaptureOptions o;
+        std::string error;
+        EXPECT_EQ(CaptureParse::Run, parse({"--log", "l", "--sound", value}, o, error)) << error;
+        return o;
+    }
+};
+
+TEST_F(CaptureSound, SavedReadsTheRememberedFileAndTheCommandLineGoesOverIt) {
+    std::filesystem::create_directory("config");
+    std::ofstream("config/sound.conf") << "# from the setup page\nrate=32000\nbits=8\nreverb=40\n";
+    SoundSettings s;
+    std::string error, note;
+    ASSERT_TRUE(captureSoundSettings(withSound("saved,bits=16"), "config", s, error, note))
+        << error;
+    EXPECT_EQ(32000, s.mixRate);
+    EXPECT_EQ(1, s.sixteenBit) << "the command line goes over the file";
+    EXPECT_EQ(40, s.reverb);
+    EXPECT_EQ("", note);
+
+    ASSERT_TRUE(captureSoundSettings(withSound("stereo=no"), "config", s, error, note));
+    EXPECT_EQ(44100, s.mixRate) << "without saved, the file is not read";
+    EXPECT_EQ(0, s.stereo);
+}
+
+TEST_F(CaptureSound, AMissingFileMeansTheDefaultsAndABrokenOneIsRefused) {
+    SoundSettings s;
+    std::string error, note;
+    ASSERT_TRUE(captureSoundSettings(withSound("saved"), "nowhere", s, error, note));
+    EXPECT_EQ(44100, s.mixRate);
+    EXPECT_NE(std::string::npos, note.find("no nowhere/sound.conf yet")) << note;
+
+    std::filesystem::create_directory("config");
+    std::ofstream("config/sound.conf") << "rate=fast\n";
+    note.clear();
+    EXPECT_FALSE(captureSoundSettings(withSound("saved"), "config", s, error, note));
+    EXPECT_NE(std::string::npos, error.find("config/sound.conf")) << error;
+    EXPECT_EQ(std::string::npos, error.find('\n'));
+}
+
+}  // namespace

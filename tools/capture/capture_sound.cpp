@@ -1,0 +1,30 @@
+#include "capture/capture_sound.h"
+
+#include "soundkit/settings_file.h"
+#include "soundkit/settings_text.h"
+
+bool captureSoundSettings(const CaptureOptions& options, const std::string& configFolder,
+                          SoundSettings& settings, std::string& error, std::string& note) {
+    setSoundDefaults(settings);
+    if (options.soundSaved) {
+        if (configFolder.empty()) {
+            note =
+                "--sound saved: no settings folder (neither XDG_CONFIG_HOME nor HOME is set), "
+                "so the defaults";
+        } else {
+            const std::string path = configFolder + "/sound.conf";
+            switch (loadSoundSettingsFile(path, settings, error)) {
+                case SettingsFileResult::Loaded:
+                    break;
+                case SettingsFileResult::Absent:
+                    note = "--sound saved: no " + path + " yet, so the defaults";
+                    break;
+                case SettingsFileResult::Broken:
+                    error = "--sound saved: " + error;
+                    return false;
+            }
+        }
+    }
+    // Checked while the command line was read, so it cannot fail here.
+    return applySoundSettingsList(options.soundSettings, ',', settings, error);
+}

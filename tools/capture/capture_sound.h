@@ -1,0 +1,14 @@
+// capture_sound.h - the settings the capture's soundtrack is mixed with.
+#pragma once
+
+#include <string>
+
+#include "capture/capture_options.h"
+#include "soundkit/sound_settings.h"
+
+// The defaults; with "saved", the settings file in `configFolder` over them
+// (sound.conf, as vornitch writes it); then the --sound KEY=VALUE entries.
+// A missing settings file leaves the defaults and says so in `note`. False
+// with `error` (one line naming the file) when the file is not one of ours.
+bool captureSoundSettings(const CaptureOptions& options, const std::string& configFolder,
+                          SoundSettings& settings, std::string& error, std::string& note);
