@@ -1,6 +1,8 @@
 #include "common/partial_file.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
