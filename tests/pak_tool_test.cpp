@@ -169,12 +169,40 @@ TEST_F(PakTool, AFailedBuildLeavesTheOldPairAsItWas) {
     const std::string oldIndex = slurp("index.dat");
     writeFile("new.tga", makeTga(2, 1, {1, 2}));
     // The index could be written; the archive cannot.
-    const ToolResult r = runTool(kPak + " build --archive missing/gfx.pak new.tga");
+    const ToolResult r = runTool(kPak + " build --force --archive missing/gfx.pak new.tga");
     EXPECT_EQ(1, r.status);
     EXPECT_NE(std::string::npos, r.err.find("cannot create missing/gfx.pak")) << r.err;
     EXPECT_EQ(oldIndex, slurp("index.dat"));
     for (const auto& entry : std::filesystem::directory_iterator("."))
         EXPECT_EQ(std::string::npos, entry.path().string().find(".partial")) << entry.path();
+}
+
+TEST_F(PakTool, BuildReplacesAPairOnlyWithForceAndNamesWhatThePresentationWillMiss) {
+    writePak({{"old.tga", makeTga(1, 1, {7})}});
+    const std::string oldIndex = slurp("index.dat"), oldArchive = slurp("gfx.pak");
+    writeFile("j1.tga", makeTga(2, 1, {1, 2}));
+    writeFile("cmap2.tga", makeTga(3, 2, {0, 0, 0, 0, 0, 0}));
+
+    ToolResult r = runTool(kPak + " build j1.tga cmap2.tga");
+    EXPECT_EQ(1, r.status);
+    EXPECT_NE(std::string::npos, r.err.find("index.dat is already there; --force replaces it"))
+        << r.err;
+    EXPECT_EQ(oldIndex, slurp("index.dat"));
+    EXPECT_EQ(oldArchive, slurp("gfx.pak"));
+
+    r = runTool(kPak + " build --force j1.tga cmap2.tga");
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_NE(oldIndex, slurp("index.dat"));
+    EXPECT_NE(std::string::npos,
+              r.err.find("the picture is 3 x 2; the presentation needs it 320 x 200"))
+        << r.err;
+    for (const char* missing :
+         {"j2.tga", "j3.tga", "velkor.tga", "tolvik.tga", "write1.tga", "write7.tga"})
+        EXPECT_NE(std::string::npos, r.err.find(std::string("\"") + missing +
+                                                "\", which the demo asks for, is missing"))
+            << missing;
+    EXPECT_EQ(std::string::npos, r.err.find("\"j1.tga\"")) << r.err;
+    EXPECT_EQ(12u, lineCount(r.err)) << "11 missing, 1 of the wrong size: " << r.err;
 }
 
 TEST_F(PakTool, AnEndlessIndexIsRefusedOnOneLine) {

@@ -113,11 +113,14 @@ int main(int argc, char** argv) {
         }
     }
     std::vector<std::uint8_t> index, archive;
+    const std::vector<std::uint8_t> song = writeXm(composeSong());
+    const std::filesystem::path folder(out);
+    // All three complete before any replaces what a build made before.
     if (!buildPak(entries, index, archive, error) ||
-        !writeBytes((std::filesystem::path(out) / "index.dat").string(), index, error) ||
-        !writeBytes((std::filesystem::path(out) / "gfx.pak").string(), archive, error) ||
-        !writeBytes((std::filesystem::path(out) / "rirare.xm").string(), writeXm(composeSong()),
-                    error)) {
+        !writeFilesTogether({{(folder / "index.dat").string(), &index},
+                             {(folder / "gfx.pak").string(), &archive},
+                             {(folder / "rirare.xm").string(), &song}},
+                            error)) {
         std::fprintf(stderr, "vornitch-assets: %s\n", error.c_str());
         return 1;
     }

@@ -97,7 +97,7 @@ PakInspection inspectPak(const std::vector<std::uint8_t>& index,
             const PictureName* picture = presentationPicture(e.name);
             if (e.readable && firstOfItsName && picture != nullptr && picture->fullFrame &&
                 (e.width != kFrameWidth || e.height != kFrameHeight))
-                result.problems.push_back(
+                result.presentationProblems.push_back(
                     where + ": the picture is " + std::to_string(e.width) + " x " +
                     std::to_string(e.height) + "; the presentation needs it " +
                     std::to_string(kFrameWidth) + " x " + std::to_string(kFrameHeight));
@@ -113,7 +113,9 @@ PakInspection inspectPak(const std::vector<std::uint8_t>& index,
                                   " bytes after its last entry");
     for (const PictureName& picture : kPictureNames)
         if (seen.count(picture.fileName) == 0)
-            result.problems.push_back(std::string("\"") + picture.fileName +
-                                      "\", which the demo asks for, is missing");
+            result.presentationProblems.push_back(std::string("\"") + picture.fileName +
+                                                  "\", which the demo asks for, is missing");
+    result.problems.insert(result.problems.end(), result.presentationProblems.begin(),
+                           result.presentationProblems.end());
     return result;
 }

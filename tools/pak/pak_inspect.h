@@ -17,7 +17,10 @@ struct InspectedEntry {
 
 struct PakInspection {
     std::vector<InspectedEntry> entries;
-    std::vector<std::string> problems;
+    std::vector<std::string> problems;  // everything found, the two kinds below included
+    // What the presentation asks for and does not find: a picture missing,
+    // or one it shows as a whole frame of another size.
+    std::vector<std::string> presentationProblems;
 };
 
 PakInspection inspectPak(const std::vector<std::uint8_t>& index,

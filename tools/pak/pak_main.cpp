@@ -18,7 +18,7 @@ const char* const kUsage =
     "usage: vornitch-pak COMMAND [--index FILE] [--archive FILE] ...\n"
     "  list                      each entry: name, size, offset, width x height\n"
     "  extract [--to DIR] [NAME...]  entries (all, or those named) as TGA and PNG files\n"
-    "  build FILE...             a new index and archive from TGA or PNG files, in the\n"
+    "  build [--force] FILE...   a new index and archive from TGA or PNG files, in the\n"
     "                            order given; an entry is named after its file (a PNG\n"
     "                            file x.png becomes x.tga, converted to 16-bit 5:5:5)\n"
     "  verify                    checks every entry's header and extent, that the\n"
@@ -34,6 +34,7 @@ struct Options {
     std::string to = ".";
     std::vector<std::string> names;
     bool help = false;
+    bool force = false;
 };
 
 int fail(const std::string& message) {
@@ -139,6 +140,10 @@ int extract(const Options& o) {
 
 int build(const Options& o) {
     if (o.names.empty()) return fail("build needs at least one TGA or PNG file");
+    std::error_code ec;
+    for (const std::string& existing : {o.index, o.archive})
+        if (!o.force && std::filesystem::exists(existing, ec))
+            return fail(existing + " is already there; --force replaces it");
     std::vector<PakBuildEntry> entries;
     std::string error;
     for (const std::string& file : o.names) {
@@ -171,6 +176,9 @@ int build(const Options& o) {
     if (!buildPak(entries, index, archive, error)) return fail(error);
     // Both complete before either replaces what is there.
     if (!writeFilesTogether({{o.index, &index}, {o.archive, &archive}}, error)) return fail(error);
+    // Built as asked; what the presentation will miss in it is said all the same.
+    for (const std::string& problem : inspectPak(index, archive).presentationProblems)
+        std::fprintf(stderr, "vornitch-pak: note: %s\n", problem.c_str());
     return 0;
 }
 
@@ -194,10 +202,13 @@ const char* commandHelp(const std::string& command) {
                "Writes each entry (or each one named) to DIR as NAME (the TGA as stored) and as a\n"
                "PNG of the same stem, showing the picture as the demo does.\n";
     if (command == "build")
-        return "usage: vornitch-pak build [--index FILE] [--archive FILE] FILE...\n"
+        return "usage: vornitch-pak build [--force] [--index FILE] [--archive FILE] FILE...\n"
                "Names longer than twelve characters, names with '*' and a name given twice are\n"
-               "refused; nothing is written then. Both files are written under temporary names\n"
-               "and take the place of the old pair only once both are complete.\n";
+               "refused; nothing is written then. An index or archive already there is replaced\n"
+               "only with --force. Both files are written under temporary names and take the\n"
+               "place of the old pair only once both are complete. The pictures the presentation\n"
+               "asks for and does not find in the new archive (missing, or not 320 x 200 where\n"
+               "it needs a whole frame) are named, one line each.\n";
     if (command == "verify")
         return "usage: vornitch-pak verify [--index FILE] [--archive FILE]\n"
                "Exits with status 1 and one line per problem when anything is wrong.\n";
@@ -221,6 +232,8 @@ int main(int argc, char** argv) {
         const std::string arg = argv[i];
         if (arg == "--help") {
             o.help = true;
+        } else if (arg == "--force" && o.command == "build") {
+            o.force = true;
         } else if (arg == "--index" || arg == "--archive" || arg == "--to") {
             if (i + 1 >= argc) return fail(arg + " needs a value");
             (arg == "--index" ? o.index : arg == "--archive" ? o.archive : o.to) = argv[++i];
