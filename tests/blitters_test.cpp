@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "pixel_assert.h"
 #include "reference_rules.h"
+#include "test_support.h"
 
 namespace {
 

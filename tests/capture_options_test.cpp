@@ -11,7 +11,7 @@
 
 #include "capture/capture_sound.h"
 #include "capture/video_rate.h"
-#include "pak_fixture.h"
+#include "test_support.h"
 
 namespace {
 
@@ -125,7 +125,7 @@ TEST(VideoRate, EachFrameShowsTheRefreshOnScreenAtItsTime) {
     EXPECT_EQ(200u, refreshOfVideoFrame(100, FrameRate{35043, 1000}));
 }
 
-class CaptureSound : public InTempDir {
+class CaptureSound : public TempFolderTest {
    protected:
     static CaptureOptions withSound(const std::string& value) {
         CaptureOptions o;

@@ -17,8 +17,7 @@
 #include <vector>
 
 #include "common/png_io.h"
-#include "pak_fixture.h"
-#include "tool_runner.h"
+#include "test_support.h"
 
 namespace {
 
@@ -67,10 +66,10 @@ std::vector<std::string> partialFiles(const std::string& dir) {
     return found;
 }
 
-class CaptureOutput : public InTempDir {
+class CaptureOutput : public TempFolderTest {
    protected:
     void SetUp() override {
-        InTempDir::SetUp();
+        TempFolderTest::SetUp();
         for (const char* f : {"rirare.xm", "index.dat", "gfx.pak"})
             std::filesystem::copy_file(kData + "/" + f, f);
     }

@@ -14,8 +14,7 @@
 
 #include "common/frame_scale.h"
 #include "common/png_io.h"
-#include "pak_fixture.h"
-#include "tool_runner.h"
+#include "test_support.h"
 
 namespace {
 
@@ -64,10 +63,10 @@ double meanSquaredError(const std::uint8_t* a, const std::uint8_t* b, std::size_
     return sum / static_cast<double>(n);
 }
 
-class CaptureShare : public InTempDir {
+class CaptureShare : public TempFolderTest {
    protected:
     void SetUp() override {
-        InTempDir::SetUp();
+        TempFolderTest::SetUp();
         for (const char* f : {"rirare.xm", "index.dat", "gfx.pak"})
             std::filesystem::copy_file(kData + "/" + f, f);
     }

@@ -93,12 +93,11 @@ TEST(DefaultSong, IsStereoAtAModestLevelAndDiesAwayByTheEndOfTheFade) {
 #include <algorithm>
 #include <filesystem>
 
-#include "pak_fixture.h"
-#include "tool_runner.h"
+#include "test_support.h"
 
 namespace {
 
-class SecondPlayer : public InTempDir {};
+class SecondPlayer : public TempFolderTest {};
 
 // An XM player that shares no code with ours reads the song without a word
 // of complaint and plays it for its whole length.

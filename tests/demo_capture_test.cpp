@@ -16,8 +16,7 @@
 
 #include "measure/capture_frames.h"
 #include "measure/frame_measures.h"
-#include "pak_fixture.h"
-#include "tool_runner.h"
+#include "test_support.h"
 
 namespace {
 
@@ -50,10 +49,10 @@ std::vector<LogLine> readLog(const std::string& path) {
 }
 
 // The capture runs in a folder of its own with the default data in it.
-class DemoCapture : public InTempDir {
+class DemoCapture : public TempFolderTest {
    protected:
     void SetUp() override {
-        InTempDir::SetUp();
+        TempFolderTest::SetUp();
         for (const char* f : {"rirare.xm", "index.dat", "gfx.pak"})
             std::filesystem::copy_file(kData + "/" + f, f);
     }

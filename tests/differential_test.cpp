@@ -9,8 +9,8 @@
 #include "graphics/blitters.h"
 #include "graphics/effects.h"
 #include "graphics/pixel_kernels.h"
-#include "pixel_assert.h"
 #include "reference_rules.h"
+#include "test_support.h"
 
 namespace {
 

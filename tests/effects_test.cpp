@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pixel_assert.h"
+#include "test_support.h"
 
 namespace {
 

@@ -12,8 +12,7 @@
 #include <thread>
 #include <vector>
 
-#include "pak_fixture.h"
-#include "tool_runner.h"
+#include "test_support.h"
 #include "xvfb_server.h"
 
 namespace {
@@ -47,10 +46,10 @@ const char* const kCredits =
 
 // Starts the program in a folder with the default data, on a private X
 // server, with no terminal and no sound output (so the quiet device).
-class LiveProgram : public InTempDir {
+class LiveProgram : public TempFolderTest {
    protected:
     void SetUp() override {
-        InTempDir::SetUp();
+        TempFolderTest::SetUp();
         if (!server_.start("1600x1200x24", true))
             GTEST_SKIP() << "no X server for the smoke test: " << server_.error();
         if (runTool("command -v xdotool && command -v xwd").status != 0)
@@ -84,7 +83,7 @@ class LiveProgram : public InTempDir {
             waitpid(child_, &status, 0);
         }
         server_.stop();
-        InTempDir::TearDown();
+        TempFolderTest::TearDown();
     }
     bool finished(int& status, std::chrono::milliseconds within) {
         const auto until = std::chrono::steady_clock::now() + within;

@@ -7,10 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "pak_fixture.h"
 #include "sequence/data_folder.h"
 #include "sequence/live_options.h"
-#include "tool_runner.h"
+#include "test_support.h"
 
 namespace {
 
@@ -45,7 +44,7 @@ TEST(LiveCommandLine, OptionsSetTheirFieldsAndStrayArgumentsAreNamed) {
     EXPECT_EQ(parse({"--data"}).warnings.size(), 1u);
 }
 
-class DataFolders : public InTempDir {
+class DataFolders : public TempFolderTest {
    protected:
     void folderWith(const std::string& folder, std::vector<const char*> files) {
         std::filesystem::create_directories(folder);

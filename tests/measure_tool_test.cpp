@@ -3,14 +3,13 @@
 
 #include <fstream>
 
-#include "pak_fixture.h"
-#include "tool_runner.h"
+#include "test_support.h"
 
 namespace {
 
 const std::string kMeasure = VORNITCH_MEASURE_TOOL;
 
-class MeasureTool : public InTempDir {};
+class MeasureTool : public TempFolderTest {};
 
 TEST_F(MeasureTool, RefusesWhatItCannotMeasure) {
     std::ofstream("log.tsv") << "frame\tms\tphase\tposition\tcrc32\n0\t14.268\tintro\t0000\t0\n";

@@ -7,13 +7,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <random>
 #include <string>
 #include <vector>
 
 #include "assets/tga_header.h"
-
-using Bytes = std::vector<std::uint8_t>;
+#include "test_support.h"
 
 // A 16-bit TGA image: header, w x h stored 5:5:5 words, then `trailer`.
 inline Bytes makeTga(int w, int h, const std::vector<std::uint16_t>& stored,
@@ -49,53 +47,14 @@ struct PakEntry {
     Bytes bytes;
 };
 
-inline void writeFile(const std::filesystem::path& path, const Bytes& bytes) {
-    std::FILE* f = std::fopen(path.string().c_str(), "wb");
-    ASSERT_NE(nullptr, f) << path;
-    if (!bytes.empty()) {
-        ASSERT_EQ(bytes.size(), std::fwrite(bytes.data(), 1, bytes.size(), f));
+// Writes index.dat and `archive` in the current folder, holding `entries`.
+inline void writePak(const std::vector<PakEntry>& entries, const char* archive = "gfx.pak") {
+    Bytes index, data;
+    for (const PakEntry& e : entries) {
+        const Bytes record = indexRecord(e.name, static_cast<std::uint32_t>(e.bytes.size()));
+        index.insert(index.end(), record.begin(), record.end());
+        data.insert(data.end(), e.bytes.begin(), e.bytes.end());
     }
-    std::fclose(f);
+    writeFile("index.dat", index);
+    writeFile(archive, data);
 }
-
-// A new empty folder in the system's temporary folder; empty on failure.
-inline std::filesystem::path makeTempDir() {
-    std::random_device random;
-    std::error_code error;
-    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
-    for (int attempt = 0; attempt < 100 && !error; ++attempt) {
-        const std::filesystem::path dir = base / ("vornitch-test-" + std::to_string(random()));
-        if (std::filesystem::create_directory(dir, error)) return dir;
-    }
-    return {};
-}
-
-// Runs each test in a fresh temporary folder, since the reader looks for
-// "index.dat" in the current directory.
-class InTempDir : public ::testing::Test {
-   protected:
-    void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        dir_ = makeTempDir();
-        ASSERT_FALSE(dir_.empty());
-        std::filesystem::current_path(dir_);
-    }
-    void TearDown() override {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(dir_);
-    }
-    void writePak(const std::vector<PakEntry>& entries, const char* archive = "gfx.pak") {
-        Bytes index, data;
-        for (const PakEntry& e : entries) {
-            const Bytes record = indexRecord(e.name, static_cast<std::uint32_t>(e.bytes.size()));
-            index.insert(index.end(), record.begin(), record.end());
-            data.insert(data.end(), e.bytes.begin(), e.bytes.end());
-        }
-        writeFile("index.dat", index);
-        writeFile(archive, data);
-    }
-    std::filesystem::path dir_;
-
-   private:
-    std::filesystem::path previous_;
-};

@@ -20,16 +20,16 @@ bool isEmpty(const Surface& s) {
 const std::vector<std::uint16_t> kStored = {0x7C00, 0x03E0, 0x001F, 0x4210, 0x7FFF, 0x0000};
 const std::vector<std::uint16_t> kConverted = {0xF800, 0x07C0, 0x001F, 0x8410, 0xFFDF, 0x0000};
 
-class LoadPakImage : public InTempDir {
+class LoadPakImage : public TempFolderTest {
    protected:
     Surface surface_{};
     void SetUp() override {
-        InTempDir::SetUp();
+        TempFolderTest::SetUp();
         resetSurface(surface_);
     }
     void TearDown() override {
         releaseSurface(surface_);
-        InTempDir::TearDown();
+        TempFolderTest::TearDown();
     }
     std::vector<std::uint16_t> loaded() const {
         return {surface_.pixels, surface_.pixels + surface_.byteSize / 2};

@@ -8,7 +8,7 @@
 
 #include "common/crc32.h"
 #include "pak_fixture.h"
-#include "tool_runner.h"
+#include "test_support.h"
 
 namespace {
 
@@ -45,7 +45,7 @@ Bytes pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
     return png;
 }
 
-class PakTool : public InTempDir {};
+class PakTool : public TempFolderTest {};
 
 TEST_F(PakTool, DefaultSetPassesVerify) {
     const ToolResult r =

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "graphics/frame_geometry.h"
-#include "pak_fixture.h"
+#include "test_support.h"
 
 namespace {
 
-class PngFramesTest : public InTempDir {};
+class PngFramesTest : public TempFolderTest {};
 
 std::vector<std::uint16_t> frameOf(std::uint16_t colour) {
     return std::vector<std::uint16_t>(kFramePixels, colour);

@@ -23,7 +23,7 @@
 #include "presentation_rule.h"
 #include "sequence/demo.h"
 #include "soundkit/capture.h"
-#include "tool_runner.h"
+#include "test_support.h"
 #include "xm_songs.h"
 
 namespace {
@@ -154,10 +154,10 @@ Bytes readBytes(const char* name) {
 }
 
 // Data sets made from the default one in a folder of its own.
-class OwnDataSet : public InTempDir {
+class OwnDataSet : public TempFolderTest {
    protected:
     void SetUp() override {
-        InTempDir::SetUp();
+        TempFolderTest::SetUp();
         for (const char* f : {"rirare.xm", "index.dat", "gfx.pak"})
             std::filesystem::copy_file(kData + "/" + f, f);
     }

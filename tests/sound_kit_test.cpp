@@ -9,10 +9,10 @@
 
 #include "env_var.h"
 #include "music/music.h"
-#include "pak_fixture.h"
 #include "soundkit/capture.h"
 #include "soundkit/kit.h"
 #include "soundkit/kit_active.h"
+#include "test_support.h"
 #include "xm_songs.h"
 
 namespace {
@@ -36,10 +36,10 @@ std::vector<std::uint8_t> fileBytes(const char* path) {
 
 // Plays modules through the capture output, which renders on demand, and
 // asks for the position at chosen frame counts.
-class CapturedSong : public InTempDir {
+class CapturedSong : public TempFolderTest {
    protected:
     void SetUp() override {
-        InTempDir::SetUp();
+        TempFolderTest::SetUp();
         kitUseCapture([this](const std::uint8_t* b, std::size_t n) {
             audio_.insert(audio_.end(), b, b + n);
         });
@@ -47,7 +47,7 @@ class CapturedSong : public InTempDir {
     void TearDown() override {
         stopMusic();
         kitUseCapture({});
-        InTempDir::TearDown();
+        TempFolderTest::TearDown();
     }
     // Starts `song` through music control; returns what it printed.
     std::string start(const XmSong& song) {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "pak_fixture.h"
 #include "soundkit/settings_file.h"
 #include "soundkit/settings_text.h"
+#include "test_support.h"
 
 namespace {
 
@@ -90,7 +90,7 @@ TEST(SoundSettingsText, AWrittenFileReadsBackTheSameSettings) {
     EXPECT_EQ(formatSoundSettings(read), formatSoundSettings(chosen));
 }
 
-using RememberedSettings = InTempDir;
+using RememberedSettings = TempFolderTest;
 
 TEST_F(RememberedSettings, ASavedFileIsReadBackIntoANewFolder) {
     SoundSettings chosen = defaults();

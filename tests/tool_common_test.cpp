@@ -8,8 +8,7 @@
 #include "common/crc32.h"
 #include "common/png_io.h"
 #include "common/wav_writer.h"
-#include "pak_fixture.h"
-#include "tool_runner.h"
+#include "test_support.h"
 
 namespace {
 
@@ -47,7 +46,7 @@ TEST(PngIo, WidensEachChannelToItsFullRange) {
     EXPECT_EQ(stored[0], pixels555From(rgbFrom555(stored, 2, 1))[0]);
 }
 
-class WavWriterTest : public InTempDir {};
+class WavWriterTest : public TempFolderTest {};
 
 TEST_F(WavWriterTest, StopsAtWhatItsHeaderCanSayAndStaysValid) {
     WavWriter wav;
@@ -88,7 +87,7 @@ TEST_F(WavWriterTest, AFileThatCannotBeMadeIsNamed) {
     EXPECT_EQ("cannot create missing/a.wav: No such file or directory", wav.error);
 }
 
-class PngWriterTest : public InTempDir {};
+class PngWriterTest : public TempFolderTest {};
 
 TEST_F(PngWriterTest, AFailedWriteLeavesNoFileUnderTheName) {
 #ifdef _WIN32

@@ -11,8 +11,7 @@
 #include <windows.h>
 
 #include "common/spawn.h"
-#include "pak_fixture.h"
-#include "tool_runner.h"
+#include "test_support.h"
 #endif
 
 namespace {
@@ -60,7 +59,7 @@ TEST(WindowsCommandLine, TheSystemSplitsItBackIntoTheSameArguments) {
 
 // Started through CreateProcess: its exit status comes back, and what is fed
 // to its standard input arrives whole and unchanged.
-class SpawnWindows : public InTempDir {};
+class SpawnWindows : public TempFolderTest {};
 
 TEST_F(SpawnWindows, ProgramsRunWithTheirStatusAndTheirInput) {
     EXPECT_TRUE(programOnPath("cmd"));

@@ -1,0 +1,131 @@
+// test_support.h - what the test suites share: a fresh temporary folder for
+// each test, whole files written and read, the project's programs run with
+// what they printed kept, and pixel blocks compared with the first
+// difference named.
+#pragma once
+
+#include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/wait.h>
+#endif
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline void writeFile(const std::filesystem::path& path, const Bytes& bytes) {
+    std::FILE* f = std::fopen(path.string().c_str(), "wb");
+    ASSERT_NE(nullptr, f) << path;
+    if (!bytes.empty()) {
+        ASSERT_EQ(bytes.size(), std::fwrite(bytes.data(), 1, bytes.size(), f));
+    }
+    std::fclose(f);
+}
+
+struct ToolResult {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+inline std::string slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// `command` is run by the shell (cmd.exe on Windows) in the current
+// directory; the test builds it from fixed words and its own temporary paths
+// only.
+inline ToolResult runTool(const std::string& command) {
+    ToolResult r;
+    const std::string out = "tool-stdout.txt", err = "tool-stderr.txt";
+#ifdef _WIN32
+    // cmd.exe's own redirections; std::system gives the exit status itself.
+    r.status = std::system((command + " > " + out + " 2> " + err + " < NUL").c_str());
+#else
+    const int raw = std::system((command + " > " + out + " 2> " + err + " < /dev/null").c_str());
+    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
+    r.out = slurp(out);
+    r.err = slurp(err);
+#ifdef _WIN32
+    // Text written in text mode ends its lines with CR LF there.
+    for (std::string* text : {&r.out, &r.err}) {
+        std::string::size_type at = 0;
+        while ((at = text->find("\r\n", at)) != std::string::npos) text->erase(at, 1);
+    }
+#endif
+    std::remove(out.c_str());
+    std::remove(err.c_str());
+    return r;
+}
+
+// A new empty folder in the system's temporary folder; empty on failure.
+inline std::filesystem::path makeTempDir() {
+    std::random_device random;
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    for (int attempt = 0; attempt < 100 && !error; ++attempt) {
+        const std::filesystem::path dir = base / ("vornitch-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(dir, error)) return dir;
+    }
+    return {};
+}
+
+// Runs each test in a fresh temporary folder of its own, made its current
+// folder (the programs read their data files from the current folder), and
+// removes it afterwards.
+class TempFolderTest : public ::testing::Test {
+   protected:
+    void SetUp() override {
+        previous_ = std::filesystem::current_path();
+        dir_ = makeTempDir();
+        ASSERT_FALSE(dir_.empty());
+        std::filesystem::current_path(dir_);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path dir_;
+
+   private:
+    std::filesystem::path previous_;
+};
+
+// Pixel blocks the same, or where they first differ.
+inline ::testing::AssertionResult PixelsEqual(const std::uint16_t* expected,
+                                              const std::uint16_t* actual, std::size_t count,
+                                              std::int32_t width) {
+    for (std::size_t i = 0; i < count; ++i) {
+        if (expected[i] != actual[i]) {
+            char text[128];
+            std::snprintf(text, sizeof text,
+                          "first difference at x %lld, y %lld: expected %04X, got %04X",
+                          static_cast<long long>(i % static_cast<std::size_t>(width)),
+                          static_cast<long long>(i / static_cast<std::size_t>(width)), expected[i],
+                          actual[i]);
+            return ::testing::AssertionFailure() << text;
+        }
+    }
+    return ::testing::AssertionSuccess();
+}
+
+inline ::testing::AssertionResult PixelsEqual(const std::vector<std::uint16_t>& expected,
+                                              const std::vector<std::uint16_t>& actual,
+                                              std::int32_t width) {
+    if (expected.size() != actual.size())
+        return ::testing::AssertionFailure()
+               << "sizes differ: " << expected.size() << " vs " << actual.size();
+    return PixelsEqual(expected.data(), actual.data(), expected.size(), width);
+}
