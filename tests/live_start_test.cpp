@@ -97,6 +97,13 @@ TEST_F(DataFolders, NothingAnywhereNamesEveryFolderTried) {
 // say before any window would open.
 class LiveProgramStart : public DataFolders {
    protected:
+    void SetUp() override {
+        DataFolders::SetUp();
+#ifdef _WIN32
+        GTEST_SKIP() << "the program is started through a POSIX shell's env here; on Windows "
+                        "scripts/windows-check.sh starts it";
+#endif
+    }
     ToolResult run(const std::string& args, const std::string& environment = "") {
         return runTool(
             "env -u DISPLAY -u WAYLAND_DISPLAY -u VORNITCH_DATA XDG_CONFIG_HOME=" + dir_.string() +
