@@ -353,6 +353,16 @@ int main(int argc, char** argv) {
     }
     if (!c.options.videoFile.empty() && !startVideo(c)) {
         std::fprintf(stderr, "vornitch-capture: ffmpeg did not start\n");
+        // Nothing was captured: the files made ready for the run go again.
+        if (c.pngFrames) finishPngFrames(*c.pngFrames);
+        if (c.log != nullptr) {
+            std::fclose(c.log);
+            std::remove(c.options.logFile.c_str());
+        }
+        if (c.wav.file != nullptr) {
+            std::fclose(c.wav.file);
+            std::remove(c.wav.path.c_str());
+        }
         return 1;
     }
     c.progress = isatty(STDERR_FILENO) == 1;
