@@ -12,7 +12,6 @@ set(VORNITCH_MAN_DIR ${CMAKE_BINARY_DIR}/man)
 set(VORNITCH_MAN_PAGES)
 foreach(page vornitch vornitch-capture vornitch-pak)
     set(VERSION ${PROJECT_VERSION})
-    set(DATADIR ${VORNITCH_INSTALLED_DATA_DIR})
     configure_file(${PROJECT_SOURCE_DIR}/packaging/man/${page}.1 ${VORNITCH_MAN_DIR}/${page}.1 @ONLY)
     add_custom_command(
         OUTPUT ${VORNITCH_MAN_DIR}/${page}.1.gz

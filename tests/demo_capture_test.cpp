@@ -1,7 +1,9 @@
 // The whole presentation on the default data set, through the capture tool:
 // the phases end where the song says, and the same seed gives the same film.
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -252,8 +254,13 @@ TEST_F(DemoCapture, AnArchiveWithoutAUsableCmap2EndsWithTheCreditsAndStatus0) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        if (std::string(c.what) == "gfx.pak unreadable" && geteuid() == 0) {
-            std::printf("(unreadable gfx.pak not tried: root reads it anyway)\n");
+#ifdef _WIN32
+        const bool unreadableHolds = false;  // Windows keeps only a read-only flag
+#else
+        const bool unreadableHolds = geteuid() != 0;  // root reads it anyway
+#endif
+        if (std::string(c.what) == "gfx.pak unreadable" && !unreadableHolds) {
+            std::printf("(unreadable gfx.pak not tried: it would still be read)\n");
             continue;
         }
         std::filesystem::remove_all("gfx.pak");
@@ -307,7 +314,12 @@ TEST_F(DemoCapture, VideoHoldsEachPictureForItsRefreshesAndKeepsTheSoundInStep) 
 }
 
 TEST_F(DemoCapture, VideoWithoutFfmpegSaysSo) {
-    const ToolResult r = runTool("PATH=/nonexistent " + kCapture + " --video demo.mp4");
+#ifdef _WIN32
+    const std::string noPath = "set PATH=\\nonexistent&& ";
+#else
+    const std::string noPath = "PATH=/nonexistent ";
+#endif
+    const ToolResult r = runTool(noPath + kCapture + " --video demo.mp4");
     EXPECT_EQ(1, r.status);
     EXPECT_NE(std::string::npos, r.err.find("needs ffmpeg")) << r.err;
 }

@@ -97,6 +97,13 @@ TEST_F(DataFolders, NothingAnywhereNamesEveryFolderTried) {
 // say before any window would open.
 class LiveProgramStart : public DataFolders {
    protected:
+    void SetUp() override {
+        DataFolders::SetUp();
+#ifdef _WIN32
+        GTEST_SKIP() << "the program is started through a POSIX shell's env here; on Windows "
+                        "scripts/windows-check.sh starts it";
+#endif
+    }
     ToolResult run(const std::string& args, const std::string& environment = "") {
         return runTool(
             "env -u DISPLAY -u WAYLAND_DISPLAY -u VORNITCH_DATA XDG_CONFIG_HOME=" + dir_.string() +
@@ -142,6 +149,15 @@ TEST_F(LiveProgramStart, DataIsFoundByOptionOrEnvironmentAndStrayArgumentsAreNam
         EXPECT_NE(r.err.find("\"--bogus\""), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("no data files"), std::string::npos) << r.err;
     }
+}
+
+TEST_F(LiveProgramStart, AFolderAskedForWithoutTheDataIsSaidBeforeAnotherIsUsed) {
+    copyDefaultData(".");
+    folderWith("empty", {});
+    const ToolResult r = run("--data empty --nosound");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("no data files in empty; using "), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("4hour production"), std::string::npos) << r.out;
 }
 
 TEST_F(LiveProgramStart, ABrokenSettingsFileIsNamedAndTheRunGoesOn) {

@@ -166,6 +166,9 @@ TEST_F(LoadPakImage, IndexPointingPastTheArchiveIsReported) {
 }
 
 TEST_F(LoadPakImage, AnEndlessIndexIsReadNoFurtherThanAnIndexCanReach) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs /dev/zero, which Windows does not have";
+#endif
     writePak({{"a.tga", makeTga(3, 2, kStored)}});
     std::filesystem::remove("index.dat");
     std::filesystem::create_symlink("/dev/zero", "index.dat");

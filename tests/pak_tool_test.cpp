@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "common/crc32.h"
 #include "pak_fixture.h"
@@ -94,13 +95,15 @@ struct Refusal {
 TEST_F(PakTool, BuildRefusesBadNamesWithAClearMessage) {
     writeFile("ok.tga", makeTga(2, 2, {1, 2, 3, 4}));
     writeFile("thirteen_char.tga", makeTga(2, 2, {1, 2, 3, 4}));
-    writeFile("st*r.tga", makeTga(2, 2, {1, 2, 3, 4}));
-    const Refusal cases[] = {
+    std::vector<Refusal> cases = {
         {"thirteen_char.tga", "longer than twelve characters"},
-        {"'st*r.tga'", "holds '*'"},
         {"ok.tga ok.tga", "given twice"},
         {"missing.tga", "cannot open"},
     };
+#ifndef _WIN32  // no Windows file name holds '*'
+    writeFile("st*r.tga", makeTga(2, 2, {1, 2, 3, 4}));
+    cases.push_back({"'st*r.tga'", "holds '*'"});
+#endif
     for (const Refusal& c : cases) {
         const ToolResult r = runTool(kPak + " build --index i.dat --archive a.pak " + c.file);
         EXPECT_NE(0, r.status) << c.file;

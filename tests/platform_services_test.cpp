@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "env_var.h"
 #include "platform/console.h"
 #include "platform/display_scaling.h"
 #include "platform/picture_fit.h"
@@ -115,9 +116,9 @@ TEST(DisplayScaling, UntilSetIsSmoothOnlyForVornitchSmoothOne) {
         EXPECT_EXIT(
             {
                 if (c.value == nullptr)
-                    unsetenv("VORNITCH_SMOOTH");
+                    unsetEnvVar("VORNITCH_SMOOTH");
                 else
-                    setenv("VORNITCH_SMOOTH", c.value, 1);
+                    setEnvVar("VORNITCH_SMOOTH", c.value);
                 std::exit(displayScaling() == c.expected ? 0 : 1);
             },
             testing::ExitedWithCode(0), "")

@@ -1,5 +1,5 @@
-// The setup screen: its key handling directly, and the real page driven
-// through a pseudo-terminal.
+// The setup screen: when it is wanted, and the real page driven through a
+// pseudo-terminal (its key handling alone: setup_model_test.cpp).
 #include "soundkit/setup_screen.h"
 
 #include <gtest/gtest.h>
@@ -18,15 +18,6 @@
 
 namespace {
 
-SetupState threeDevices() {
-    SoundSettings presets;
-    setSoundDefaults(presets);
-    return makeSetupState({quietDevice(),
-                           {"default output", nullptr, "", true},
-                           {"Speakers", nullptr, "Speakers", false}},
-                          1, presets);
-}
-
 TEST(SetupWanted, FollowsShowSetupImssetupAndNoSound) {
     SoundSettings s;
     setSoundDefaults(s);
@@ -40,84 +31,6 @@ TEST(SetupWanted, FollowsShowSetupImssetupAndNoSound) {
     s.showSetup = 1;
     EXPECT_FALSE(setupScreenWanted(s)) << "noSound: neither detection nor the screen";
     unsetenv("IMSSETUP");
-}
-
-TEST(SetupModel, ShowsSixteenRowsInTheirOrder) {
-    const char* expected[] = {
-        " device:", "   port:", "  port2:", "    dma:", "   dma2:", "    irq:",
-        "   irq2:", "   rate:", " 16 bit:", " stereo:", "intrplt:", "amplify:",
-        "panning:", " reverb:", " chorus:", "   srnd:"};
-    const SetupState s = threeDevices();
-    for (int row = 0; row < kSetupRows; ++row) EXPECT_STREQ(expected[row], setupRowLabel(row));
-    EXPECT_EQ("default output", setupRowValue(s, 0));
-    EXPECT_EQ("none", setupRowValue(s, 1)) << "no card resources";
-    EXPECT_EQ("44100 Hz", setupRowValue(s, 7));
-    EXPECT_EQ("linear", setupRowValue(s, 10));
-    EXPECT_EQ("100 %", setupRowValue(s, 12));
-}
-
-TEST(SetupModel, ReturnTwiceStartsEscTwiceQuitsAnythingBetweenDisarms) {
-    SetupState s = threeDevices();
-    setupHandleKey(s, SetupKey::Return);
-    setupHandleKey(s, SetupKey::Down);
-    setupHandleKey(s, SetupKey::Return);
-    EXPECT_EQ(SetupOutcome::Running, s.outcome);
-    setupHandleKey(s, SetupKey::Return);
-    EXPECT_EQ(SetupOutcome::Start, s.outcome);
-
-    SetupState q = threeDevices();
-    setupHandleKey(q, SetupKey::Escape);
-    setupHandleKey(q, SetupKey::Return);
-    setupHandleKey(q, SetupKey::Escape);
-    EXPECT_EQ(SetupOutcome::Running, q.outcome);
-    setupHandleKey(q, SetupKey::Escape);
-    EXPECT_EQ(SetupOutcome::Quit, q.outcome);
-}
-
-TEST(SetupModel, ArrowsSkipTheCardRowsAndChangeValuesWithinRange) {
-    SetupState s = threeDevices();
-    setupHandleKey(s, SetupKey::Right);
-    EXPECT_EQ("Speakers", setupRowValue(s, 0));
-    setupHandleKey(s, SetupKey::Right);
-    EXPECT_EQ("quiet", setupRowValue(s, 0)) << "the device list wraps";
-    setupHandleKey(s, SetupKey::Down);
-    EXPECT_EQ(7, s.row) << "port to irq2 cannot change, so they are skipped";
-    setupHandleKey(s, SetupKey::Right);
-    setupHandleKey(s, SetupKey::Right);
-    EXPECT_EQ(48000, s.values.mixRate) << "48000 is the highest rate offered";
-    for (int i = 0; i < 9; ++i) setupHandleKey(s, SetupKey::Left);
-    EXPECT_EQ(11025, s.values.mixRate);
-    for (int i = 0; i < 5; ++i) setupHandleKey(s, SetupKey::Down);
-    EXPECT_EQ(12, s.row);
-    for (int i = 0; i < 30; ++i) setupHandleKey(s, SetupKey::Left);
-    EXPECT_EQ(-100, s.values.panning);
-    setupHandleKey(s, SetupKey::Up);
-    for (int i = 0; i < 100; ++i) setupHandleKey(s, SetupKey::Right);
-    EXPECT_EQ(800, s.values.amplify);
-    setupHandleKey(s, SetupKey::Up);
-    setupHandleKey(s, SetupKey::Up);
-    EXPECT_EQ(9, s.row);
-}
-
-TEST(SetupModel, ReverbAndChorusRunFromMinus100To100) {
-    for (int row : {13, 14}) {
-        SetupState s = threeDevices();
-        while (s.row != row) setupHandleKey(s, SetupKey::Down);
-        EXPECT_EQ("0 %", setupRowValue(s, row)) << "normal";
-        for (int i = 0; i < 3; ++i) setupHandleKey(s, SetupKey::Left);
-        EXPECT_EQ("-30 %", setupRowValue(s, row));
-        for (int i = 0; i < 20; ++i) setupHandleKey(s, SetupKey::Left);
-        EXPECT_EQ("-100 %", setupRowValue(s, row)) << "suppressed";
-        for (int i = 0; i < 30; ++i) setupHandleKey(s, SetupKey::Right);
-        EXPECT_EQ("100 %", setupRowValue(s, row)) << "full";
-    }
-    SoundSettings presets;
-    setSoundDefaults(presets);
-    presets.reverb = -60;
-    presets.chorus = -300;
-    const SetupState s = makeSetupState({quietDevice()}, 0, presets);
-    EXPECT_EQ(-60, s.values.reverb) << "a negative preset is kept";
-    EXPECT_EQ(-100, s.values.chorus) << "out of range, brought to the nearest end";
 }
 
 // Starts `program` on a pseudo-terminal; `master` is the terminal's side.

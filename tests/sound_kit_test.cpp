@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "env_var.h"
 #include "music/music.h"
 #include "soundkit/capture.h"
 #include "soundkit/kit.h"
@@ -229,16 +230,16 @@ TEST_F(CapturedSong, SongsThatBrokeThePlayerPlayOrAreRefusedCleanly) {
 
 TEST(MusicControl, DeviceThatWillNotOpenPrintsCouldNotInitAndStopIsHarmless) {
     // SDL's file-writing driver, aimed at a folder that does not exist.
-    setenv("SDL_AUDIODRIVER", "disk", 1);
-    setenv("SDL_DISKAUDIOFILE", "/nonexistent-folder/audio.raw", 1);
+    setEnvVar("SDL_AUDIODRIVER", "disk");
+    setEnvVar("SDL_DISKAUDIOFILE", "/nonexistent-folder/audio.raw");
     testing::internal::CaptureStdout();
     startMusic("never-opened.xm", 0);
     EXPECT_EQ("could not init\r\n", testing::internal::GetCapturedStdout());
     EXPECT_EQ(0, musicPosition());
     EXPECT_FALSE(musicPlaying());
     stopMusic();
-    unsetenv("SDL_AUDIODRIVER");
-    unsetenv("SDL_DISKAUDIOFILE");
+    unsetEnvVar("SDL_AUDIODRIVER");
+    unsetEnvVar("SDL_DISKAUDIOFILE");
 }
 
 TEST(KitSteps, EachStepRefusesWhatTheStepBeforeDidNotProvide) {

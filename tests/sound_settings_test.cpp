@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "soundkit/settings_file.h"
 #include "soundkit/settings_text.h"
@@ -119,9 +120,12 @@ TEST_F(RememberedSettings, ABrokenOrForeignFileIsReportedOnOneLineAndIgnored) {
     std::ofstream("garbage.conf") << "rate=48000\nthis is not a setting\n";
     std::ofstream("foreign.conf") << std::string(20000, 'x');
     std::ofstream("binary.conf") << std::string("rate=48000\0\1\2", 13);
-    std::filesystem::create_symlink("/dev/zero", "endless.conf");
-    for (const char* path :
-         {"a-folder", "garbage.conf", "foreign.conf", "binary.conf", "endless.conf"}) {
+    std::vector<const char*> paths = {"a-folder", "garbage.conf", "foreign.conf", "binary.conf"};
+#ifndef _WIN32
+    std::filesystem::create_symlink("/dev/zero", "endless.conf");  // a file without an end
+    paths.push_back("endless.conf");
+#endif
+    for (const char* path : paths) {
         SoundSettings s = defaults();
         std::string error;
         EXPECT_EQ(loadSoundSettingsFile(path, s, error), SettingsFileResult::Broken) << path;

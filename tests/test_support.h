@@ -5,14 +5,16 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
 #include <sys/wait.h>
-#include <unistd.h>
+#endif
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,7 +22,7 @@
 using Bytes = std::vector<std::uint8_t>;
 
 inline void writeFile(const std::filesystem::path& path, const Bytes& bytes) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::FILE* f = std::fopen(path.string().c_str(), "wb");
     ASSERT_NE(nullptr, f) << path;
     if (!bytes.empty()) {
         ASSERT_EQ(bytes.size(), std::fwrite(bytes.data(), 1, bytes.size(), f));
@@ -41,18 +43,43 @@ inline std::string slurp(const std::string& path) {
     return s.str();
 }
 
-// `command` is run by the shell in the current directory; the test builds
-// it from fixed words and its own temporary paths only.
+// `command` is run by the shell (cmd.exe on Windows) in the current
+// directory; the test builds it from fixed words and its own temporary paths
+// only.
 inline ToolResult runTool(const std::string& command) {
     ToolResult r;
     const std::string out = "tool-stdout.txt", err = "tool-stderr.txt";
+#ifdef _WIN32
+    // cmd.exe's own redirections; std::system gives the exit status itself.
+    r.status = std::system((command + " > " + out + " 2> " + err + " < NUL").c_str());
+#else
     const int raw = std::system((command + " > " + out + " 2> " + err + " < /dev/null").c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+#endif
     r.out = slurp(out);
     r.err = slurp(err);
+#ifdef _WIN32
+    // Text written in text mode ends its lines with CR LF there.
+    for (std::string* text : {&r.out, &r.err}) {
+        std::string::size_type at = 0;
+        while ((at = text->find("\r\n", at)) != std::string::npos) text->erase(at, 1);
+    }
+#endif
     std::remove(out.c_str());
     std::remove(err.c_str());
     return r;
+}
+
+// A new empty folder in the system's temporary folder; empty on failure.
+inline std::filesystem::path makeTempDir() {
+    std::random_device random;
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    for (int attempt = 0; attempt < 100 && !error; ++attempt) {
+        const std::filesystem::path dir = base / ("vornitch-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(dir, error)) return dir;
+    }
+    return {};
 }
 
 // Runs each test in a fresh temporary folder of its own, made its current
@@ -62,9 +89,8 @@ class TempFolderTest : public ::testing::Test {
    protected:
     void SetUp() override {
         previous_ = std::filesystem::current_path();
-        char pattern[] = "/tmp/vornitch-test-XXXXXX";
-        ASSERT_NE(nullptr, mkdtemp(pattern));
-        dir_ = pattern;
+        dir_ = makeTempDir();
+        ASSERT_FALSE(dir_.empty());
         std::filesystem::current_path(dir_);
     }
     void TearDown() override {

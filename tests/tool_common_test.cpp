@@ -67,6 +67,9 @@ TEST_F(WavWriterTest, StopsAtWhatItsHeaderCanSayAndStaysValid) {
 }
 
 TEST_F(WavWriterTest, TheHeaderSaysWhatReachedTheFileWhenWritesFail) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs /dev/full, which Windows does not have";
+#endif
     std::filesystem::create_symlink("/dev/full", "full.wav");
     WavWriter wav;
     ASSERT_TRUE(openWav(wav, "full.wav"));  // buffered: the failure shows later
@@ -87,6 +90,9 @@ TEST_F(WavWriterTest, AFileThatCannotBeMadeIsNamed) {
 class PngWriterTest : public TempFolderTest {};
 
 TEST_F(PngWriterTest, AFailedWriteLeavesNoFileUnderTheName) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs /dev/full, which Windows does not have";
+#endif
     const std::uint16_t pixels[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
     std::string error;
     ASSERT_TRUE(writePng("ok.png", rgbFrom565(pixels, 2, 2), error)) << error;

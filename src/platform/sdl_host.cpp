@@ -186,11 +186,14 @@ void hostLoop(HostLink& l) {
         // Presenting waits for the host's vertical sync: that is the pause.
         if (drawLatest(l, nullptr) || ranCalls) continue;
         std::unique_lock<std::mutex> lock(l.mutex);
+        // workPending is cleared above under another hold of the lock, so a
+        // call or the end handed over since then is looked for as well.
+        const auto wanted = [&] { return l.workPending || !l.calls.empty() || l.presentationDone; };
         // With no window there are no events to look at either.
         if (screenOpen())
-            l.hostWake.wait_for(lock, kPollInterval, [&] { return l.workPending; });
+            l.hostWake.wait_for(lock, kPollInterval, wanted);
         else
-            l.hostWake.wait(lock, [&] { return l.workPending; });
+            l.hostWake.wait(lock, wanted);
     }
 }
 

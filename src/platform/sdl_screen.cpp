@@ -35,7 +35,9 @@ Screen screen;
 
 // Without a choice of the user's (SDL_VIDEODRIVER), only a real desktop
 // will do: SDL would otherwise fall back to an invisible offscreen window.
+// Windows and macOS have one desktop, SDL's first choice there.
 bool chooseVideoDriver(std::string& error) {
+#if defined(__unix__) && !defined(__APPLE__)
     if (std::getenv("SDL_VIDEODRIVER") != nullptr) return true;
     std::string drivers;
     if (std::getenv("DISPLAY") != nullptr) drivers = "x11";
@@ -46,6 +48,9 @@ bool chooseVideoDriver(std::string& error) {
         return false;
     }
     SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+#else
+    (void)error;
+#endif
     return true;
 }
 

@@ -1,20 +1,10 @@
 #include "platform/session.h"
 
 #include <atomic>
-#include <csignal>
 
 namespace {
 
 std::atomic<bool> quit{false};
-
-extern "C" void onInterrupt(int signalNumber) {
-    if (quit.load()) {
-        std::signal(signalNumber, SIG_DFL);
-        std::raise(signalNumber);
-        return;
-    }
-    quit.store(true);
-}
 
 }  // namespace
 
@@ -24,9 +14,4 @@ bool quitRequested() {
 
 void requestQuit() {
     quit.store(true);
-}
-
-void installInterruptHandler() {
-    std::signal(SIGINT, onInterrupt);
-    std::signal(SIGTERM, onInterrupt);
 }

@@ -53,6 +53,12 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
         return false;
     }
     run.dataFolder = choice.folder;
+    // A folder asked for that holds none of the files is said, not passed over in silence.
+    for (const std::string& asked : {o.dataDir, environmentValue("VORNITCH_DATA")}) {
+        if (asked.empty()) continue;
+        if (asked != choice.folder) say("no data files in " + asked + "; using " + choice.folder);
+        break;
+    }
     std::filesystem::current_path(choice.folder, ec);
     if (ec) {
         say("cannot enter " + choice.folder + ": " + ec.message());

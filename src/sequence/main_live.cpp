@@ -3,10 +3,12 @@
 // beside it.
 #include "platform/host.h"
 #include "platform/session.h"
+#include "platform/start_console.h"
 #include "sequence/demo.h"
 #include "sequence/live_start.h"
 
 int main(int argc, char** argv) {
+    useStartingConsole();
     LiveRun run;
     if (!prepareLiveRun(argc, argv, run)) return run.exitStatus;
     installInterruptHandler();

@@ -32,13 +32,13 @@ MixerConfig configFrom(const SoundSettings& v) {
     c.rateHz = std::clamp(v.mixRate, 8000, 48000);
     c.stereo = v.stereo != 0;
     c.sixteenBit = v.sixteenBit != 0;
-    c.interpolation = std::clamp(v.interpolate, 0, 2);
-    c.separation = std::min(100, std::abs(v.panning));
+    c.interpolation = heldTo(v.interpolate, kInterpolateRange);
+    c.separation = std::min(kBalanceRangePercent.highest, std::abs(v.panning));
     c.effects.rateHz = c.rateHz;
-    c.effects.amplifyPercent = std::clamp(v.amplify, 0, 800);
+    c.effects.amplifyPercent = heldTo(v.amplify, kAmplifyRangePercent);
     c.effects.swapSides = v.panning < 0;
-    c.effects.reverbPercent = std::clamp(v.reverb, -100, 100);
-    c.effects.chorusPercent = std::clamp(v.chorus, -100, 100);
+    c.effects.reverbPercent = heldTo(v.reverb, kBalanceRangePercent);
+    c.effects.chorusPercent = heldTo(v.chorus, kBalanceRangePercent);
     c.effects.surround = v.surround != 0;
     return c;
 }

@@ -12,12 +12,12 @@ std::string trimmed(const std::string& s) {
     return s.substr(first, last - first + 1);
 }
 
-bool wholeNumber(const std::string& text, long lo, long hi, long& out) {
+bool wholeNumber(const std::string& text, SettingRange range, long& out) {
     if (text.empty()) return false;
     errno = 0;
     char* end = nullptr;
     const long v = std::strtol(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < lo || v > hi) return false;
+    if (errno != 0 || *end != '\0' || v < range.lowest || v > range.highest) return false;
     out = v;
     return true;
 }
@@ -45,7 +45,7 @@ bool applySoundSetting(const std::string& rawKey, const std::string& rawValue,
     long n = 0;
     bool ok = false;
     if (key == "rate") {
-        ok = wholeNumber(value, 11025, 48000, n);
+        ok = wholeNumber(value, kMixRateRangeHz, n);
         s.mixRate = static_cast<std::int32_t>(n);
     } else if (key == "bits") {
         ok = value == "8" || value == "16";
@@ -61,10 +61,10 @@ bool applySoundSetting(const std::string& rawKey, const std::string& rawValue,
                 ok = true;
             }
     } else if (key == "amplify") {
-        ok = wholeNumber(value, 0, 800, n);
+        ok = wholeNumber(value, kAmplifyRangePercent, n);
         s.amplify = static_cast<std::int32_t>(n);
     } else if (key == "panning" || key == "reverb" || key == "chorus") {
-        ok = wholeNumber(value, -100, 100, n);
+        ok = wholeNumber(value, kBalanceRangePercent, n);
         std::int32_t& field = key == "panning" ? s.panning : key == "reverb" ? s.reverb : s.chorus;
         field = static_cast<std::int32_t>(n);
     } else {

@@ -30,14 +30,14 @@ enum Row {
     kSurround,
 };
 
-const int kRates[] = {11025, 16000, 22050, 32000, 44100, 48000};
+const int kRates[] = {kMixRateRangeHz.lowest, 16000, 22050, 32000, 44100, kMixRateRangeHz.highest};
 
 bool changeable(int row) {
     return row == kDevice || row >= kRate;
 }
 
-int step(int value, int delta, int lo, int hi) {
-    return std::clamp(value + delta, lo, hi);
+int step(int value, int delta, SettingRange range) {
+    return heldTo(value + delta, range);
 }
 
 void changeRate(SoundSettings& v, int direction) {
@@ -69,19 +69,19 @@ void change(SetupState& s, int direction) {
             v.stereo = v.stereo != 0 ? 0 : 1;
             break;
         case kInterpolate:
-            v.interpolate = step(v.interpolate, direction, 0, 2);
+            v.interpolate = step(v.interpolate, direction, kInterpolateRange);
             break;
         case kAmplify:
-            v.amplify = step(v.amplify, 10 * direction, 0, 800);
+            v.amplify = step(v.amplify, 10 * direction, kAmplifyRangePercent);
             break;
         case kPanning:
-            v.panning = step(v.panning, 10 * direction, -100, 100);
+            v.panning = step(v.panning, 10 * direction, kBalanceRangePercent);
             break;
         case kReverb:
-            v.reverb = step(v.reverb, 10 * direction, -100, 100);
+            v.reverb = step(v.reverb, 10 * direction, kBalanceRangePercent);
             break;
         case kChorus:
-            v.chorus = step(v.chorus, 10 * direction, -100, 100);
+            v.chorus = step(v.chorus, 10 * direction, kBalanceRangePercent);
             break;
         case kSurround:
             v.surround = v.surround != 0 ? 0 : 1;
@@ -150,11 +150,11 @@ SetupState makeSetupState(std::vector<SoundDevice> devices, int detected,
     s.noOutputFound = s.devices.size() == 1;
     s.values = presets;
     // Values the page cannot show are brought into its ranges.
-    s.values.reverb = std::clamp(s.values.reverb, -100, 100);
-    s.values.chorus = std::clamp(s.values.chorus, -100, 100);
-    s.values.amplify = std::clamp(s.values.amplify, 0, 800);
-    s.values.panning = std::clamp(s.values.panning, -100, 100);
-    s.values.interpolate = std::clamp(s.values.interpolate, 0, 2);
+    s.values.reverb = heldTo(s.values.reverb, kBalanceRangePercent);
+    s.values.chorus = heldTo(s.values.chorus, kBalanceRangePercent);
+    s.values.amplify = heldTo(s.values.amplify, kAmplifyRangePercent);
+    s.values.panning = heldTo(s.values.panning, kBalanceRangePercent);
+    s.values.interpolate = heldTo(s.values.interpolate, kInterpolateRange);
     return s;
 }
 

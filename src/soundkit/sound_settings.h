@@ -19,6 +19,23 @@ struct SoundSettings {
     std::int32_t mixAheadReserve;  // subtracted from mixAhead, same unit
 };
 
+// The range each setting takes, on the setup page, in a settings file or on
+// a command line; the kit holds what it is given to the same ranges.
+struct SettingRange {
+    std::int32_t lowest;
+    std::int32_t highest;
+};
+constexpr SettingRange kMixRateRangeHz{11025, 48000};
+constexpr SettingRange kInterpolateRange{0, 2};
+constexpr SettingRange kAmplifyRangePercent{0, 800};
+// Panning (negative swaps the sides), reverb and chorus (-100 none at all,
+// 0 as the song has it, 100 full).
+constexpr SettingRange kBalanceRangePercent{-100, 100};
+
+constexpr std::int32_t heldTo(std::int32_t value, SettingRange range) {
+    return value < range.lowest ? range.lowest : value > range.highest ? range.highest : value;
+}
+
 // Fills every field with its default: no noSound, setup shown, 44100 Hz,
 // 16-bit stereo, linear interpolation, 100 % amplification, full stereo
 // separation, no reverb, chorus or surround, 1/8 s mixed ahead.

@@ -89,16 +89,8 @@ void reportEncoderEnd(Capture& c) {
 }
 
 void sendToEncoder(Capture& c, const std::vector<std::uint8_t>& picture) {
-    std::size_t done = 0;
-    while (done < picture.size() && !c.videoFailed) {
-        const ssize_t n = write(c.encoder.stdinFd, picture.data() + done, picture.size() - done);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            reportEncoderEnd(c);
-            return;
-        }
-        done += static_cast<std::size_t>(n);
-    }
+    if (c.videoFailed) return;
+    if (!feedProgram(c.encoder, picture.data(), picture.size())) reportEncoderEnd(c);
 }
 
 // The held picture fills the video frames that show refreshes before
@@ -268,7 +260,7 @@ bool prepareOutputs(Capture& c) {
         return false;
     }
     if (!c.options.logFile.empty()) {
-        c.log = std::fopen(c.options.logFile.c_str(), "w");
+        c.log = std::fopen(c.options.logFile.c_str(), "wb");  // the same bytes on every system
         const bool ok = c.log != nullptr && std::fputs(kCaptureLogHeader, c.log) >= 0 &&
                         std::fflush(c.log) == 0;
         if (!ok) {
@@ -332,6 +324,16 @@ int main(int argc, char** argv) {
     }
     if (!c.options.videoFile.empty() && !startVideo(c)) {
         std::fprintf(stderr, "vornitch-capture: ffmpeg did not start\n");
+        // Nothing was captured: the files made ready for the run go again.
+        if (c.pngFrames) finishPngFrames(*c.pngFrames);
+        if (c.log != nullptr) {
+            std::fclose(c.log);
+            std::remove(c.options.logFile.c_str());
+        }
+        if (c.wav.file != nullptr) {
+            std::fclose(c.wav.file);
+            std::remove(c.wav.path.c_str());
+        }
         return 1;
     }
     c.progress = isatty(STDERR_FILENO) == 1;

@@ -1,7 +1,5 @@
 #include "common/pak_writer.h"
 
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -11,6 +9,7 @@
 #include "assets/file_bytes.h"
 #include "assets/pak_index.h"
 #include "assets/tga_header.h"
+#include "common/disk_sync.h"
 #include "common/partial_file.h"
 
 std::string pakNameProblem(const std::string& name) {
@@ -93,7 +92,7 @@ bool writeFile(const std::string& path, const std::string& shownName,
         return false;
     }
     bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
-    if (ok && sync) ok = fsync(fileno(f)) == 0;
+    if (ok && sync) ok = syncToDisk(f);
     std::string reason = ok ? "" : reasonNow();
     if (std::fclose(f) != 0 && ok) {
         ok = false;

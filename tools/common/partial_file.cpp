@@ -3,14 +3,20 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 std::string partialName(const std::string& path) {
     return path + ".partial";
 }
 
 bool commitPartial(const std::string& path, std::string& error) {
-    if (std::rename(partialName(path).c_str(), path.c_str()) == 0) return true;
-    error = "cannot write " + path + ": " + std::strerror(errno);
+    // std::filesystem's rename replaces an existing file on every system;
+    // C's rename() does not on Windows.
+    std::error_code ec;
+    std::filesystem::rename(partialName(path), path, ec);
+    if (!ec) return true;
+    error = "cannot write " + path + ": " + ec.message();
     discardPartial(path);
     return false;
 }

@@ -80,7 +80,6 @@ void writeFrames(PngFrames& f) {
         if (f.error.empty()) {
             hold.unlock();
             std::string error;
-            std::atomic<bool> failed{false};  // error is set; read without the lock
             bool ok = frame.ok;
             if (!ok)
                 error = "cannot write " + frame.path + ": out of memory";

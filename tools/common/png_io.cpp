@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <csetjmp>
 #include <cstring>
+#include <new>
 
 #include "common/partial_file.h"
 
@@ -26,7 +27,15 @@ extern "C" void onPngWarning(png_structp, png_const_charp) {}
 
 extern "C" void appendPngBytes(png_structp png, png_bytep data, png_size_t length) {
     auto* bytes = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
-    bytes->insert(bytes->end(), data, data + length);
+    // No exception may pass through libpng's C frames: out of memory is
+    // libpng's own error, which ends the encoding through its cleanup.
+    bool outOfMemory = false;
+    try {
+        bytes->insert(bytes->end(), data, data + length);
+    } catch (const std::bad_alloc&) {
+        outOfMemory = true;
+    }
+    if (outOfMemory) png_error(png, "out of memory for the encoded picture");
 }
 
 extern "C" void flushNothing(png_structp) {}

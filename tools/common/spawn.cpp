@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <sstream>
@@ -55,6 +56,18 @@ SpawnedProcess spawnProgram(const std::vector<std::string>& args, bool feedStdin
         process.stdinFd = fds[1];
     }
     return process;
+}
+
+bool feedProgram(SpawnedProcess& process, const void* bytes, std::size_t size) {
+    const auto* next = static_cast<const char*>(bytes);
+    while (size > 0) {
+        const ssize_t n = write(process.stdinFd, next, size);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return false;
+        next += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
 }
 
 int finishProgram(SpawnedProcess& process) {

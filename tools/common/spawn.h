@@ -3,6 +3,7 @@
 // standard input.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,10 @@ bool programOnPath(const std::string& program);
 // (so a Ctrl+C meant for us does not reach it); with `feedStdin`, a pipe to
 // its standard input is opened. pid -1 on failure.
 SpawnedProcess spawnProgram(const std::vector<std::string>& args, bool feedStdin);
+
+// Writes all `size` bytes to its standard input; false when it stopped
+// taking them.
+bool feedProgram(SpawnedProcess& process, const void* bytes, std::size_t size);
 
 // Closes its input (if fed) and waits; returns its exit status, or -1.
 int finishProgram(SpawnedProcess& process);

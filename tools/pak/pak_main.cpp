@@ -113,7 +113,8 @@ int extract(const Options& o) {
             continue;
         }
         if (!e.readable) {
-            status = fail("\"" + e.name + "\" cannot be extracted (see vornitch-pak verify)");
+            status = fail("\"" + printableName(e.name) +
+                          "\" cannot be extracted (see vornitch-pak verify)");
             continue;
         }
         const std::vector<std::uint8_t> bytes(

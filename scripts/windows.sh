@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Cross-compiles the Windows release on this Debian machine with mingw-w64 and
+# writes build-windows/vornitch-windows.zip: vornitch.exe, vornitch-capture.exe,
+# vornitch-pak.exe (static: no DLLs of their own), the default data and a
+# README.txt.
+#   scripts/windows.sh          build and package
+#   scripts/windows.sh --check  then run the tests and the checks under Wine
+#                               (scripts/windows-check.sh)
+# The default data is made by the native build in build/ (its vornitch-assets);
+# the libraries for Windows are built once from Debian's sources into
+# ~/.cache/vornitch/win64 (scripts/windows-deps.sh).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+check=false
+[[ "${1:-}" == "--check" ]] && check=true
+
+bash scripts/install-deps.sh
+packages=(g++-mingw-w64-x86-64-posix dpkg-dev)
+$check && packages+=(wine wine64 xvfb xauth xdotool x11-apps ffmpeg)
+missing=()
+for p in "${packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+if [[ ${#missing[@]} -gt 0 ]]; then
+    echo "installing: ${missing[*]}" >&2
+    sudo=()
+    [[ $(id -u) -ne 0 ]] && sudo=(sudo)
+    export DEBIAN_FRONTEND=noninteractive
+    "${sudo[@]}" apt-get update -qq
+    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+jobs=$(nproc)
+((jobs > 8)) && jobs=8
+
+# The default data, and the native capture tool the checks compare with.
+cmake -S . -B build >/dev/null
+cmake --build build -j "$jobs" --target default_assets vornitch-capture
+
+prefixes=$(bash scripts/windows-deps.sh)
+flags=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake "-DCMAKE_PREFIX_PATH=$prefixes"
+    "-DVORNITCH_PREMADE_DATA_DIR=$PWD/build/data" -DVORNITCH_BENCH=OFF)
+# The test programs are built (and listed, which runs them) only where Wine runs them.
+if $check; then flags+=(-DVORNITCH_TESTS=ON); else flags+=(-DVORNITCH_TESTS=OFF); fi
+[[ "${CI:-}" == "true" ]] && flags+=(-DVORNITCH_WERROR=ON)
+cmake -S . -B build-windows "${flags[@]}" >/dev/null
+cmake --build build-windows -j "$jobs"
+echo "written: build-windows/vornitch-windows.zip"
+
+$check && exec bash scripts/windows-check.sh
+exit 0

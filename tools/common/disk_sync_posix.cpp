@@ -1,0 +1,7 @@
+#include <unistd.h>
+
+#include "common/disk_sync.h"
+
+bool syncToDisk(std::FILE* file) {
+    return std::fflush(file) == 0 && fsync(fileno(file)) == 0;
+}

@@ -1,0 +1,7 @@
+#include <io.h>
+
+#include "common/disk_sync.h"
+
+bool syncToDisk(std::FILE* file) {
+    return std::fflush(file) == 0 && _commit(_fileno(file)) == 0;
+}

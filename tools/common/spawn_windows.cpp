@@ -1,0 +1,107 @@
+// Running another program on Windows: CreateProcess with a command line
+// quoted so that the program's C library splits it back into exactly `args`.
+#include <fcntl.h>
+#include <io.h>
+#include <windows.h>
+
+#include <cstdlib>
+#include <map>
+#include <sstream>
+
+#include "common/spawn.h"
+#include "common/windows_command_line.h"
+
+namespace {
+
+// The process handles of the programs started and not yet waited for, by id.
+std::map<int, HANDLE>& running() {
+    static std::map<int, HANDLE> handles;
+    return handles;
+}
+
+bool isFile(const std::string& path) {
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+}  // namespace
+
+bool programOnPath(const std::string& program) {
+    const char* path = std::getenv("PATH");
+    if (path == nullptr) return false;
+    std::stringstream dirs(path);
+    std::string dir;
+    while (std::getline(dirs, dir, ';')) {
+        if (dir.empty()) continue;
+        const std::string candidate = dir + "\\" + program;
+        if (isFile(candidate) || isFile(candidate + ".exe")) return true;
+    }
+    return false;
+}
+
+SpawnedProcess spawnProgram(const std::vector<std::string>& args, bool feedStdin) {
+    SpawnedProcess process;
+    if (args.empty()) return process;
+    std::string commandLine = windowsCommandLine(args);
+
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (feedStdin) {
+        SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+        if (CreatePipe(&readEnd, &writeEnd, &inherit, 0) == 0) return process;
+        SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT,
+                             0);  // only the child's end is inherited
+    }
+    STARTUPINFOA startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = feedStdin ? readEnd : GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION info{};
+    // A process group of its own: a Ctrl+C in the console is ours alone, and
+    // we end its input at a frame boundary.
+    const BOOL started =
+        CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+                       CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup, &info);
+    if (feedStdin) CloseHandle(readEnd);
+    if (started == 0) {
+        if (feedStdin) CloseHandle(writeEnd);
+        return process;
+    }
+    CloseHandle(info.hThread);
+    process.pid = static_cast<int>(info.dwProcessId);
+    running()[process.pid] = info.hProcess;
+    if (feedStdin) {
+        process.stdinFd =
+            _open_osfhandle(reinterpret_cast<intptr_t>(writeEnd), _O_WRONLY | _O_BINARY);
+        if (process.stdinFd < 0) CloseHandle(writeEnd);
+    }
+    return process;
+}
+
+bool feedProgram(SpawnedProcess& process, const void* bytes, std::size_t size) {
+    const auto* next = static_cast<const char*>(bytes);
+    while (size > 0) {
+        const unsigned chunk = size > (1u << 20) ? (1u << 20) : static_cast<unsigned>(size);
+        const int n = _write(process.stdinFd, next, chunk);
+        if (n <= 0) return false;
+        next += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+int finishProgram(SpawnedProcess& process) {
+    if (process.stdinFd >= 0) _close(process.stdinFd);
+    process.stdinFd = -1;
+    const auto found = running().find(process.pid);
+    if (found == running().end()) return -1;
+    const HANDLE handle = found->second;
+    running().erase(found);
+    process.pid = -1;
+    DWORD status = 0;
+    const bool ended = WaitForSingleObject(handle, INFINITE) == WAIT_OBJECT_0 &&
+                       GetExitCodeProcess(handle, &status) != 0;
+    CloseHandle(handle);
+    return ended ? static_cast<int>(status) : -1;
+}
