@@ -12,20 +12,8 @@ seconds=${1:-60}
 [[ "$seconds" =~ ^[0-9]+$ ]] || { echo "usage: scripts/fuzz.sh [SECONDS]" >&2; exit 2; }
 targets=(pak_picture module png tga pak_walk)
 
-bash scripts/install-deps.sh
 # clang, and the runtime libraries that hold libFuzzer.
-need=()
-command -v clang++ >/dev/null || need+=(clang)
-dpkg-query -W -f='${Status}' libclang-rt-14-dev 2>/dev/null | grep -q "install ok installed" ||
-    need+=(libclang-rt-14-dev)
-if [[ ${#need[@]} -gt 0 ]]; then
-    echo "installing: ${need[*]}" >&2
-    sudo=()
-    [[ $(id -u) -ne 0 ]] && sudo=(sudo)
-    export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get update -qq
-    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${need[@]}"
-fi
+bash scripts/install-deps.sh clang libclang-rt-14-dev
 
 build=$root/build-fuzz
 jobs=$(nproc)

@@ -14,21 +14,9 @@ cd "$(dirname "$0")/.."
 check=false
 [[ "${1:-}" == "--check" ]] && check=true
 
-bash scripts/install-deps.sh
-packages=(g++-mingw-w64-x86-64-posix dpkg-dev)
-$check && packages+=(wine wine64 xvfb xauth xdotool x11-apps ffmpeg)
-missing=()
-for p in "${packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [[ ${#missing[@]} -gt 0 ]]; then
-    echo "installing: ${missing[*]}" >&2
-    sudo=()
-    [[ $(id -u) -ne 0 ]] && sudo=(sudo)
-    export DEBIAN_FRONTEND=noninteractive
-    "${sudo[@]}" apt-get update -qq
-    "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+packages=(g++-mingw-w64-x86-64-posix)
+$check && packages+=(wine wine64)
+bash scripts/install-deps.sh "${packages[@]}"
 
 jobs=$(nproc)
 ((jobs > 8)) && jobs=8

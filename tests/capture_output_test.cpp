@@ -70,8 +70,7 @@ class CaptureOutput : public TempFolderTest {
    protected:
     void SetUp() override {
         TempFolderTest::SetUp();
-        for (const char* f : {"rirare.xm", "index.dat", "gfx.pak"})
-            std::filesystem::copy_file(kData + "/" + f, f);
+        copyDataFiles(kData);
     }
     // An ffmpeg on PATH that ends at once with status 3.
     static std::string withDeadEncoder() {

@@ -67,8 +67,7 @@ class CaptureShare : public TempFolderTest {
    protected:
     void SetUp() override {
         TempFolderTest::SetUp();
-        for (const char* f : {"rirare.xm", "index.dat", "gfx.pak"})
-            std::filesystem::copy_file(kData + "/" + f, f);
+        copyDataFiles(kData);
     }
 };
 

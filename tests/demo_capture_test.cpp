@@ -53,8 +53,7 @@ class DemoCapture : public TempFolderTest {
    protected:
     void SetUp() override {
         TempFolderTest::SetUp();
-        for (const char* f : {"rirare.xm", "index.dat", "gfx.pak"})
-            std::filesystem::copy_file(kData + "/" + f, f);
+        copyDataFiles(kData);
     }
     std::vector<LogLine> capture(const std::string& options, const std::string& log = "log.tsv") {
         const ToolResult r = runTool(kCapture + " --log " + log + " " + options);

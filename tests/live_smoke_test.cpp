@@ -55,8 +55,7 @@ class LiveProgram : public TempFolderTest {
         if (runTool("command -v xdotool && command -v xwd").status != 0)
             GTEST_SKIP() << "xdotool and xwd (Debian packages xdotool, x11-apps) are needed to "
                             "drive the window";
-        for (const char* f : {"rirare.xm", "index.dat", "gfx.pak"})
-            std::filesystem::copy_file(std::string(VORNITCH_DATA_DIR) + "/" + f, f);
+        copyDataFiles(VORNITCH_DATA_DIR);
         child_ = fork();
         if (child_ == 0) {
             if (freopen("out.txt", "w", stdout) == nullptr ||

@@ -109,11 +109,6 @@ class LiveProgramStart : public DataFolders {
             "env -u DISPLAY -u WAYLAND_DISPLAY -u VORNITCH_DATA XDG_CONFIG_HOME=" + dir_.string() +
             "/config " + environment + " " + VORNITCH_PROGRAM + " " + args);
     }
-    void copyDefaultData(const std::string& folder) {
-        std::filesystem::create_directories(folder);
-        for (const char* f : kDataFileNames)
-            std::filesystem::copy_file(std::string(VORNITCH_DATA_DIR) + "/" + f, folder + "/" + f);
-    }
 };
 
 TEST_F(LiveProgramStart, HelpAndVersionAnswerAndEnd) {
@@ -138,7 +133,7 @@ TEST_F(LiveProgramStart, NoDataAnywhereIsOneLineAndStatusOne) {
 }
 
 TEST_F(LiveProgramStart, DataIsFoundByOptionOrEnvironmentAndStrayArgumentsAreNamed) {
-    copyDefaultData("elsewhere");
+    copyDataFiles(VORNITCH_DATA_DIR, "elsewhere");
     for (const auto& [args, environment] :
          {std::pair<std::string, std::string>{"--data elsewhere --nosound --bogus", ""},
           {"--nosound --bogus", "VORNITCH_DATA=elsewhere"}}) {
@@ -152,7 +147,7 @@ TEST_F(LiveProgramStart, DataIsFoundByOptionOrEnvironmentAndStrayArgumentsAreNam
 }
 
 TEST_F(LiveProgramStart, AFolderAskedForWithoutTheDataIsSaidBeforeAnotherIsUsed) {
-    copyDefaultData(".");
+    copyDataFiles(VORNITCH_DATA_DIR, ".");
     folderWith("empty", {});
     const ToolResult r = run("--data empty --nosound");
     EXPECT_EQ(r.status, 0) << r.err;
@@ -161,7 +156,7 @@ TEST_F(LiveProgramStart, AFolderAskedForWithoutTheDataIsSaidBeforeAnotherIsUsed)
 }
 
 TEST_F(LiveProgramStart, ABrokenSettingsFileIsNamedAndTheRunGoesOn) {
-    copyDefaultData(".");
+    copyDataFiles(VORNITCH_DATA_DIR, ".");
     std::filesystem::create_directories("config/vornitch");
     std::ofstream("config/vornitch/sound.conf") << "rate=fast\n";
     const ToolResult r = run("");

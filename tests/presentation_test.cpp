@@ -158,8 +158,7 @@ class OwnDataSet : public TempFolderTest {
    protected:
     void SetUp() override {
         TempFolderTest::SetUp();
-        for (const char* f : {"rirare.xm", "index.dat", "gfx.pak"})
-            std::filesystem::copy_file(kData + "/" + f, f);
+        copyDataFiles(kData);
     }
 };
 

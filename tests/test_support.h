@@ -19,7 +19,18 @@
 #include <string>
 #include <vector>
 
+#include "sequence/data_folder.h"
+
 using Bytes = std::vector<std::uint8_t>;
+
+// Copies the presentation's three data files from `from` (the build's
+// default data, say) into `to`, which is made if needed.
+inline void copyDataFiles(const std::string& from, const std::string& to = ".") {
+    std::filesystem::create_directories(to);
+    for (const char* f : kDataFileNames)
+        std::filesystem::copy_file(std::filesystem::path(from) / f, std::filesystem::path(to) / f,
+                                   std::filesystem::copy_options::overwrite_existing);
+}
 
 inline void writeFile(const std::filesystem::path& path, const Bytes& bytes) {
     std::FILE* f = std::fopen(path.string().c_str(), "wb");

@@ -1,9 +1,13 @@
 // The interrupt handler on POSIX systems: SIGINT and SIGTERM.
+#include <signal.h>
+
 #include <csignal>
 
 #include "platform/session.h"
 
 namespace {
+
+volatile std::sig_atomic_t firstSignal = 0;
 
 extern "C" void onInterrupt(int signalNumber) {
     if (quitRequested()) {
@@ -11,12 +15,25 @@ extern "C" void onInterrupt(int signalNumber) {
         std::raise(signalNumber);
         return;
     }
+    firstSignal = signalNumber;
     requestQuit();
 }
 
 }  // namespace
 
 void installInterruptHandler() {
-    std::signal(SIGINT, onInterrupt);
-    std::signal(SIGTERM, onInterrupt);
+    struct sigaction action {};
+    action.sa_handler = onInterrupt;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;  // a read or write the signal interrupts goes on
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+int interruptSignal() {
+    return firstSignal;
+}
+
+void ignoreBrokenPipes() {
+    std::signal(SIGPIPE, SIG_IGN);
 }

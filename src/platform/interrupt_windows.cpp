@@ -9,18 +9,25 @@
 
 namespace {
 
+volatile LONG firstSignal = 0;
+
+void noteSignal(int signalNumber) {
+    InterlockedCompareExchange(&firstSignal, signalNumber, 0);
+    requestQuit();
+}
+
 BOOL WINAPI onControlEvent(DWORD event) {
     switch (event) {
         case CTRL_C_EVENT:
         case CTRL_BREAK_EVENT:
             if (quitRequested()) return FALSE;  // the second one ends the program at once
-            requestQuit();
+            noteSignal(event == CTRL_C_EVENT ? SIGINT : SIGBREAK);
             return TRUE;
         case CTRL_CLOSE_EVENT:
-            // Windows ends the program when this returns; the short wait lets
-            // the shutdown run meanwhile.
-            requestQuit();
-            Sleep(2000);
+            // Windows ends the program when this returns; the wait lets the
+            // shutdown (and a capture's last files) finish meanwhile.
+            noteSignal(SIGTERM);
+            Sleep(4000);
             return TRUE;
         default:
             return FALSE;
@@ -28,7 +35,7 @@ BOOL WINAPI onControlEvent(DWORD event) {
 }
 
 extern "C" void onRaisedInterrupt(int) {
-    requestQuit();
+    noteSignal(SIGINT);
     std::signal(SIGINT, onRaisedInterrupt);  // the C library resets it on every call
 }
 
@@ -39,3 +46,10 @@ void installInterruptHandler() {
     SetConsoleCtrlHandler(nullptr, FALSE);  // Ctrl+C on, also when started with it off ("start /b")
     SetConsoleCtrlHandler(onControlEvent, TRUE);
 }
+
+int interruptSignal() {
+    return static_cast<int>(firstSignal);
+}
+
+// Windows has no SIGPIPE: a write into a pipe whose reader ended fails by itself.
+void ignoreBrokenPipes() {}

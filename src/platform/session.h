@@ -7,5 +7,15 @@ bool quitRequested();
 void requestQuit();
 
 // Ctrl+C (SIGINT) and SIGTERM request a quit instead of killing the
-// program, so the shutdown still runs. A second Ctrl+C ends it at once.
+// program, so the shutdown still runs. A second Ctrl+C ends it at once. On
+// Windows the console's control events do the same (Ctrl+C as SIGINT,
+// Ctrl+Break as SIGBREAK, the console window closed as SIGTERM).
 void installInterruptHandler();
+
+// The signal whose quit request came first, for an exit status of 128 plus
+// it; 0 when none came.
+int interruptSignal();
+
+// A write into a pipe whose reader has ended fails with an error instead of
+// ending the program (an encoder that died, say).
+void ignoreBrokenPipes();

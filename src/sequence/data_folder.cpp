@@ -3,8 +3,6 @@
 #include <filesystem>
 #include <system_error>
 
-const char* const kDataFileNames[3] = {"rirare.xm", "index.dat", "gfx.pak"};
-
 namespace {
 
 int dataFilesIn(const std::string& folder) {

@@ -12,7 +12,7 @@
 #include <vector>
 
 // The three files the presentation reads from its working folder.
-extern const char* const kDataFileNames[3];
+inline constexpr const char* kDataFileNames[3] = {"rirare.xm", "index.dat", "gfx.pak"};
 
 struct DataFolderChoice {
     bool found = false;

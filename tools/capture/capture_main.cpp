@@ -16,7 +16,6 @@
 
 #include "capture/capture_options.h"
 #include "capture/capture_session.h"
-#include "capture/capture_signals.h"
 #include "capture/capture_sound.h"
 #include "capture/video_rate.h"
 #include "common/png_frames.h"
@@ -315,7 +314,10 @@ int main(int argc, char** argv) {
     }
     const int scale = c.options.scale != 0 ? c.options.scale : kVideoScale;
     c.videoShape = FrameShape{kFrameWidth * scale, kFrameWidth * scale * 3 / 4, c.options.scaling};
-    installCaptureSignals();
+    // SIGINT and SIGTERM stop the run at the next frame boundary; every file
+    // is finished before the tool exits with 128 + the signal's number.
+    installInterruptHandler();
+    ignoreBrokenPipes();
     if (!prepareOutputs(c)) return 1;
     if (!c.options.outDir.empty()) {
         const FrameShape pngShape =
@@ -372,5 +374,5 @@ int main(int argc, char** argv) {
         if (c.options.outDir.empty()) std::remove(c.wavPath.c_str());
     }
     if (!ok) return 1;
-    return captureStopSignal() != 0 ? 128 + captureStopSignal() : 0;
+    return interruptSignal() != 0 ? 128 + interruptSignal() : 0;
 }

@@ -9,12 +9,17 @@
 
 #include <cstdint>
 
+#include "platform/retrace_clock.h"
+
+// `frames` frames in `seconds` seconds; by default the display's own rate.
+// One refresh is kUnitsPerRetrace units and a millisecond kUnitsPerMs, so
+// kUnitsPerMs refreshes take kUnitsPerRetrace / 1000 seconds: 70086 in 1000.
 struct FrameRate {
-    std::uint64_t frames = 70086;  // frames in `seconds` seconds
-    std::uint64_t seconds = 1000;
+    std::uint64_t frames = kUnitsPerMs;
+    std::uint64_t seconds = kUnitsPerRetrace / 1000;
 };
 
-constexpr FrameRate kDisplayRate{70086, 1000};
+constexpr FrameRate kDisplayRate{};
 
 // "60", "59.94" (up to six decimals) or "30000/1001": from 1 to 70.086
 // frames a second. False (and `rate` unchanged) for anything else.
