@@ -20,18 +20,7 @@ while [[ $# -gt 0 ]]; do
     esac
 done
 
-./scripts/install-deps.sh
-web_packages=(emscripten python3)
-missing=()
-for p in "${web_packages[@]}"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-if [[ ${#missing[@]} -gt 0 ]]; then
-    echo "installing: ${missing[*]}" >&2
-    sudo=()
-    [[ $(id -u) -ne 0 ]] && sudo=(sudo)
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-fi
+bash scripts/install-deps.sh emscripten python3
 
 # Debian's emscripten takes acorn from Debian's node modules; a node from elsewhere does not
 # look there by itself.
