@@ -15,6 +15,20 @@ SetupState threeDevices() {
                           1, presets);
 }
 
+// The device remembered from last time is where the page starts, when it is
+// still there; otherwise detection decides, as on a first start.
+TEST(SetupModel, StartsOnTheRememberedDeviceWhileItIsListed) {
+    const std::vector<SoundDevice> devices = threeDevices().devices;
+    const struct {
+        const char* remembered;
+        int starting;
+    } cases[] = {
+        {"Speakers", 2}, {"quiet", 0}, {"", 1}, {"Headphones (unplugged)", 1}, {"speakers", 1}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.starting, startingSoundDevice(devices, c.remembered)) << c.remembered;
+    EXPECT_EQ(0, startingSoundDevice({quietDevice()}, "Speakers")) << "only quiet left";
+}
+
 TEST(SetupModel, ShowsSixteenRowsInTheirOrder) {
     const char* expected[] = {
         " device:", "   port:", "  port2:", "    dma:", "   dma2:", "    irq:",

@@ -97,22 +97,56 @@ TEST_F(RememberedSettings, ASavedFileIsReadBackIntoANewFolder) {
     chosen.mixRate = 48000;
     chosen.reverb = 40;
     std::string error;
-    ASSERT_TRUE(saveSoundSettingsFile("config/vornitch/sound.conf", chosen, error)) << error;
+    ASSERT_TRUE(saveSoundSettingsFile("config/vornitch/sound.conf", chosen,
+                                      "Built-in Audio = Analog Stereo", error))
+        << error;
     EXPECT_FALSE(std::filesystem::exists("config/vornitch/sound.conf.new"));
 
     SoundSettings read = defaults();
-    EXPECT_EQ(loadSoundSettingsFile("config/vornitch/sound.conf", read, error),
+    std::string device;
+    EXPECT_EQ(loadSoundSettingsFile("config/vornitch/sound.conf", read, device, error),
               SettingsFileResult::Loaded)
         << error;
     EXPECT_EQ(read.mixRate, 48000);
     EXPECT_EQ(read.reverb, 40);
+    EXPECT_EQ(device, "Built-in Audio = Analog Stereo");
+}
+
+// A name that would not read back as the same one line is not written: the
+// next start then begins from detection's device, with the other values kept.
+TEST_F(RememberedSettings, ADeviceNameThatWouldNotReadBackIsLeftOut) {
+    for (const char* name : {"", " padded", "first line\nrate=8000", "cr\r"}) {
+        SoundSettings chosen = defaults();
+        chosen.mixRate = 32000;
+        std::string error;
+        ASSERT_TRUE(saveSoundSettingsFile("sound.conf", chosen, name, error)) << error;
+        SoundSettings read = defaults();
+        std::string device = "before";
+        EXPECT_EQ(loadSoundSettingsFile("sound.conf", read, device, error),
+                  SettingsFileResult::Loaded)
+            << error;
+        EXPECT_EQ(device, "") << "saved as " << name;
+        EXPECT_EQ(read.mixRate, 32000) << name;
+    }
+}
+
+TEST_F(RememberedSettings, AHandWrittenDeviceLineIsTakenAndTheLastOneCounts) {
+    std::ofstream("sound.conf") << "# mine\ndevice = quiet \r\nrate=22050\ndevice=default output\n";
+    SoundSettings s = defaults();
+    std::string device, error;
+    ASSERT_EQ(loadSoundSettingsFile("sound.conf", s, device, error), SettingsFileResult::Loaded)
+        << error;
+    EXPECT_EQ(device, "default output");
+    EXPECT_EQ(s.mixRate, 22050);
 }
 
 TEST_F(RememberedSettings, NoFileChangesNothing) {
     SoundSettings s = defaults();
-    std::string error;
-    EXPECT_EQ(loadSoundSettingsFile("nothing-here.conf", s, error), SettingsFileResult::Absent);
+    std::string device = "kept", error;
+    EXPECT_EQ(loadSoundSettingsFile("nothing-here.conf", s, device, error),
+              SettingsFileResult::Absent);
     EXPECT_EQ(formatSoundSettings(s), formatSoundSettings(defaults()));
+    EXPECT_EQ(device, "kept");
 }
 
 TEST_F(RememberedSettings, ABrokenOrForeignFileIsReportedOnOneLineAndIgnored) {
@@ -125,10 +159,14 @@ TEST_F(RememberedSettings, ABrokenOrForeignFileIsReportedOnOneLineAndIgnored) {
     std::filesystem::create_symlink("/dev/zero", "endless.conf");  // a file without an end
     paths.push_back("endless.conf");
 #endif
+    std::ofstream("device-then-garbage.conf") << "device=quiet\nrate=fast\n";
+    paths.push_back("device-then-garbage.conf");
     for (const char* path : paths) {
         SoundSettings s = defaults();
-        std::string error;
-        EXPECT_EQ(loadSoundSettingsFile(path, s, error), SettingsFileResult::Broken) << path;
+        std::string device, error;
+        EXPECT_EQ(loadSoundSettingsFile(path, s, device, error), SettingsFileResult::Broken)
+            << path;
+        EXPECT_EQ(device, "") << path << ": a broken file gives no device either";
         EXPECT_NE(error.find(path), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
         EXPECT_EQ(s.mixRate, 44100) << path;
@@ -138,7 +176,7 @@ TEST_F(RememberedSettings, ABrokenOrForeignFileIsReportedOnOneLineAndIgnored) {
 TEST_F(RememberedSettings, AFolderThatCannotBeMadeIsAFailureNotACrash) {
     std::ofstream("plain-file") << "x";
     std::string error;
-    EXPECT_FALSE(saveSoundSettingsFile("plain-file/vornitch/sound.conf", defaults(), error));
+    EXPECT_FALSE(saveSoundSettingsFile("plain-file/vornitch/sound.conf", defaults(), "", error));
     EXPECT_FALSE(error.empty());
 }
 

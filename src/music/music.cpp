@@ -70,8 +70,12 @@ void setMusicStartSettings(const SoundSettings& settings) {
     startSettingsGiven = true;
 }
 
-bool musicSetupChoice(SoundSettings& values) {
-    return kitSetupPageChoice(values);
+void setMusicStartDevice(const std::string& name) {
+    kitPreferDevice(name);
+}
+
+bool musicSetupChoice(SoundSettings& values, std::string& deviceName) {
+    return kitSetupPageChoice(values, deviceName);
 }
 
 bool musicPlaying() {

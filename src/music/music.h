@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "soundkit/sound_settings.h"
 
@@ -28,9 +29,13 @@ void stopMusic();
 // showSetup is still the one startMusic is given.
 void setMusicStartSettings(const SoundSettings& settings);
 
+// The device the next startMusic begins from when one of that name is listed
+// (the name the setup page shows); empty: detection's.
+void setMusicStartDevice(const std::string& name);
+
 // Whether a start showed the setup page and the page was started; if so,
-// `values` gets what it was started with.
-bool musicSetupChoice(SoundSettings& values);
+// `values` and `deviceName` get what it was started with.
+bool musicSetupChoice(SoundSettings& values, std::string& deviceName);
 
 // Whether the last start got as far as playing the song.
 bool musicPlaying();

@@ -70,15 +70,18 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
     setSoundDefaults(settings);
     const std::string configFolder = userConfigFolder();
     if (!configFolder.empty()) run.settingsPath = configFolder + "/sound.conf";
+    std::string deviceName;
     if (!run.settingsPath.empty()) {
         std::string error;
-        if (loadSoundSettingsFile(run.settingsPath, settings, error) == SettingsFileResult::Broken)
+        if (loadSoundSettingsFile(run.settingsPath, settings, deviceName, error) ==
+            SettingsFileResult::Broken)
             say(error + "; the sound settings start from their defaults");
     }
     if (o.noSound) settings.noSound = 1;
     if (o.setup && !o.noSound && !setupTerminalAvailable())
         say("--setup: the sound setup page needs a terminal; starting without it");
     setMusicStartSettings(settings);
+    setMusicStartDevice(deviceName);
     if (o.scalingGiven) setDisplayScaling(o.scaling);
     setFullscreenAtStart(o.fullscreen);
     return true;
@@ -86,7 +89,8 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
 
 void finishLiveRun(const LiveRun& run) {
     SoundSettings chosen;
-    if (run.settingsPath.empty() || !musicSetupChoice(chosen)) return;
+    std::string deviceName;
+    if (run.settingsPath.empty() || !musicSetupChoice(chosen, deviceName)) return;
     std::string error;
-    if (!saveSoundSettingsFile(run.settingsPath, chosen, error)) say(error);
+    if (!saveSoundSettingsFile(run.settingsPath, chosen, deviceName, error)) say(error);
 }

@@ -14,6 +14,13 @@ int detectSoundDevice(const std::vector<SoundDevice>& devices) {
     return 0;
 }
 
+int startingSoundDevice(const std::vector<SoundDevice>& devices, const std::string& preferred) {
+    if (!preferred.empty())
+        for (std::size_t i = 0; i < devices.size(); ++i)
+            if (devices[i].name == preferred) return static_cast<int>(i);
+    return detectSoundDevice(devices);
+}
+
 SoundDevice quietDevice() {
     return SoundDevice{"quiet", &kQuietOutput, "", false};
 }

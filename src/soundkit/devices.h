@@ -21,5 +21,9 @@ std::vector<SoundDevice> listSoundDevices();
 // without one.
 int detectSoundDevice(const std::vector<SoundDevice>& devices);
 
+// The device to start from: the one named `preferred` (as shown on the setup
+// page) when it is listed, else detection's choice.
+int startingSoundDevice(const std::vector<SoundDevice>& devices, const std::string& preferred);
+
 // The silent device, which is always there.
 SoundDevice quietDevice();

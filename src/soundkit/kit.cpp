@@ -18,8 +18,10 @@ struct KitState {
     bool playing = false;
     const KitOutput* output = nullptr;  // the chosen device's, while initialised
     OutputSession session;
-    bool pageChose = false;  // the last setup page was started; its values:
+    std::string preferredDevice;  // kitPreferDevice's
+    bool pageChose = false;       // the last setup page was started; its choice:
     SoundSettings pageValues{};
+    std::string pageDevice;
 };
 
 KitState& kit() {
@@ -64,17 +66,18 @@ bool chooseDevice(const SoundSettings& settings, SoundDevice& device, SoundSetti
         return true;
     }
     std::vector<SoundDevice> devices = listSoundDevices();
-    const int detected = detectSoundDevice(devices);
+    const int starting = startingSoundDevice(devices, kit().preferredDevice);
     if (setupScreenWanted(settings) && setupTerminalAvailable()) {
-        SetupState screen = makeSetupState(devices, detected, settings);
+        SetupState screen = makeSetupState(devices, starting, settings);
         if (runSetupScreen(screen) != SetupOutcome::Start) return false;
         device = screen.devices[static_cast<std::size_t>(screen.device)];
         values = screen.values;
         kit().pageChose = true;
         kit().pageValues = screen.values;
+        kit().pageDevice = device.name;
         return true;
     }
-    device = devices[static_cast<std::size_t>(detected)];
+    device = devices[static_cast<std::size_t>(starting)];
     return true;
 }
 
@@ -94,9 +97,14 @@ int initSound(const SoundSettings& settings) {
     return 1;
 }
 
-bool kitSetupPageChoice(SoundSettings& values) {
+void kitPreferDevice(const std::string& name) {
+    kit().preferredDevice = name;
+}
+
+bool kitSetupPageChoice(SoundSettings& values, std::string& deviceName) {
     if (!kit().pageChose) return false;
     values = kit().pageValues;
+    deviceName = kit().pageDevice;
     return true;
 }
 

@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "soundkit/kit_stream.h"
 #include "soundkit/sound_settings.h"
@@ -48,10 +49,16 @@ constexpr int kLoadOutOfMemory = -7;
 // closing. The keys pressed on the setup screen are all consumed.
 int initSound(const SoundSettings& settings);
 
+// The device initSound starts from, on the setup page and without it, when a
+// device of that name (as the page shows it) is listed; otherwise, or when
+// empty, detection's. Used to start from the device chosen last time.
+void kitPreferDevice(const std::string& name);
+
 // Whether the setup page was shown and started since the program began; if
-// so, `values` gets the settings it was started with (to remember them).
-// Stays true after closeSound.
-bool kitSetupPageChoice(SoundSettings& values);
+// so, `values` gets the settings it was started with and `deviceName` the
+// device's name as the page showed it (to remember them). Stays true after
+// closeSound.
+bool kitSetupPageChoice(SoundSettings& values, std::string& deviceName);
 
 // Writes `text` to standard output as it stands, through the platform's
 // console, and flushes it.

@@ -16,7 +16,7 @@ constexpr std::size_t kMaxSettingsFileBytes = 16 * 1024;
 }  // namespace
 
 SettingsFileResult loadSoundSettingsFile(const std::string& path, SoundSettings& settings,
-                                         std::string& error) {
+                                         std::string& deviceName, std::string& error) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (!std::filesystem::exists(status)) return SettingsFileResult::Absent;
@@ -38,16 +38,19 @@ SettingsFileResult loadSoundSettingsFile(const std::string& path, SoundSettings&
         error = path + " is not a sound settings file";
         return SettingsFileResult::Broken;
     }
+    std::string device;
+    const std::string rest = takeDeviceLines(text, device);
     std::string why;
-    if (!applySoundSettingsList(text, '\n', settings, why)) {
+    if (!applySoundSettingsList(rest, '\n', settings, why)) {
         error = path + ": " + why;
         return SettingsFileResult::Broken;
     }
+    deviceName = device;
     return SettingsFileResult::Loaded;
 }
 
 bool saveSoundSettingsFile(const std::string& path, const SoundSettings& settings,
-                           std::string& error) {
+                           const std::string& deviceName, std::string& error) {
     const std::filesystem::path target(path);
     std::error_code ec;
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
@@ -59,7 +62,7 @@ bool saveSoundSettingsFile(const std::string& path, const SoundSettings& setting
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
         out << "# Vornitch's sound settings, as last chosen on the setup page.\n"
-            << formatSoundSettings(settings);
+            << formatDeviceLine(deviceName) << formatSoundSettings(settings);
         out.close();
         if (!out) {
             std::remove(temporary.c_str());

@@ -1,5 +1,6 @@
 // settings_file.h - the sound settings remembered between runs, in a small
-// text file a person can read and edit (KEY=VALUE lines, see settings_text.h).
+// text file a person can read and edit: KEY=VALUE lines (see settings_text.h)
+// and a `device=NAME` line, the device as the setup page shows it.
 #pragma once
 
 #include <string>
@@ -8,13 +9,16 @@
 
 enum class SettingsFileResult { Absent, Loaded, Broken };
 
-// Reads `path` into `settings`. Absent: there is no such file, nothing
-// changed. Broken: the file is not ours or not readable (too large, a bad
-// line, not a file); `error` says why in one line and nothing changed.
+// Reads `path` into `settings` and `deviceName` (empty without a device
+// line). Absent: there is no such file, nothing changed. Broken: the file is
+// not ours or not readable (too large, a bad line, not a file); `error` says
+// why in one line and nothing changed.
 SettingsFileResult loadSoundSettingsFile(const std::string& path, SoundSettings& settings,
-                                         std::string& error);
+                                         std::string& deviceName, std::string& error);
 
-// Writes the settings to `path`, making its folder if needed. The old file is
-// replaced only by a complete new one. False: `error` says why in one line.
+// Writes the settings and the device's name (left out when empty or when it
+// would not read back as one line) to `path`, making its folder if needed.
+// The old file is replaced only by a complete new one. False: `error` says
+// why in one line.
 bool saveSoundSettingsFile(const std::string& path, const SoundSettings& settings,
-                           std::string& error);
+                           const std::string& deviceName, std::string& error);

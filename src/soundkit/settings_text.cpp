@@ -5,6 +5,8 @@
 
 namespace {
 
+constexpr const char* kDeviceKey = "device";
+
 std::string trimmed(const std::string& s) {
     const auto first = s.find_first_not_of(" \t\r");
     if (first == std::string::npos) return "";
@@ -99,6 +101,31 @@ bool applySoundSettingsList(const std::string& text, char separator, SoundSettin
     }
     settings = s;
     return true;
+}
+
+std::string takeDeviceLines(const std::string& text, std::string& deviceName) {
+    std::string rest;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string line = text.substr(start, end - start);
+        start = end;
+        const std::string entry = trimmed(line.substr(0, line.find('\n')));
+        const auto equals = entry.find('=');
+        if (equals != std::string::npos && trimmed(entry.substr(0, equals)) == kDeviceKey)
+            deviceName = trimmed(entry.substr(equals + 1));
+        else
+            rest += line;
+    }
+    return rest;
+}
+
+std::string formatDeviceLine(const std::string& deviceName) {
+    if (deviceName.empty() || trimmed(deviceName) != deviceName ||
+        deviceName.find_first_of(std::string("\n\r\0", 3)) != std::string::npos)
+        return "";
+    return std::string(kDeviceKey) + "=" + deviceName + "\n";
 }
 
 std::string formatSoundSettings(const SoundSettings& s) {

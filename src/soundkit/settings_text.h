@@ -31,3 +31,13 @@ bool applySoundSettingsList(const std::string& text, char separator, SoundSettin
 
 // Every key with its value, one "KEY=VALUE" line each, in the page's order.
 std::string formatSoundSettings(const SoundSettings& settings);
+
+// The device is not one of the settings: a settings file names it on a line
+// of its own, "device=NAME" (the name the setup page shows). Returns `text`
+// without its device lines; `deviceName` gets the last one's NAME, or stays
+// as it was without one.
+std::string takeDeviceLines(const std::string& text, std::string& deviceName);
+
+// The device line for `deviceName`, or "" when the name is empty or would not
+// read back the same (a line break in it, blanks at either end).
+std::string formatDeviceLine(const std::string& deviceName);

@@ -13,7 +13,8 @@ bool captureSoundSettings(const CaptureOptions& options, const std::string& conf
                 "so the defaults";
         } else {
             const std::string path = configFolder + "/sound.conf";
-            switch (loadSoundSettingsFile(path, settings, error)) {
+            std::string deviceName;  // a capture plays on no device
+            switch (loadSoundSettingsFile(path, settings, deviceName, error)) {
                 case SettingsFileResult::Loaded:
                     break;
                 case SettingsFileResult::Absent:
