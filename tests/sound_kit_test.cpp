@@ -256,6 +256,22 @@ TEST(KitSteps, EachStepRefusesWhatTheStepBeforeDidNotProvide) {
     closeSound();
 }
 
+// The device chosen last time is only where the setup page starts; with no
+// page, the kit plays on what detection finds, as it always has.
+TEST(KitSteps, WithoutTheSetupPageDetectionChoosesWhateverWasChosenBefore) {
+    setEnvVar("SDL_AUDIODRIVER", "dummy");  // lists a default output
+    unsetEnvVar("IMSSETUP");
+    kitPreferDevice("quiet");
+    SoundSettings settings;
+    setSoundDefaults(settings);
+    settings.showSetup = 0;
+    ASSERT_NE(0, initSound(settings));
+    EXPECT_EQ("default output", kitActiveOutput().deviceName);
+    closeSound();
+    kitPreferDevice("");
+    unsetEnvVar("SDL_AUDIODRIVER");
+}
+
 TEST(KitSteps, ReverbAndChorusSettingsKeepTheirSign) {
     SoundSettings settings;
     setSoundDefaults(settings);

@@ -29,8 +29,8 @@ void stopMusic();
 // showSetup is still the one startMusic is given.
 void setMusicStartSettings(const SoundSettings& settings);
 
-// The device the next startMusic begins from when one of that name is listed
-// (the name the setup page shows); empty: detection's.
+// The device the next start's setup page begins on when one of that name is
+// listed (the name the page shows); empty: detection's.
 void setMusicStartDevice(const std::string& name);
 
 // Whether a start showed the setup page and the page was started; if so,

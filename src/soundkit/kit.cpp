@@ -66,8 +66,8 @@ bool chooseDevice(const SoundSettings& settings, SoundDevice& device, SoundSetti
         return true;
     }
     std::vector<SoundDevice> devices = listSoundDevices();
-    const int starting = startingSoundDevice(devices, kit().preferredDevice);
     if (setupScreenWanted(settings) && setupTerminalAvailable()) {
+        const int starting = startingSoundDevice(devices, kit().preferredDevice);
         SetupState screen = makeSetupState(devices, starting, settings);
         if (runSetupScreen(screen) != SetupOutcome::Start) return false;
         device = screen.devices[static_cast<std::size_t>(screen.device)];
@@ -77,7 +77,8 @@ bool chooseDevice(const SoundSettings& settings, SoundDevice& device, SoundSetti
         kit().pageDevice = device.name;
         return true;
     }
-    device = devices[static_cast<std::size_t>(starting)];
+    // Without the page, detection's device, whatever was chosen on it before.
+    device = devices[static_cast<std::size_t>(detectSoundDevice(devices))];
     return true;
 }
 

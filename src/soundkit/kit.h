@@ -49,9 +49,10 @@ constexpr int kLoadOutOfMemory = -7;
 // closing. The keys pressed on the setup screen are all consumed.
 int initSound(const SoundSettings& settings);
 
-// The device initSound starts from, on the setup page and without it, when a
-// device of that name (as the page shows it) is listed; otherwise, or when
-// empty, detection's. Used to start from the device chosen last time.
+// The device the setup page starts on when a device of that name (as the page
+// shows it) is listed; otherwise, or when empty, detection's. Used to start
+// from the device chosen last time. Without the page, initSound plays on
+// detection's device whatever is preferred.
 void kitPreferDevice(const std::string& name);
 
 // Whether the setup page was shown and started since the program began; if
