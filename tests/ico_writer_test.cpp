@@ -1,9 +1,11 @@
-// The ICO writer: what it makes, read back the way Windows reads it.
+// The icon of vornitch.exe: what the ICO writer makes, read back the way
+// Windows reads it, and the icon the build makes with the default data.
 #include "common/ico_writer.h"
 
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -133,6 +135,42 @@ TEST(IcoWriter, RefusesWhatTheDirectoryCannotHold) {
         EXPECT_EQ(c.error, error);
         EXPECT_TRUE(ico.empty());
     }
+}
+
+TEST(WindowsIcon, HoldsTheSunRoundAndCentredAtTheFourSizesWindowsShows) {
+    std::vector<IcoPicture> pictures;
+    const std::string file = slurp(VORNITCH_DATA_DIR "/vornitch.ico");
+    ASSERT_TRUE(readIco(Bytes(file.begin(), file.end()), pictures));
+    ASSERT_EQ(4u, pictures.size());
+    const int sides[] = {16, 32, 48, 256};
+    for (std::size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(sides[i], pictures[i].width);
+        EXPECT_EQ(sides[i], pictures[i].height);
+    }
+    // The second moments of the sun and its rays (all brighter than the
+    // glow around them) in the largest: as wide as tall on square pixels
+    // (drawn for the presentation's tall pixels it would be a fifth
+    // flatter), about the middle, and filling the picture (framed as the
+    // intro's picture is, it would be half as wide).
+    const IcoPicture& large = pictures[3];
+    double n = 0, sx = 0, sy = 0, sxx = 0, syy = 0;
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x) {
+            const std::uint8_t* p = &large.rgba[static_cast<std::size_t>(y * 256 + x) * 4];
+            if (p[0] + p[1] + p[2] < 30) continue;
+            n += 1;
+            sx += x;
+            sy += y;
+            sxx += static_cast<double>(x) * x;
+            syy += static_cast<double>(y) * y;
+        }
+    ASSERT_GT(n, 0);
+    const double width = 4 * std::sqrt(sxx / n - sx * sx / n / n);
+    const double height = 4 * std::sqrt(syy / n - sy * sy / n / n);
+    EXPECT_NEAR(1.0, height / width, 0.02) << width << " x " << height;
+    EXPECT_NEAR(127.5, sx / n, 1.0);
+    EXPECT_NEAR(127.5, sy / n, 1.0);
+    EXPECT_GT(width, 150.0);
 }
 
 }  // namespace
