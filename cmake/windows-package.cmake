@@ -4,13 +4,35 @@
 set(VORNITCH_ZIP ${CMAKE_BINARY_DIR}/vornitch-windows.zip)
 set(stage ${CMAKE_BINARY_DIR}/package/vornitch)
 set(programs vornitch vornitch-capture vornitch-pak)
-# Each program carries the manifest (resource type 24, RT_MANIFEST).
+# Each program carries the manifest (resource type 24, RT_MANIFEST), and
+# vornitch.exe, the one to double-click, the icon as well (RT_GROUP_ICON 1,
+# which Explorer shows), in one resource script per program. The script's
+# object is a library of this folder, so that the object is made again when
+# the manifest or the icon changes (OBJECT_DEPENDS holds only here).
 enable_language(RC)
-set(manifest_rc ${CMAKE_BINARY_DIR}/package/manifest.rc)
-file(WRITE ${manifest_rc} "1 24 \"${PROJECT_SOURCE_DIR}/packaging/windows/vornitch.manifest\"\n")
+set(manifest ${PROJECT_SOURCE_DIR}/packaging/windows/vornitch.manifest)
 foreach(program ${programs})
-    target_sources(${program} PRIVATE ${manifest_rc})
+    set(script "1 24 \"${manifest}\"\n")
+    set(script_depends ${manifest})
+    if(program STREQUAL vornitch)
+        string(APPEND script "1 ICON \"${VORNITCH_WINDOWS_ICON}\"\n")
+        list(APPEND script_depends ${VORNITCH_WINDOWS_ICON})
+    endif()
+    # Written only when it changes: a new one would relink the program.
+    set(rc ${CMAKE_BINARY_DIR}/package/${program}.rc)
+    set(old_script "")
+    if(EXISTS ${rc})
+        file(READ ${rc} old_script)
+    endif()
+    if(NOT old_script STREQUAL script)
+        file(WRITE ${rc} "${script}")
+    endif()
+    add_library(${program}-resources OBJECT ${rc})
+    set_source_files_properties(${rc} PROPERTIES OBJECT_DEPENDS "${script_depends}")
+    target_link_libraries(${program} PRIVATE ${program}-resources)
 endforeach()
+# The icon is made (or copied) with the default data.
+add_dependencies(vornitch-resources default_assets)
 # The README with Windows line ends, for Notepad.
 set(VERSION ${PROJECT_VERSION})
 set(readme ${CMAKE_BINARY_DIR}/package/README.txt)

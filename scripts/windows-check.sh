@@ -10,6 +10,8 @@
 #      the main scene, the credit lines come out and the status is 0;
 #   4. the same started from a console: the setup page there, Return twice
 #      starts, the credit lines there.
+#   5. the programs in the zip carry their resources: all three the
+#      manifest, vornitch.exe the icon too.
 # The Wine prefix is build-windows/wine, made on first use.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -198,6 +200,29 @@ grep -q "Vornitchsoundsetup" <<<"$page" || fail "no setup page on the console (s
 grep -q "PressReturnagaintostart" <<<"$page" || fail "the setup page took no Return"
 grep -q "Code.Gfx.Idea.Krovan/Glimmerfen" <<<"$page" || fail "no credit lines on the console"
 echo "vornitch.exe from a console: setup page, window, credits, in $(took "$start")"
+
+# 5. The resources, as the linker laid them out: each type (the type
+#    table's IDs) with the number of resources under it. RT_ICON (3) holds
+#    the icon's four pictures, RT_GROUP_ICON (14) the directory Explorer
+#    reads them by, RT_MANIFEST (24) the manifest.
+resource_types() {
+    x86_64-w64-mingw32-objdump -x "$1" | awk '
+        /^The \.rsrc Resource Directory section:/ { listing = 1; next }
+        listing && /^[0-9a-f]+   Entry: ID: / {
+            type = $4
+            sub(/,$/, "", type)
+            getline
+            printf "%s%s:%s", separator, type, $NF
+            separator = " "
+        }'
+}
+for exe in vornitch vornitch-capture vornitch-pak; do
+    expected="0x000018:1"
+    [[ $exe == vornitch ]] && expected="0x000003:4 0x00000e:1 0x000018:1"
+    found=$(resource_types "$program/$exe.exe")
+    [[ $found == "$expected" ]] || fail "$exe.exe holds the resources $found, not $expected"
+done
+echo "resources: vornitch.exe the icon (4 pictures) and the manifest, the tools the manifest"
 
 [[ $failed -eq 0 ]] && echo "the Windows build passes under Wine"
 exit $failed

@@ -1,6 +1,6 @@
 // vornitch-assets: makes the presentation's own data files - the song
 // rirare.xm and the picture archive index.dat + gfx.pak - from nothing but
-// code and a TrueType font.
+// code and a TrueType font; and the Windows program's icon.
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +12,7 @@
 #include "assets/pictures.h"
 #include "assets/song.h"
 #include "assets/text_render.h"
+#include "common/ico_writer.h"
 #include "common/pak_writer.h"
 #include "common/pixel_aspect.h"
 #include "common/png_io.h"
@@ -19,9 +20,13 @@
 namespace {
 
 const char* const kUsage =
-    "usage: vornitch-assets --font FONT.ttf --out DIR [--png DIR]\n"
+    "usage: vornitch-assets --font FONT.ttf --out DIR [--png DIR] [--icon FILE.ico]\n"
     "Writes DIR/rirare.xm, DIR/index.dat and DIR/gfx.pak; with --png, every picture\n"
-    "also as a PNG file for looking at.\n";
+    "also as a PNG file for looking at; with --icon, the icon of vornitch.exe.\n";
+
+// The sizes Windows shows a program's icon at: lists, the taskbar, the
+// desktop and the largest views of Explorer.
+const int kIconSides[] = {16, 32, 48, 256};
 
 struct ScrollerText {
     const char* text;
@@ -53,15 +58,19 @@ bool textLine(const std::string& font, const ScrollerText& line, TextMask& mask,
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string font, out, png;
+    std::string font, out, png, icon;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help") {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if ((arg == "--font" || arg == "--out" || arg == "--png") && i + 1 < argc) {
-            (arg == "--font" ? font : arg == "--out" ? out : png) = argv[++i];
+        if ((arg == "--font" || arg == "--out" || arg == "--png" || arg == "--icon") &&
+            i + 1 < argc) {
+            (arg == "--font"  ? font
+             : arg == "--out" ? out
+             : arg == "--png" ? png
+                              : icon) = argv[++i];
         } else {
             std::fprintf(stderr, "vornitch-assets: unexpected argument %s\n%s", arg.c_str(),
                          kUsage);
@@ -112,15 +121,23 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::vector<std::uint8_t> index, archive;
+    std::vector<std::uint8_t> index, archive, iconFile;
     const std::vector<std::uint8_t> song = writeXm(composeSong());
     const std::filesystem::path folder(out);
-    // All three complete before any replaces what a build made before.
-    if (!buildPak(entries, index, archive, error) ||
-        !writeFilesTogether({{(folder / "index.dat").string(), &index},
-                             {(folder / "gfx.pak").string(), &archive},
-                             {(folder / "rirare.xm").string(), &song}},
-                            error)) {
+    std::vector<OutputFile> files = {{(folder / "index.dat").string(), &index},
+                                     {(folder / "gfx.pak").string(), &archive},
+                                     {(folder / "rirare.xm").string(), &song}};
+    if (!icon.empty()) {
+        std::vector<RgbImage> sides;
+        for (int side : kIconSides) sides.push_back(toRgb(drawIcon(side)));
+        if (!encodeIco(sides, iconFile, error)) {
+            std::fprintf(stderr, "vornitch-assets: %s\n", error.c_str());
+            return 1;
+        }
+        files.push_back({icon, &iconFile});
+    }
+    // All complete before any replaces what a build made before.
+    if (!buildPak(entries, index, archive, error) || !writeFilesTogether(files, error)) {
         std::fprintf(stderr, "vornitch-assets: %s\n", error.c_str());
         return 1;
     }

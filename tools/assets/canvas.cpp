@@ -20,3 +20,13 @@ std::vector<std::uint16_t> to555(const Canvas& canvas, Dither dither) {
         }
     return out;
 }
+
+RgbImage toRgb(const Canvas& canvas) {
+    RgbImage image{canvas.width, canvas.height, {}};
+    image.rgb.reserve(canvas.pixels.size() * 3);
+    for (const Colour& c : canvas.pixels)
+        for (float v : {c.r, c.g, c.b})
+            image.rgb.push_back(
+                static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)));
+    return image;
+}

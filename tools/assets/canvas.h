@@ -1,9 +1,11 @@
 // canvas.h - a floating-point RGB picture, and its reduction to the 5:5:5
-// pixels the archive stores.
+// pixels the archive stores or to the 8-bit RGB of a PNG.
 #pragma once
 
 #include <cstdint>
 #include <vector>
+
+#include "common/png_io.h"
 
 struct Colour {
     float r = 0, g = 0, b = 0;
@@ -33,3 +35,5 @@ enum class Dither {
 };
 // 5:5:5 words.
 std::vector<std::uint16_t> to555(const Canvas& canvas, Dither dither = Dither::ordered);
+// 8-bit RGB, each channel clipped and rounded to its nearest level.
+RgbImage toRgb(const Canvas& canvas);

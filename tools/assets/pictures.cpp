@@ -63,11 +63,12 @@ float highlight(Vec n, float power) {
 
 // Where a picture's pixels lie in the plane its shading function sees: u to
 // the right, v down, the same unit both ways on screen. Rows are
-// kPixelAspect times as tall as columns are wide, so a circle of the plane
-// is round on screen.
+// `rowAspect` times as tall as columns are wide (the presentation's pixels
+// unless said), so a circle of the plane is round on screen.
 struct View {
     float centreX = 0, centreY = 0;  // in pixels from the top left corner
     float pixelsPerUnit = 1;         // across
+    float rowAspect = static_cast<float>(kPixelAspect);
 };
 
 // The view that puts the plane's -1..1 across the picture's width, centred.
@@ -80,7 +81,7 @@ View fitWidth(int w, int h) {
 template <typename Shade>
 Canvas render(int w, int h, View view, Shade shade) {
     Canvas canvas(w, h);
-    const float aspect = static_cast<float>(kPixelAspect);
+    const float aspect = view.rowAspect;
     for (int y = 0; y < h; ++y)
         for (int x = 0; x < w; ++x) {
             Colour sum;
@@ -99,40 +100,47 @@ Canvas render(int w, int h, View view, Shade shade) {
     return canvas;
 }
 
+// The intro's sun in a plane where its core has radius 0.5 and its rays end
+// at 1: a dim red sun with a thin bright rim and short rays, in a faint glow.
+Colour tolvikShade(float u, float v) {
+    const float r = std::sqrt(u * u + v * v);
+    const float a = std::atan2(v, u);
+    Colour c;
+    const float coreRadius = 0.5f;
+    if (r < coreRadius) {
+        const float z = std::sqrt(coreRadius * coreRadius - r * r) / coreRadius;
+        const Vec n = normalize(Vec{u / coreRadius, v / coreRadius, z});
+        const float swirl =
+            0.5f + 0.5f * std::sin(r * 26.0f + std::sin(a * 3.0f + r * 9.0f) * 1.6f);
+        const Colour surface = mix(Colour{0.32f, 0.02f, 0.08f}, Colour{0.5f, 0.06f, 0.05f}, swirl);
+        c = surface * (0.45f + 0.7f * diffuse(n)) +
+            Colour{1.0f, 0.55f, 0.35f} * (0.35f * highlight(n, 60.0f));
+    }
+    // The rim.
+    c = c + Colour{1.0f, 0.5f, 0.12f} * (0.85f * std::exp(-std::pow((r - 0.53f) / 0.035f, 2.0f)));
+    // Twelve rays, tapering to their tips at 1.
+    const float ray = std::pow(std::abs(std::cos(a * 6.0f)), 40.0f) * smoothstep(0.5f, 0.6f, r) *
+                      (1.0f - smoothstep(0.6f, 1.0f, r));
+    c = c + Colour{0.75f, 0.22f, 0.05f} * ray;
+    // A faint glow, gone at 1.3.
+    c = c + Colour{0.28f, 0.03f, 0.1f} * (0.4f * std::pow(std::max(0.0f, 1.0f - r / 1.3f), 3.0f));
+    return c;
+}
+
 }  // namespace
 
 Canvas drawTolvik() {
     // The intro flickers this picture at a random brightness every frame, so
-    // it is kept dark, and small where it is bright: a dim red sun with a
-    // thin bright rim and short rays. It sits low in its box, below the
-    // planet's path at the start of the main scene, when it is still there.
-    return render(112, 112, View{56.0f, 80.0f, 36.0f}, [](float u, float v) {
-        const float r = std::sqrt(u * u + v * v);
-        const float a = std::atan2(v, u);
-        Colour c;
-        const float coreRadius = 0.5f;
-        if (r < coreRadius) {
-            const float z = std::sqrt(coreRadius * coreRadius - r * r) / coreRadius;
-            const Vec n = normalize(Vec{u / coreRadius, v / coreRadius, z});
-            const float swirl =
-                0.5f + 0.5f * std::sin(r * 26.0f + std::sin(a * 3.0f + r * 9.0f) * 1.6f);
-            const Colour surface =
-                mix(Colour{0.32f, 0.02f, 0.08f}, Colour{0.5f, 0.06f, 0.05f}, swirl);
-            c = surface * (0.45f + 0.7f * diffuse(n)) +
-                Colour{1.0f, 0.55f, 0.35f} * (0.35f * highlight(n, 60.0f));
-        }
-        // The rim.
-        c = c +
-            Colour{1.0f, 0.5f, 0.12f} * (0.85f * std::exp(-std::pow((r - 0.53f) / 0.035f, 2.0f)));
-        // Twelve rays, tapering to their tips at 1.
-        const float ray = std::pow(std::abs(std::cos(a * 6.0f)), 40.0f) *
-                          smoothstep(0.5f, 0.6f, r) * (1.0f - smoothstep(0.6f, 1.0f, r));
-        c = c + Colour{0.75f, 0.22f, 0.05f} * ray;
-        // A faint glow that is gone at the edge of the box.
-        c = c +
-            Colour{0.28f, 0.03f, 0.1f} * (0.4f * std::pow(std::max(0.0f, 1.0f - r / 1.3f), 3.0f));
-        return c;
-    });
+    // it is kept dark, and small where it is bright. It sits low in its box,
+    // below the planet's path at the start of the main scene, when it is
+    // still there.
+    return render(112, 112, View{56.0f, 80.0f, 36.0f}, tolvikShade);
+}
+
+Canvas drawIcon(int side) {
+    // Round on square pixels, the tips of the rays at the edges.
+    const float half = static_cast<float>(side) * 0.5f;
+    return render(side, side, View{half, half, half, 1.0f}, tolvikShade);
 }
 
 Canvas drawVelkor() {

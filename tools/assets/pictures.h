@@ -17,3 +17,7 @@ Canvas drawJ3();      // 96 x 80: a crystal
 Canvas drawCmap2();
 // A scroller line: the text's coverage in a bright vertical gradient on black.
 Canvas drawTextLine(const TextMask& mask, int palette);
+
+// The exception, for square pixels: `side` x `side`, the intro's sun filling
+// the picture, round; the Windows program's icon.
+Canvas drawIcon(int side);
