@@ -16,7 +16,8 @@ set(VORNITCH_LIBXMP_SOURCE_DIR "" CACHE PATH
 
 set(VORNITCH_LIBXMP_DEBIAN_VERSION 4.5.0-2)
 set(VORNITCH_LIBXMP_ORIG_SHA256 7847d262112d14e8442f44e5ac6ed9ddbca54c251284720b563c852b31f26e75)
-# 4.6 is the first release without the faults our patches mend.
+# 4.6 is the first release that reads fx-overflow.xm safely (our first patch);
+# the faults the later patches mend were found by our own fuzzing.
 set(VORNITCH_LIBXMP_FIXED_VERSION 4.6)
 
 if(VORNITCH_SYSTEM_LIBXMP)
