@@ -50,10 +50,61 @@ export async function launchChromium() {
     return { browser, close };
 }
 
-// A page that records its console errors and uncaught exceptions.
-export async function openPage(browser, url, width = 800, height = 600) {
+// The display's refresh at `rateHz` for a page about to load: before any of
+// its scripts runs, requestAnimationFrame is replaced by one that the page's
+// own timers drive at that rate, each callback given the time of the
+// refresh it belongs to. A refresh whose time has passed by more than a
+// period is missed, as on a real display. Each refresh's timer is set from a
+// message task, so that it is not held to the browser's minimum delay for
+// nested timers. (Headless chromium refreshes at 60 Hz whatever it is
+// told: --disable-frame-rate-limit and --disable-gpu-vsync leave it there.)
+function refreshAt(rateHz) {
+    const periodMs = 1000 / rateHz;
+    const originMs = performance.now();
+    const channel = new MessageChannel();
+    let waiting = new Map();
+    let running = new Map();
+    let nextId = 1;
+    let refreshes = 0;
+    const arm = () => channel.port2.postMessage(0);
+    channel.port1.onmessage = () =>
+        setTimeout(refresh, Math.max(0, Math.ceil(originMs + (refreshes + 1) * periodMs - performance.now())));
+    function refresh() {
+        const due = Math.floor((performance.now() - originMs) / periodMs);
+        if (due > refreshes) {
+            refreshes = due;
+            running = waiting;
+            waiting = new Map();
+            for (const [id, callback] of running) {
+                if (!running.has(id)) continue;  // cancelled by an earlier callback of this refresh
+                try {
+                    callback(originMs + due * periodMs);
+                } catch (error) {
+                    setTimeout(() => { throw error; });
+                }
+            }
+            running = new Map();
+        }
+        arm();
+    }
+    window.requestAnimationFrame = (callback) => {
+        waiting.set(nextId, callback);
+        return nextId++;
+    };
+    window.cancelAnimationFrame = (id) => {
+        waiting.delete(id);
+        running.delete(id);
+    };
+    arm();
+}
+
+// A page that records its console errors and uncaught exceptions. With
+// `displayHz`, the page's display refreshes at that rate (refreshAt) instead
+// of headless chromium's own 60 Hz.
+export async function openPage(browser, url, { displayHz } = {}) {
     const page = await browser.newPage();
-    await page.setViewport({ width, height });
+    await page.setViewport({ width: 800, height: 600 });
+    if (displayHz) await page.evaluateOnNewDocument(refreshAt, displayHz);
     const errors = [];
     page.on('console', (message) => {
         if (message.type() === 'error') errors.push(message.text());

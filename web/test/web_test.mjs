@@ -45,6 +45,159 @@ async function waitForCrc(page, crcs, timeoutMs) {
     }
 }
 
+const kRetraceHz = 70.086;
+
+// Watches the presentation from now on: every wait it asks of the page (its
+// deadline) and every present (when it came), in order, with a copy of the
+// frame the last present completed; and every refresh of the page's canvas,
+// with whether the canvas then shows that frame, whole.
+async function watchPacing(page) {
+    await page.evaluate(() => {
+        const host = window.vornitchPage;
+        const screen = host.screen;
+        const present = screen.present.bind(screen);
+        const waitUntil = host.waitUntil.bind(host);
+        const refresh = screen.refresh.bind(screen);
+        const watch = { events: [], refreshMs: [], frame: null, unseen: 0, whole: 0, wrong: 0, firstWrong: [] };
+        window.vornitchWatch = watch;
+        screen.present = (module, pointer) => {
+            watch.events.push({ presentMs: performance.now() });
+            watch.frame = new Uint16Array(module.HEAPU8.buffer, pointer, 64000).slice();
+            ++watch.unseen;
+            present(module, pointer);
+        };
+        host.waitUntil = (deadlineMs, wake) => {
+            watch.events.push(deadlineMs);
+            waitUntil(deadlineMs, wake);
+        };
+        // The page draws at its refresh (its requestAnimationFrame callback
+        // calls screen.refresh). After a refresh that follows a present, the
+        // 320 x 200 canvas, read back and taken to 5:6:5 (the page widens each
+        // channel by repeating its top bits, so the top bits are the pixel),
+        // must be the last frame presented, every pixel of it: not an older
+        // one, not part of one.
+        screen.refresh = () => {
+            refresh();
+            watch.refreshMs.push(performance.now());
+            if (watch.unseen === 0) return;
+            watch.unseen = 0;
+            const rgba = screen.context.getImageData(0, 0, 320, 200).data;
+            let differ = 0;
+            for (let i = 0, j = 0; i < 64000; ++i, j += 4) {
+                const pixel = ((rgba[j] >> 3) << 11) | ((rgba[j + 1] >> 2) << 5) | (rgba[j + 2] >> 3);
+                if (pixel !== watch.frame[i]) ++differ;
+            }
+            if (differ === 0) {
+                ++watch.whole;
+            } else if (++watch.wrong <= 5) {
+                watch.firstWrong.push(`${differ} pixels at ${Math.round(performance.now())} ms`);
+            }
+        };
+    });
+}
+
+// The page's clock half a second into the main scene: its switch to graphics
+// (where the emulated retraces start) plus the native capture's time of the
+// main scene's first frame.
+async function mainSceneFromMs(page, phases) {
+    return page.evaluate((mainStartMs) => window.vornitchTimings.graphicsMode + mainStartMs + 500, phases.mainStartMs);
+}
+
+// What watchPacing saw: the presentation's own pace over all of it (how late
+// each present came after the deadline of the wait before it, too), and from
+// `fromMs` on, presents and refreshes a second.
+async function checkPacing(page, where, fromMs, displayHz) {
+    const pace = await page.evaluate((since) => {
+        const watch = window.vornitchWatch;
+        const deadlines = [];
+        const presentMs = [];
+        const lateMs = [];
+        let presents = 0;
+        let most = 0;
+        for (const e of watch.events) {
+            if (typeof e === 'object') {
+                most = Math.max(most, ++presents);
+                presentMs.push(e.presentMs);
+                if (deadlines.length > 0) lateMs.push(e.presentMs - deadlines[deadlines.length - 1]);
+            } else if (e !== deadlines[deadlines.length - 1]) {
+                deadlines.push(e);
+                presents = 0;
+            }
+        }
+        lateMs.sort((a, b) => a - b);
+        const steps = deadlines.slice(1).map((d, i) => d - deadlines[i]);
+        const retraceMs = 1000 / 70.086;  // kRetraceHz, in the page
+        const perSecond = (times) => {
+            const within = times.filter((t) => t >= since);
+            return (within.length - 1) / ((within[within.length - 1] - within[0]) / 1000);
+        };
+        return {
+            waits: deadlines.length,
+            shortestStepMs: Math.min(...steps),
+            skipped: steps.filter((s) => s > 1.5 * retraceMs).length / steps.length,
+            most,
+            medianLateMs: lateMs[Math.floor(lateMs.length / 2)],
+            lateMs95: lateMs[Math.floor(lateMs.length * 0.95)],
+            presentHz: perSecond(presentMs),
+            refreshHz: perSecond(watch.refreshMs),
+            seconds: (performance.now() - since) / 1000,
+            whole: watch.whole,
+            wrong: watch.wrong,
+            firstWrong: watch.firstWrong,
+        };
+    }, fromMs);
+    console.log(`# ${where}: ${pace.presentHz.toFixed(3)} frames presented a second, ` +
+        `${pace.refreshHz.toFixed(1)} refreshes a second (over ${pace.seconds.toFixed(1)} s of the main scene); ` +
+        `${pace.waits} waits, ${(pace.skipped * 100).toFixed(1)} % of them for more than one retrace after the one ` +
+        `before; presents ${pace.medianLateMs.toFixed(2)} ms after their deadline (median), ` +
+        `${pace.lateMs95.toFixed(2)} ms (95 %); ` +
+        `${pace.whole} refreshes after a present showed it whole, ${pace.wrong} did not`);
+    // At most one frame for each refresh of the emulated 70.086 Hz display,
+    // however late a wait returns: each wait is for a later refresh than the
+    // one before (a wait woken early is asked for again with the same
+    // deadline), and at most one present comes between two of them.
+    check(pace.waits > 100 && pace.shortestStepMs > 1000 / kRetraceHz - 0.01 && pace.most <= 1,
+        `${where}: at most one frame is presented per emulated refresh`, JSON.stringify(pace));
+    // A present never comes before its retrace, so more than 70.086 a second
+    // would be a fault, beyond 1 % for the timers' jitter at the window's
+    // ends; a wait that headless chromium wakes late, past the next retrace,
+    // drops that retrace's frame, hence the looser floor (5 %: a machine busy
+    // with other work). Following the display instead (60, 120, 144 Hz, or
+    // every other refresh at 144: 72) is outside either bound.
+    check(pace.presentHz > kRetraceHz * 0.95 && pace.presentHz < kRetraceHz * 1.01,
+        `${where}: the page presents ${kRetraceHz} frames a second`, `${pace.presentHz.toFixed(3)}`);
+    // The page's wait spins through the last 2 ms before its deadline rather
+    // than trusting a timer's, so on a free main thread a present comes a
+    // fraction of a millisecond after its retrace. Woken at the display's
+    // next refresh instead, it would come half a refresh late in the middle
+    // (3.5 ms at 144 Hz, 8.3 ms at 60 Hz) and, at 120 or 144 Hz, every frame
+    // could still be there at 70.086 a second.
+    check(pace.medianLateMs < 2, `${where}: the presents keep to the emulated retraces, not to the display's refresh`,
+        `${pace.medianLateMs.toFixed(2)} ms late in the middle`);
+    // The emulated display must itself keep about its rate (it can only miss
+    // refreshes), or the figures above would not be at that rate.
+    if (displayHz)
+        check(pace.refreshHz > displayHz * 0.9 && pace.refreshHz < displayHz * 1.01,
+            `${where}: the page's display refreshes ${displayHz} times a second`, `${pace.refreshHz.toFixed(1)}`);
+    check(pace.wrong === 0 && pace.whole > 100,
+        `${where}: every refresh after a present shows that frame, whole`, pace.firstWrong.join(', '));
+}
+
+// The live page on a display refreshing at `rateHz`: the intro, then the main
+// scene for three seconds, paced as at chromium's own 60 Hz.
+async function testDisplayRate(browser, site, native, rateHz) {
+    const { page, errors } = await openPage(browser, `${site.url}index.html`, { displayHz: rateHz });
+    await page.waitForFunction(() => window.vornitchTimings && window.vornitchTimings.ready, { timeout: 30000 });
+    await watchPacing(page);
+    await page.mouse.click(400, 40);
+    await page.waitForFunction(() => window.vornitchTimings.graphicsMode !== undefined, { timeout: 10000 });
+    const fromMs = await mainSceneFromMs(page, phasesOf(native.log));
+    await page.waitForFunction((untilMs) => performance.now() > untilMs, { timeout: 60000, polling: 100 }, fromMs + 3000);
+    await checkPacing(page, `at ${rateHz} Hz`, fromMs, rateHz);
+    check(errors.length === 0, `at ${rateHz} Hz: no console error`, errors.join(' | '));
+    await page.close();
+}
+
 // Loads, starts, watches the intro and the main scene, ends the main scene
 // with a key and watches the still and the fade, then the credits.
 async function testLiveRun(browser, site, native) {
@@ -53,23 +206,7 @@ async function testLiveRun(browser, site, native) {
     await page.screenshot({ path: path.join(shotsDir, 'ready.png') });
     check(errors.length === 0, 'the page loads with no console error', errors.join(' | '));
 
-    // Every wait the presentation asks of the page (its deadline) and every
-    // present, in order.
-    await page.evaluate(() => {
-        const screen = window.vornitchPage.screen;
-        const present = screen.present.bind(screen);
-        const host = window.vornitchPage;
-        const waitUntil = host.waitUntil.bind(host);
-        window.paceEvents = [];
-        screen.present = (module, pointer) => {
-            window.paceEvents.push('present');
-            present(module, pointer);
-        };
-        host.waitUntil = (deadlineMs, wake) => {
-            window.paceEvents.push(deadlineMs);
-            waitUntil(deadlineMs, wake);
-        };
-    });
+    await watchPacing(page);
     await page.mouse.click(400, 40);  // on the page, away from the panel's buttons
     const started = Date.now();
     const at = (ms) => sleep(Math.max(0, ms - (Date.now() - started)));
@@ -106,27 +243,7 @@ async function testLiveRun(browser, site, native) {
     await page.keyboard.press('Shift');
     const goesOn = await waitForCrc(page, phases.still, 600);
     check(goesOn === null, 'F11, a double-click, the fullscreen button and Shift do not end the main scene');
-    // At most one frame for each refresh of the emulated 70.086 Hz display,
-    // however late a wait returns: each wait is for a later refresh than the
-    // one before (a wait woken early is asked for again with the same
-    // deadline), and at most one present comes between two of them.
-    const pace = await page.evaluate(() => {
-        const deadlines = [];
-        let presents = 0;
-        let most = 0;
-        for (const e of window.paceEvents) {
-            if (e === 'present') {
-                most = Math.max(most, ++presents);
-            } else if (e !== deadlines[deadlines.length - 1]) {
-                deadlines.push(e);
-                presents = 0;
-            }
-        }
-        const steps = deadlines.slice(1).map((d, i) => d - deadlines[i]);
-        return { waits: deadlines.length, shortestStepMs: Math.min(...steps), most };
-    });
-    check(pace.waits > 500 && pace.shortestStepMs > 1000 / 70.086 - 0.01 && pace.most <= 1,
-        'at most one frame is presented per emulated refresh', JSON.stringify(pace));
+    await checkPacing(page, 'at chromium\'s own refresh', await mainSceneFromMs(page, phases));
     await page.keyboard.press('KeyX');
     const still = await waitForCrc(page, phases.still, 1500);
     check(still !== null, 'a key ends the main scene: the still picture follows, as in the capture');
@@ -254,6 +371,7 @@ const { browser, close } = await launchChromium();
 try {
     const native = nativeCapture(tool, dataDir, ['--seed', '1']);
     await testLiveRun(browser, site, native);
+    for (const rateHz of [120, 144]) await testDisplayRate(browser, site, native, rateHz);
     await testSettingsRemembered(browser, site);
     await testCaptures(browser, site);
     await testDroppedBrokenArchive(browser, site);
