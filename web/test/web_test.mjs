@@ -107,7 +107,7 @@ async function mainSceneFromMs(page, phases) {
 // each present came after the deadline of the wait before it, too), and from
 // `fromMs` on, presents and refreshes a second.
 async function checkPacing(page, where, fromMs, displayHz) {
-    const pace = await page.evaluate((since) => {
+    const pace = await page.evaluate((since, retraceHz) => {
         const watch = window.vornitchWatch;
         const deadlines = [];
         const presentMs = [];
@@ -126,7 +126,7 @@ async function checkPacing(page, where, fromMs, displayHz) {
         }
         lateMs.sort((a, b) => a - b);
         const steps = deadlines.slice(1).map((d, i) => d - deadlines[i]);
-        const retraceMs = 1000 / 70.086;  // kRetraceHz, in the page
+        const retraceMs = 1000 / retraceHz;
         const perSecond = (times) => {
             const within = times.filter((t) => t >= since);
             return (within.length - 1) / ((within[within.length - 1] - within[0]) / 1000);
@@ -145,7 +145,7 @@ async function checkPacing(page, where, fromMs, displayHz) {
             wrong: watch.wrong,
             firstWrong: watch.firstWrong,
         };
-    }, fromMs);
+    }, fromMs, kRetraceHz);
     console.log(`# ${where}: ${pace.presentHz.toFixed(3)} frames presented a second, ` +
         `${pace.refreshHz.toFixed(1)} refreshes a second (over ${pace.seconds.toFixed(1)} s of the main scene); ` +
         `${pace.waits} waits, ${(pace.skipped * 100).toFixed(1)} % of them for more than one retrace after the one ` +
