@@ -37,7 +37,6 @@ Frames& frames() {
         createSurface(made.screen, kFrameBytes, 16, kFrameWidth, kFrameHeight);
         clearSurface(made.scene);
         clearSurface(made.screen);
-        buildTrigTables();
         return made;
     }();
     return f;

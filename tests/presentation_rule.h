@@ -84,7 +84,6 @@ inline void startRule(PresentationRule& r, const std::string& folder, std::uint3
     r = PresentationRule{};
     r.randState = seed;
     r.keyAt = keyAt;
-    buildTrigTables();
     const PakArchive pak = readPakArchive(folder);
     const auto ruleLoad = [&pak](Surface& s, const char* name) { loadRulePicture(pak, s, name); };
     ruleLoad(r.j1, "j1.tga");

@@ -51,7 +51,6 @@ TEST(FirstMainSceneFrame, VelkorLandsAt163And30AndJ1At0And3) {
     decodePakImage(pak, "cmap2.tga", s.cmapWave, reason);
     decodePakImage(pak, "velkor.tga", s.velkorImage, reason);
     ASSERT_NE(nullptr, s.velkorImage.pixels);
-    buildTrigTables();
     beginPlatformRun(PlatformRun{});
     clearSurface(s.sceneFrame);
     clearSurface(s.screenFrame);

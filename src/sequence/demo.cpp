@@ -189,7 +189,6 @@ DemoOutcome runDemo(const DemoRun& run) {
     DemoState state;
     setUpDemoState(state);
     startMusic(r.music, musicStartOf(run), outcome.setupPage);
-    buildTrigTables();
     if (!quitRequested()) setVideoMode(kVideoMode320x200x16);
     if (!quitRequested()) {
         clearSurface(state.sceneFrame);
