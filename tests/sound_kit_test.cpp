@@ -244,14 +244,14 @@ TEST(MusicControl, DeviceThatWillNotOpenPrintsCouldNotInitAndStopIsHarmless) {
 
 TEST(KitSteps, EachStepRefusesWhatTheStepBeforeDidNotProvide) {
     KitModule module;
-    EXPECT_EQ(0, uploadSamples(module)) << "nothing loaded, no device";
-    EXPECT_EQ(0, playModule(module));
+    EXPECT_EQ(kKitNotReady, uploadSamples(module)) << "nothing loaded, no device";
+    EXPECT_EQ(kKitNotReady, playModule(module));
     SoundSettings settings;
     setSoundDefaults(settings);
     settings.noSound = 1;
-    ASSERT_NE(0, initSound(settings));
-    EXPECT_EQ(0, uploadSamples(module)) << "a device, but nothing loaded";
-    EXPECT_EQ(0, playModule(module)) << "nothing handed to the device";
+    ASSERT_EQ(0, initSound(settings));
+    EXPECT_EQ(kKitNotReady, uploadSamples(module)) << "a device, but nothing loaded";
+    EXPECT_EQ(kKitNotReady, playModule(module)) << "nothing handed to the device";
     freeModule(module);
     closeSound();
 }
@@ -265,7 +265,7 @@ TEST(KitSteps, WithoutTheSetupPageDetectionChoosesWhateverWasChosenBefore) {
     SoundSettings settings;
     setSoundDefaults(settings);
     settings.showSetup = 0;
-    ASSERT_NE(0, initSound(settings));
+    ASSERT_EQ(0, initSound(settings));
     EXPECT_EQ("default output", kitActiveOutput().deviceName);
     closeSound();
     kitPreferDevice("");
@@ -278,7 +278,7 @@ TEST(KitSteps, ReverbAndChorusSettingsKeepTheirSign) {
     settings.noSound = 1;
     settings.reverb = -70;
     settings.chorus = 250;
-    ASSERT_NE(0, initSound(settings));
+    ASSERT_EQ(0, initSound(settings));
     const KitActiveOutput out = kitActiveOutput();
     EXPECT_EQ(-70, out.config.effects.reverbPercent);
     EXPECT_EQ(100, out.config.effects.chorusPercent);
@@ -291,17 +291,18 @@ TEST(MusicControl, StopBeforeAnyStartIsHarmless) {
 }
 
 TEST(MusicControl, NoSoundDevicePlaysInRealTime) {
-    // With the quiet output the song advances by itself from a clock thread.
+    // With the quiet output the song advances in real time: each question
+    // for the position mixes up to the time that has passed.
     SoundSettings settings;
     setSoundDefaults(settings);
     settings.noSound = 1;
-    ASSERT_NE(0, initSound(settings));
+    ASSERT_EQ(0, initSound(settings));
     std::vector<std::uint8_t> bytes = writeXm(simpleSong(1, 64, {0}));
     MemoryStream stream(bytes);
     KitModule module;
     ASSERT_EQ(0, loadModule(module, stream));
-    ASSERT_NE(0, uploadSamples(module));
-    ASSERT_NE(0, playModule(module));
+    ASSERT_EQ(0, uploadSamples(module));
+    ASSERT_EQ(0, playModule(module));
     std::uint16_t word = 0;
     for (int i = 0; i < 300 && word < 2; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));

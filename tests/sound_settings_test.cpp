@@ -47,7 +47,7 @@ TEST(SoundSettingsText, EachKeyTakesItsValues) {
     for (const Accepted& c : cases) {
         SoundSettings s = defaults();
         std::string error;
-        EXPECT_TRUE(applySoundSettingsList(c.text, ',', s, error)) << c.text << ": " << error;
+        EXPECT_EQ(0, applySoundSettingsList(c.text, ',', s, error)) << c.text << ": " << error;
         EXPECT_EQ(s.*c.field, c.value) << c.text;
     }
 }
@@ -63,7 +63,7 @@ TEST(SoundSettingsText, RefusesAWrongKeyOrValueAndChangesNothing) {
     for (const char* text : refused) {
         SoundSettings s = defaults();
         std::string error;
-        EXPECT_FALSE(applySoundSettingsList(text, ',', s, error)) << text;
+        EXPECT_EQ(kKitBadSetting, applySoundSettingsList(text, ',', s, error)) << text;
         EXPECT_FALSE(error.empty()) << text;
         EXPECT_EQ(error.find('\n'), std::string::npos) << text;
         EXPECT_EQ(s.mixRate, 44100) << text << ": a refused list must change nothing";
@@ -86,7 +86,7 @@ TEST(SoundSettingsText, AWrittenFileReadsBackTheSameSettings) {
 
     SoundSettings read = defaults();
     std::string error;
-    ASSERT_TRUE(applySoundSettingsList(text, '\n', read, error)) << error;
+    ASSERT_EQ(0, applySoundSettingsList(text, '\n', read, error)) << error;
     EXPECT_EQ(formatSoundSettings(read), formatSoundSettings(chosen));
 }
 
@@ -97,15 +97,14 @@ TEST_F(RememberedSettings, ASavedFileIsReadBackIntoANewFolder) {
     chosen.mixRate = 48000;
     chosen.reverb = 40;
     std::string error;
-    ASSERT_TRUE(saveSoundSettingsFile("config/vornitch/sound.conf", chosen,
-                                      "Built-in Audio = Analog Stereo", error))
+    ASSERT_EQ(0, saveSoundSettingsFile("config/vornitch/sound.conf", chosen,
+                                       "Built-in Audio = Analog Stereo", error))
         << error;
     EXPECT_FALSE(std::filesystem::exists("config/vornitch/sound.conf.new"));
 
     SoundSettings read = defaults();
     std::string device;
-    EXPECT_EQ(loadSoundSettingsFile("config/vornitch/sound.conf", read, device, error),
-              SettingsFileResult::Loaded)
+    EXPECT_EQ(loadSoundSettingsFile("config/vornitch/sound.conf", read, device, error), 0)
         << error;
     EXPECT_EQ(read.mixRate, 48000);
     EXPECT_EQ(read.reverb, 40);
@@ -119,11 +118,10 @@ TEST_F(RememberedSettings, ADeviceNameThatWouldNotReadBackIsLeftOut) {
         SoundSettings chosen = defaults();
         chosen.mixRate = 32000;
         std::string error;
-        ASSERT_TRUE(saveSoundSettingsFile("sound.conf", chosen, name, error)) << error;
+        ASSERT_EQ(0, saveSoundSettingsFile("sound.conf", chosen, name, error)) << error;
         SoundSettings read = defaults();
         std::string device = "before";
-        EXPECT_EQ(loadSoundSettingsFile("sound.conf", read, device, error),
-                  SettingsFileResult::Loaded)
+        EXPECT_EQ(loadSoundSettingsFile("sound.conf", read, device, error), 0)
             << error;
         EXPECT_EQ(device, "") << "saved as " << name;
         EXPECT_EQ(read.mixRate, 32000) << name;
@@ -134,7 +132,7 @@ TEST_F(RememberedSettings, AHandWrittenDeviceLineIsTakenAndTheLastOneCounts) {
     std::ofstream("sound.conf") << "# mine\ndevice = quiet \r\nrate=22050\ndevice=default output\n";
     SoundSettings s = defaults();
     std::string device, error;
-    ASSERT_EQ(loadSoundSettingsFile("sound.conf", s, device, error), SettingsFileResult::Loaded)
+    ASSERT_EQ(loadSoundSettingsFile("sound.conf", s, device, error), 0)
         << error;
     EXPECT_EQ(device, "default output");
     EXPECT_EQ(s.mixRate, 22050);
@@ -143,8 +141,7 @@ TEST_F(RememberedSettings, AHandWrittenDeviceLineIsTakenAndTheLastOneCounts) {
 TEST_F(RememberedSettings, NoFileChangesNothing) {
     SoundSettings s = defaults();
     std::string device = "kept", error;
-    EXPECT_EQ(loadSoundSettingsFile("nothing-here.conf", s, device, error),
-              SettingsFileResult::Absent);
+    EXPECT_EQ(loadSoundSettingsFile("nothing-here.conf", s, device, error), kKitNoSettingsFile);
     EXPECT_EQ(formatSoundSettings(s), formatSoundSettings(defaults()));
     EXPECT_EQ(device, "kept");
 }
@@ -154,18 +151,25 @@ TEST_F(RememberedSettings, ABrokenOrForeignFileIsReportedOnOneLineAndIgnored) {
     std::ofstream("garbage.conf") << "rate=48000\nthis is not a setting\n";
     std::ofstream("foreign.conf") << std::string(20000, 'x');
     std::ofstream("binary.conf") << std::string("rate=48000\0\1\2", 13);
-    std::vector<const char*> paths = {"a-folder", "garbage.conf", "foreign.conf", "binary.conf"};
+    std::ofstream("device-then-garbage.conf") << "device=quiet\nrate=fast\n";
+    struct Broken {
+        const char* path;
+        int result;
+    };
+    std::vector<Broken> files = {{"a-folder", kKitNotASettingsFile},
+                                 {"garbage.conf", kKitBadSetting},
+                                 {"foreign.conf", kKitNotASettingsFile},
+                                 {"binary.conf", kKitNotASettingsFile},
+                                 {"device-then-garbage.conf", kKitBadSetting}};
 #ifndef _WIN32
     std::filesystem::create_symlink("/dev/zero", "endless.conf");  // a file without an end
-    paths.push_back("endless.conf");
+    files.push_back({"endless.conf", kKitNotASettingsFile});
 #endif
-    std::ofstream("device-then-garbage.conf") << "device=quiet\nrate=fast\n";
-    paths.push_back("device-then-garbage.conf");
-    for (const char* path : paths) {
+    for (const Broken& file : files) {
+        const char* path = file.path;
         SoundSettings s = defaults();
         std::string device, error;
-        EXPECT_EQ(loadSoundSettingsFile(path, s, device, error), SettingsFileResult::Broken)
-            << path;
+        EXPECT_EQ(loadSoundSettingsFile(path, s, device, error), file.result) << path;
         EXPECT_EQ(device, "") << path << ": a broken file gives no device either";
         EXPECT_NE(error.find(path), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
@@ -176,7 +180,8 @@ TEST_F(RememberedSettings, ABrokenOrForeignFileIsReportedOnOneLineAndIgnored) {
 TEST_F(RememberedSettings, AFolderThatCannotBeMadeIsAFailureNotACrash) {
     std::ofstream("plain-file") << "x";
     std::string error;
-    EXPECT_FALSE(saveSoundSettingsFile("plain-file/vornitch/sound.conf", defaults(), "", error));
+    EXPECT_EQ(kKitCannotWrite,
+              saveSoundSettingsFile("plain-file/vornitch/sound.conf", defaults(), "", error));
     EXPECT_FALSE(error.empty());
 }
 

@@ -51,7 +51,7 @@ TEST(XmLoader, DamagedModulesNeverCrashTheLoaderOrThePlayer) {
     SoundSettings settings;
     setSoundDefaults(settings);
     settings.noSound = 1;
-    ASSERT_NE(0, initSound(settings));
+    ASSERT_EQ(0, initSound(settings));
     int accepted = 0;
     for (int round = 0; round < 300; ++round) {
         std::vector<std::uint8_t> bytes = good;

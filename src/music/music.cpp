@@ -26,14 +26,14 @@ void startMusic(const char* fileName, int showSetup) {
     if (startSettingsGiven) settings = startSettings;
     settings.showSetup = showSetup;
 
-    if (initSound(settings) == 0) {
+    if (initSound(settings) != 0) {
         printConsole("could not init\r\n");
         return;
     }
     musicState.soundStarted = true;
 
     ModuleFile file;
-    if (file.open(fileName, 0) == 0) {
+    if (file.open(fileName) != 0) {
         printConsole("could not open\r\n");
         return;
     }
@@ -43,11 +43,11 @@ void startMusic(const char* fileName, int showSetup) {
         return;
     }
     file.close();
-    if (uploadSamples(musicModule) == 0) {
+    if (uploadSamples(musicModule) != 0) {
         printConsole("could not upload\r\n");
         return;
     }
-    if (playModule(musicModule) == 0) {
+    if (playModule(musicModule) != 0) {
         printConsole("could not play\r\n");
         return;
     }

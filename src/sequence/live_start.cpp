@@ -73,8 +73,8 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
     std::string deviceName;
     if (!run.settingsPath.empty()) {
         std::string error;
-        if (loadSoundSettingsFile(run.settingsPath, settings, deviceName, error) ==
-            SettingsFileResult::Broken)
+        const int read = loadSoundSettingsFile(run.settingsPath, settings, deviceName, error);
+        if (read != 0 && read != kKitNoSettingsFile)
             say(error + "; the sound settings start from their defaults");
     }
     if (o.noSound) settings.noSound = 1;
@@ -92,5 +92,5 @@ void finishLiveRun(const LiveRun& run) {
     std::string deviceName;
     if (run.settingsPath.empty() || !musicSetupChoice(chosen, deviceName)) return;
     std::string error;
-    if (!saveSoundSettingsFile(run.settingsPath, chosen, deviceName, error)) say(error);
+    if (saveSoundSettingsFile(run.settingsPath, chosen, deviceName, error) != 0) say(error);
 }
