@@ -36,8 +36,7 @@ TEST(SetupModel, ShowsSixteenRowsInTheirOrder) {
         "panning:", " reverb:", " chorus:", "   srnd:"};
     const SetupState s = threeDevices();
     ASSERT_EQ(16, setupRowCount());
-    for (int row = 0; row < setupRowCount(); ++row)
-        EXPECT_STREQ(expected[row], setupRowLabel(row));
+    for (int row = 0; row < setupRowCount(); ++row) EXPECT_STREQ(expected[row], setupRowLabel(row));
     EXPECT_EQ("default output", setupRowValue(s, 0));
     EXPECT_EQ("none", setupRowValue(s, 1)) << "no card resources";
     EXPECT_EQ("44100 Hz", setupRowValue(s, 7));

@@ -12,8 +12,8 @@ int main() {
     const bool started = initSound(settings) == 0;
     const KitActiveOutput out = kitActiveOutput();
     std::printf("\nresult=%d device=%s rate=%d sixteen=%d stereo=%d interp=%d amplify=%d\n",
-                started ? 1 : 0, out.deviceName.c_str(), out.config.rateHz, out.config.sixteenBit ? 1 : 0,
-                out.config.stereo ? 1 : 0, out.config.interpolation,
+                started ? 1 : 0, out.deviceName.c_str(), out.config.rateHz,
+                out.config.sixteenBit ? 1 : 0, out.config.stereo ? 1 : 0, out.config.interpolation,
                 out.config.effects.amplifyPercent);
     closeSound();
     return started ? 0 : 1;

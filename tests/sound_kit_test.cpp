@@ -233,8 +233,14 @@ TEST(MusicControl, DeviceThatWillNotOpenPrintsCouldNotInitAndStopIsHarmless) {
     setEnvVar("SDL_AUDIODRIVER", "disk");
     setEnvVar("SDL_DISKAUDIOFILE", "/nonexistent-folder/audio.raw");
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     startMusic("never-opened.xm", 0);
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ("could not init\r\n", testing::internal::GetCapturedStdout());
+    // The kit names the output and says why, once, on one line.
+    EXPECT_EQ(0u, said.find("vornitch: the sound output \"default output\" did not open: "))
+        << said;
+    EXPECT_EQ(said.size() - 1, said.find('\n')) << said;
     EXPECT_EQ(0, musicPosition());
     EXPECT_FALSE(musicPlaying());
     stopMusic();
@@ -309,6 +315,10 @@ TEST(MusicControl, NoSoundDevicePlaysInRealTime) {
         word = kitPositionWord();
     }
     EXPECT_GE(word, 2) << "two rows (0.24 s) pass within 3 s";
+    // Nobody asks for a while: the next question catches up in one go,
+    // across many of the output's blocks.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_GE(kitPositionWord(), word + 4) << "0.6 s is five rows";
     stopModule();
     freeModule(module);
     closeSound();

@@ -9,6 +9,7 @@
 
 #include "soundkit/settings_file.h"
 #include "soundkit/settings_text.h"
+#include "soundkit/setup_screen.h"
 #include "test_support.h"
 
 namespace {
@@ -90,6 +91,37 @@ TEST(SoundSettingsText, AWrittenFileReadsBackTheSameSettings) {
     EXPECT_EQ(formatSoundSettings(read), formatSoundSettings(chosen));
 }
 
+// The text and the setup page name the same value each in their own words:
+// a name swapped or a unit lost would still read back, so they are spelled
+// out here, row by row.
+TEST(SoundSettingsText, EachRowIsWrittenAndShownInItsOwnWords) {
+    SoundSettings s = defaults();
+    s.mixRate = 22050;
+    s.sixteenBit = 0;
+    s.stereo = 0;
+    s.interpolate = 2;
+    s.amplify = 250;
+    s.panning = -40;
+    s.reverb = -100;
+    s.chorus = 70;
+    s.surround = 1;
+    EXPECT_EQ(formatSoundSettings(s),
+              "rate=22050\nbits=8\nstereo=no\ninterpolation=spline\namplify=250\npanning=-40\n"
+              "reverb=-100\nchorus=70\nsurround=on\n");
+    const SetupState page = makeSetupState({quietDevice()}, 0, s);
+    const char* const shown[] = {"22050 Hz", "no",     "no",   "spline", "250 %",
+                                 "-40 %",    "-100 %", "70 %", "on"};
+    for (int row = 7; row < 16; ++row)
+        EXPECT_EQ(shown[row - 7], setupRowValue(page, row)) << setupRowLabel(row);
+
+    SoundSettings others = defaults();
+    others.interpolate = 0;
+    EXPECT_NE(std::string::npos, formatSoundSettings(others).find("bits=16\nstereo=yes\n"
+                                                                  "interpolation=none\n"));
+    EXPECT_NE(std::string::npos, formatSoundSettings(others).find("surround=off\n"));
+    EXPECT_EQ("yes", setupRowValue(makeSetupState({quietDevice()}, 0, others), 8));
+}
+
 using RememberedSettings = TempFolderTest;
 
 TEST_F(RememberedSettings, ASavedFileIsReadBackIntoANewFolder) {
@@ -104,8 +136,7 @@ TEST_F(RememberedSettings, ASavedFileIsReadBackIntoANewFolder) {
 
     SoundSettings read = defaults();
     std::string device;
-    EXPECT_EQ(loadSoundSettingsFile("config/vornitch/sound.conf", read, device, error), 0)
-        << error;
+    EXPECT_EQ(loadSoundSettingsFile("config/vornitch/sound.conf", read, device, error), 0) << error;
     EXPECT_EQ(read.mixRate, 48000);
     EXPECT_EQ(read.reverb, 40);
     EXPECT_EQ(device, "Built-in Audio = Analog Stereo");
@@ -121,8 +152,7 @@ TEST_F(RememberedSettings, ADeviceNameThatWouldNotReadBackIsLeftOut) {
         ASSERT_EQ(0, saveSoundSettingsFile("sound.conf", chosen, name, error)) << error;
         SoundSettings read = defaults();
         std::string device = "before";
-        EXPECT_EQ(loadSoundSettingsFile("sound.conf", read, device, error), 0)
-            << error;
+        EXPECT_EQ(loadSoundSettingsFile("sound.conf", read, device, error), 0) << error;
         EXPECT_EQ(device, "") << "saved as " << name;
         EXPECT_EQ(read.mixRate, 32000) << name;
     }
@@ -132,8 +162,7 @@ TEST_F(RememberedSettings, AHandWrittenDeviceLineIsTakenAndTheLastOneCounts) {
     std::ofstream("sound.conf") << "# mine\ndevice = quiet \r\nrate=22050\ndevice=default output\n";
     SoundSettings s = defaults();
     std::string device, error;
-    ASSERT_EQ(loadSoundSettingsFile("sound.conf", s, device, error), 0)
-        << error;
+    ASSERT_EQ(loadSoundSettingsFile("sound.conf", s, device, error), 0) << error;
     EXPECT_EQ(device, "default output");
     EXPECT_EQ(s.mixRate, 22050);
 }

@@ -16,20 +16,20 @@
 constexpr int kKitOk = 0;
 
 // initSound
-constexpr int kKitSetupQuit = -1;          // the setup page was quit
-constexpr int kKitDeviceDidNotOpen = -2;   // the chosen output refused; the kit said why on stderr
+constexpr int kKitSetupQuit = -1;         // the setup page was quit
+constexpr int kKitDeviceDidNotOpen = -2;  // the chosen output refused; the kit said why on stderr
 // ModuleFile::open, and settings files
-constexpr int kKitCannotOpen = -3;         // no such file, or it cannot be read
+constexpr int kKitCannotOpen = -3;  // no such file, or it cannot be read
 // loadModule
-constexpr int kKitTooShort = -4;           // too short for the fixed XM header
-constexpr int kKitNotXm = -5;              // no XM signature or marker
-constexpr int kKitTooOld = -6;             // XM version below 0x0104
-constexpr int kKitNoInstruments = -7;      // an instrument count of 0
-constexpr int kKitTooLarge = -8;           // larger than the kit reads
-constexpr int kKitRefusedByPlayer = -9;    // the player library did not take it
+constexpr int kKitTooShort = -4;         // too short for the fixed XM header
+constexpr int kKitNotXm = -5;            // no XM signature or marker
+constexpr int kKitTooOld = -6;           // XM version below 0x0104
+constexpr int kKitNoInstruments = -7;    // an instrument count of 0
+constexpr int kKitTooLarge = -8;         // larger than the kit reads
+constexpr int kKitRefusedByPlayer = -9;  // the player library did not take it
 constexpr int kKitOutOfMemory = -10;
 // uploadSamples, playModule
-constexpr int kKitNotReady = -11;          // a step before this one did not succeed
+constexpr int kKitNotReady = -11;  // a step before this one did not succeed
 constexpr int kKitPlayerDidNotStart = -12;
 // settings text and files
 constexpr int kKitBadSetting = -13;        // an unknown key, a bad value, not KEY=VALUE

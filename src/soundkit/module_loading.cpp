@@ -20,23 +20,11 @@ int loadModule(KitModule& module, KitStream& stream) {
     std::uint8_t chunk[65536];
     std::size_t got = 0;
     while ((got = stream.read(chunk, sizeof chunk)) > 0) {
-        if (bytes.size() + got > static_cast<std::size_t>(kLargestModuleBytes))
-            return kKitTooLarge;
+        if (bytes.size() + got > static_cast<std::size_t>(kLargestModuleBytes)) return kKitTooLarge;
         bytes.insert(bytes.end(), chunk, chunk + got);
     }
-    switch (checkXmHeader(bytes.data(), bytes.size())) {
-        case XmHeaderCheck::Accepted:
-            break;
-        case XmHeaderCheck::TooShort:
-            return kKitTooShort;
-        case XmHeaderCheck::BadSignature:
-        case XmHeaderCheck::BadMarker:
-            return kKitNotXm;
-        case XmHeaderCheck::VersionTooOld:
-            return kKitTooOld;
-        case XmHeaderCheck::NoInstruments:
-            return kKitNoInstruments;
-    }
+    const int header = checkXmHeader(bytes.data(), bytes.size());
+    if (header != kKitOk) return header;
     xmp_context ctx = xmp_create_context();
     if (ctx == nullptr) return kKitOutOfMemory;
     module.player = ctx;  // freeModule releases it, whatever follows

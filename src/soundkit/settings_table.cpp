@@ -61,8 +61,7 @@ std::vector<SettingRow> makeRows() {
         percent("panning:", "panning", &SoundSettings::panning, kBalanceRangePercent),
         percent(" reverb:", "reverb", &SoundSettings::reverb, kBalanceRangePercent),
         percent(" chorus:", "chorus", &SoundSettings::chorus, kBalanceRangePercent),
-        named("   srnd:", SettingKind::Switch, "surround", &SoundSettings::surround,
-              {"off", "on"}),
+        named("   srnd:", SettingKind::Switch, "surround", &SoundSettings::surround, {"off", "on"}),
     };
     return rows;
 }

@@ -32,11 +32,11 @@ struct SettingRow {
     const char* key = nullptr;                     // in settings text; null: not written
     std::int32_t SoundSettings::*field = nullptr;  // null for Device and Resource
     SettingRange range{0, 0};
-    std::int32_t step = 0;                  // Number: one press of Left or Right
-    const char* unit = "";                  // after the number on the page, " Hz"
-    std::vector<const char*> names;         // Named, Switch: value i as the page shows it
-    std::vector<const char*> textNames;     // as text writes and reads it, where not `names`
-    std::vector<std::int32_t> offered;      // Offered: the page's values, rising
+    std::int32_t step = 0;               // Number: one press of Left or Right
+    const char* unit = "";               // after the number on the page, " Hz"
+    std::vector<const char*> names;      // Named, Switch: value i as the page shows it
+    std::vector<const char*> textNames;  // as text writes and reads it, where not `names`
+    std::vector<std::int32_t> offered;   // Offered: the page's values, rising
 };
 
 // Every row, in the page's order.

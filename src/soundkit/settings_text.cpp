@@ -92,7 +92,8 @@ int applySoundSettingsList(const std::string& text, char separator, SoundSetting
             error = "sound setting \"" + entry + "\" is not KEY=VALUE";
             return kKitBadSetting;
         }
-        const int result = applySoundSetting(entry.substr(0, equals), entry.substr(equals + 1), s, error);
+        const int result =
+            applySoundSetting(entry.substr(0, equals), entry.substr(equals + 1), s, error);
         if (result != kKitOk) return result;
     }
     settings = s;
