@@ -20,6 +20,21 @@ SoundSettings defaults() {
     return s;
 }
 
+// Every setting away from its default.
+SoundSettings everyValueChanged() {
+    SoundSettings s = defaults();
+    s.mixRate = 22050;
+    s.sixteenBit = 0;
+    s.stereo = 0;
+    s.interpolate = 2;
+    s.amplify = 250;
+    s.panning = -40;
+    s.reverb = -100;
+    s.chorus = 70;
+    s.surround = 1;
+    return s;
+}
+
 struct Accepted {
     const char* text;
     std::int32_t SoundSettings::*field;
@@ -73,16 +88,7 @@ TEST(SoundSettingsText, RefusesAWrongKeyOrValueAndChangesNothing) {
 }
 
 TEST(SoundSettingsText, AWrittenFileReadsBackTheSameSettings) {
-    SoundSettings chosen = defaults();
-    chosen.mixRate = 22050;
-    chosen.sixteenBit = 0;
-    chosen.stereo = 0;
-    chosen.interpolate = 2;
-    chosen.amplify = 250;
-    chosen.panning = -40;
-    chosen.reverb = -100;
-    chosen.chorus = 70;
-    chosen.surround = 1;
+    const SoundSettings chosen = everyValueChanged();
     const std::string text = "# written by vornitch\n\n" + formatSoundSettings(chosen);
 
     SoundSettings read = defaults();
@@ -95,16 +101,7 @@ TEST(SoundSettingsText, AWrittenFileReadsBackTheSameSettings) {
 // a name swapped or a unit lost would still read back, so they are spelled
 // out here, row by row.
 TEST(SoundSettingsText, EachRowIsWrittenAndShownInItsOwnWords) {
-    SoundSettings s = defaults();
-    s.mixRate = 22050;
-    s.sixteenBit = 0;
-    s.stereo = 0;
-    s.interpolate = 2;
-    s.amplify = 250;
-    s.panning = -40;
-    s.reverb = -100;
-    s.chorus = 70;
-    s.surround = 1;
+    const SoundSettings s = everyValueChanged();
     EXPECT_EQ(formatSoundSettings(s),
               "rate=22050\nbits=8\nstereo=no\ninterpolation=spline\namplify=250\npanning=-40\n"
               "reverb=-100\nchorus=70\nsurround=on\n");
