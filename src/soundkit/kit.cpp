@@ -132,7 +132,8 @@ int uploadSamples(KitModule& module) {
 int playModule(KitModule& module) {
     KitState& s = kit();
     if (!s.initialised || !module.uploaded || s.playing) return kKitNotReady;
-    if (!startMixer(s.session.mixer, module.player, s.session.config)) return kKitPlayerDidNotStart;
+    const int mixing = startMixer(s.session.mixer, module.player, s.session.config);
+    if (mixing != kKitOk) return mixing;
     const int started = s.output->start(s.session);
     if (started != kKitOk) {
         stopMixer(s.session.mixer);
