@@ -70,27 +70,27 @@ class CaptureOutput : public TempFolderTest {
    protected:
     void SetUp() override {
         TempFolderTest::SetUp();
-        copyDataFiles(kData);
+        copyDataFiles(kData, folder);
     }
     // An ffmpeg on PATH that ends at once with status 3.
-    static std::string withDeadEncoder() {
-        std::filesystem::create_directory("fake");
+    std::string withDeadEncoder() const {
+        std::filesystem::create_directory(path("fake"));
         const std::string script = "#!/bin/sh\nexit 3\n";
-        writeFile("fake/ffmpeg", Bytes(script.begin(), script.end()));
-        std::filesystem::permissions("fake/ffmpeg", std::filesystem::perms::owner_all);
+        writeFile(path("fake/ffmpeg"), Bytes(script.begin(), script.end()));
+        std::filesystem::permissions(path("fake/ffmpeg"), std::filesystem::perms::owner_all);
         return "PATH=$PWD/fake:$PATH ";
     }
 };
 
 TEST_F(CaptureOutput, WithoutTheSongAKeyEndsTheMainSceneAfterAMinute) {
-    std::filesystem::remove("rirare.xm");
-    ToolResult r = runTool(kCapture + " --log log.tsv --seed 5");
+    std::filesystem::remove(path("rirare.xm"));
+    ToolResult r = runTool(kCapture + " --log log.tsv --seed 5", folder);
     EXPECT_EQ(0, r.status) << r.err;
     EXPECT_EQ(
         "vornitch-capture: no song is playing, so a key ends the main scene at its frame "
         "4206 (60 s in); --key-at N picks another frame\n",
         r.err);
-    const std::string log = slurp("log.tsv");
+    const std::string log = slurp(path("log.tsv"));
     std::size_t mainFrames = 0;
     for (std::size_t at = log.find("\tmain\t"); at != std::string::npos;
          at = log.find("\tmain\t", at + 1))
@@ -98,7 +98,7 @@ TEST_F(CaptureOutput, WithoutTheSongAKeyEndsTheMainSceneAfterAMinute) {
     EXPECT_EQ(4206u, mainFrames);
     EXPECT_NE(std::string::npos, r.out.find(kLastCredit));
 
-    r = runTool(kCapture + " --log log.tsv --seed 5 --key-at 10");
+    r = runTool(kCapture + " --log log.tsv --seed 5 --key-at 10", folder);
     EXPECT_EQ(0, r.status);
     EXPECT_EQ("", r.err) << "--key-at chooses the frame";
 }
@@ -110,39 +110,40 @@ struct StopCase {
 
 TEST_F(CaptureOutput, ASignalStopsAtAFrameAndFinishesEveryFile) {
     for (const StopCase& c : {StopCase{SIGINT, 130}, StopCase{SIGTERM, 143}}) {
-        std::filesystem::remove_all("out");
+        std::filesystem::remove_all(path("out"));
+        const std::string printed = path("stdout.txt"), out = path("out"), log = path("log.tsv");
         const pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            const int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(out, STDOUT_FILENO);
-            dup2(out, STDERR_FILENO);
-            execl(kCapture.c_str(), kCapture.c_str(), "--out", "out", "--log", "log.tsv", "--seed",
-                  "2", static_cast<char*>(nullptr));
+            const int fd = open(printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(fd, STDOUT_FILENO);
+            dup2(fd, STDERR_FILENO);
+            execl(kCapture.c_str(), kCapture.c_str(), "--data", folder.c_str(), "--out",
+                  out.c_str(), "--log", log.c_str(), "--seed", "2", static_cast<char*>(nullptr));
             _exit(127);
         }
         // Every frame is a PNG, so the run takes seconds: stop it in the middle.
-        for (int i = 0; i < 2000 && !std::filesystem::exists("out/frame-000040.png"); ++i)
+        for (int i = 0; i < 2000 && !std::filesystem::exists(path("out/frame-000040.png")); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         kill(pid, c.signalNumber);
         int raw = 0;
         ASSERT_EQ(pid, waitpid(pid, &raw, 0));
         ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << WTERMSIG(raw);
-        EXPECT_EQ(c.status, WEXITSTATUS(raw)) << slurp("stdout.txt");
-        EXPECT_NE(std::string::npos, slurp("stdout.txt").find(kLastCredit));
+        EXPECT_EQ(c.status, WEXITSTATUS(raw)) << slurp(path("stdout.txt"));
+        EXPECT_NE(std::string::npos, slurp(path("stdout.txt")).find(kLastCredit));
 
-        expectWholeLog("log.tsv");
-        expectTrueWav("out/audio.wav");
-        EXPECT_EQ(std::vector<std::string>{}, partialFiles("out"));
+        expectWholeLog(path("log.tsv"));
+        expectTrueWav(path("out/audio.wav"));
+        EXPECT_EQ(std::vector<std::string>{}, partialFiles(path("out")));
         std::size_t pngs = 0;
-        for (const auto& entry : std::filesystem::directory_iterator("out")) {
+        for (const auto& entry : std::filesystem::directory_iterator(path("out"))) {
             if (entry.path().extension() != ".png") continue;
             ++pngs;
             RgbImage image;
             std::string error;
             ASSERT_TRUE(readPng(entry.path().string(), image, error, 64000)) << error;
         }
-        EXPECT_EQ(lineCount(slurp("log.tsv")) - 1, pngs) << "one whole PNG per frame logged";
+        EXPECT_EQ(lineCount(slurp(path("log.tsv"))) - 1, pngs) << "one whole PNG per frame logged";
         EXPECT_LT(pngs, 3000u) << "stopped before its end";
     }
 }
@@ -153,7 +154,7 @@ struct RefusedOutput {
 };
 
 TEST_F(CaptureOutput, AnOutputThatCannotBeMadeIsRefusedBeforeTheRun) {
-    std::filesystem::create_directory("folder");
+    std::filesystem::create_directory(path("folder"));
     const std::string encoder = withDeadEncoder();  // never started: all is refused first
     const RefusedOutput cases[] = {
         {"--video missing/v.mp4", "cannot create missing/v.mp4: No such file or directory"},
@@ -165,14 +166,14 @@ TEST_F(CaptureOutput, AnOutputThatCannotBeMadeIsRefusedBeforeTheRun) {
         {"--out out --log missing/log.tsv", "cannot create missing/log.tsv"},
     };
     for (const RefusedOutput& c : cases) {
-        const ToolResult r = runTool(encoder + kCapture + " " + c.options);
+        const ToolResult r = runTool(encoder + kCapture + " " + c.options, folder);
         EXPECT_EQ(1, r.status) << c.options;
         EXPECT_EQ(0u, r.err.find(std::string("vornitch-capture: ") + c.line))
             << c.options << ": " << r.err;
         EXPECT_EQ(1u, lineCount(r.err)) << c.options << ": " << r.err;
         EXPECT_EQ("", r.out) << c.options << ": the run never started";
     }
-    EXPECT_FALSE(std::filesystem::exists("out/audio.wav")) << "nothing half-made is left";
+    EXPECT_FALSE(std::filesystem::exists(path("out/audio.wav"))) << "nothing half-made is left";
 }
 
 struct FailedWrite {
@@ -187,30 +188,31 @@ TEST_F(CaptureOutput, AWriteErrorNamesTheFileAndTheRunStopsWithEveryOtherFileWho
          "cannot write out/frame-000000.png: No space left on device"},
     };
     for (const FailedWrite& c : cases) {
-        std::filesystem::remove_all("out");
-        std::filesystem::create_directory("out");
-        std::filesystem::create_symlink("/dev/full", c.fullFile);
-        const ToolResult r = runTool(kCapture + " --out out --every 1000 --log log.tsv --seed 1");
+        std::filesystem::remove_all(path("out"));
+        std::filesystem::create_directory(path("out"));
+        std::filesystem::create_symlink("/dev/full", path(c.fullFile));
+        const ToolResult r =
+            runTool(kCapture + " --out out --every 1000 --log log.tsv --seed 1", folder);
         EXPECT_EQ(1, r.status) << c.fullFile;
         EXPECT_EQ("vornitch-capture: " + std::string(c.line) + "\n", r.err) << c.fullFile;
         EXPECT_NE(std::string::npos, r.out.find(kLastCredit)) << c.fullFile;
-        expectWholeLog("log.tsv");
-        EXPECT_LT(lineCount(slurp("log.tsv")), 1000u) << c.fullFile << ": the run stopped";
-        EXPECT_EQ(std::vector<std::string>{}, partialFiles("out")) << c.fullFile;
+        expectWholeLog(path("log.tsv"));
+        EXPECT_LT(lineCount(slurp(path("log.tsv"))), 1000u) << c.fullFile << ": the run stopped";
+        EXPECT_EQ(std::vector<std::string>{}, partialFiles(path("out"))) << c.fullFile;
         const bool pngFailed = std::string(c.fullFile).find(".png") != std::string::npos;
         if (pngFailed) {
-            EXPECT_FALSE(std::filesystem::exists("out/frame-000000.png"));
-            expectTrueWav("out/audio.wav");
+            EXPECT_FALSE(std::filesystem::exists(path("out/frame-000000.png")));
+            expectTrueWav(path("out/audio.wav"));
         } else {
             RgbImage image;
             std::string error;
-            EXPECT_TRUE(readPng("out/frame-000000.png", image, error, 64000)) << error;
+            EXPECT_TRUE(readPng(path("out/frame-000000.png"), image, error, 64000)) << error;
         }
     }
 }
 
 TEST_F(CaptureOutput, AnEncoderThatEndsEarlyIsReportedNotASigpipe) {
-    const ToolResult r = runTool(withDeadEncoder() + kCapture + " --video v.mp4 --seed 1");
+    const ToolResult r = runTool(withDeadEncoder() + kCapture + " --video v.mp4 --seed 1", folder);
     EXPECT_EQ(1, r.status) << r.err;
     EXPECT_EQ(
         "vornitch-capture: ffmpeg, encoding v.mp4, ended before the last frame (exit "
@@ -218,7 +220,7 @@ TEST_F(CaptureOutput, AnEncoderThatEndsEarlyIsReportedNotASigpipe) {
         r.err);
     EXPECT_NE(std::string::npos, r.out.find(kLastCredit));
     for (const char* left : {"v.mp4", "v.mp4.video.mkv", "v.mp4.audio.wav"})
-        EXPECT_FALSE(std::filesystem::exists(left)) << left;
+        EXPECT_FALSE(std::filesystem::exists(path(left))) << left;
 }
 
 }  // namespace

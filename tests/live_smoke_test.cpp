@@ -20,8 +20,8 @@ namespace {
 using namespace std::chrono_literals;
 
 // The bytes of the root window's picture (xwd's pixel data).
-std::vector<std::uint8_t> screenshot() {
-    const ToolResult r = runTool("xwd -root -silent");
+std::vector<std::uint8_t> screenshot(const std::filesystem::path& folder) {
+    const ToolResult r = runTool("xwd -root -silent", folder);
     const std::string& x = r.out;
     if (r.status != 0 || x.size() < 100) return {};
     auto be32 = [&](std::size_t at) {
@@ -44,7 +44,7 @@ const char* const kCredits =
     "Vornitch. 7June1999,6:15am\nCode.Gfx.Idea.Krovan/Glimmerfen\nMusic.Gfx.Idea.Orvashe/Plenk\n\n"
     "4hour production, very weird.enjoy? :)\n";
 
-// Starts the program in a folder with the default data, on a private X
+// Starts the program on a folder with the default data, on a private X
 // server, with no terminal and no sound output (so the quiet device).
 class LiveProgram : public TempFolderTest {
    protected:
@@ -52,16 +52,18 @@ class LiveProgram : public TempFolderTest {
         TempFolderTest::SetUp();
         if (!server_.start("1600x1200x24", true))
             GTEST_SKIP() << "no X server for the smoke test: " << server_.error();
-        if (runTool("command -v xdotool && command -v xwd").status != 0)
+        if (runTool("command -v xdotool && command -v xwd", folder).status != 0)
             GTEST_SKIP() << "xdotool and xwd (Debian packages xdotool, x11-apps) are needed to "
                             "drive the window";
-        copyDataFiles(VORNITCH_DATA_DIR);
+        copyDataFiles(VORNITCH_DATA_DIR, folder);
+        const std::string out = path("out.txt"), err = path("err.txt");
         child_ = fork();
         if (child_ == 0) {
-            if (freopen("out.txt", "w", stdout) == nullptr ||
-                freopen("err.txt", "w", stderr) == nullptr ||
+            if (freopen(out.c_str(), "w", stdout) == nullptr ||
+                freopen(err.c_str(), "w", stderr) == nullptr ||
                 freopen("/dev/null", "r", stdin) == nullptr)
                 _exit(126);
+            setenv("VORNITCH_DATA", folder.c_str(), 1);
             setenv("SDL_AUDIODRIVER", "none", 1);
             unsetenv("WAYLAND_DISPLAY");
             execl(VORNITCH_PROGRAM, VORNITCH_PROGRAM, "ignored-argument",
@@ -70,10 +72,10 @@ class LiveProgram : public TempFolderTest {
         }
         bool windowUp = false;
         for (int i = 0; i < 100 && !windowUp; ++i) {
-            windowUp = runTool("xdotool search --name '^Vornitch$'").status == 0;
+            windowUp = runTool("xdotool search --name '^Vornitch$'", folder).status == 0;
             if (!windowUp) std::this_thread::sleep_for(100ms);
         }
-        ASSERT_TRUE(windowUp) << slurp("err.txt");
+        ASSERT_TRUE(windowUp) << slurp(path("err.txt"));
     }
     void TearDown() override {
         int status = 0;
@@ -103,18 +105,18 @@ TEST_F(LiveProgram, ShowsFramesEndsOnAKeyAndPrintsTheCredits) {
     int status = 0;
     // The intro lasts until the song's third order entry, 11.5 s; then the
     // main scene moves on every frame.
-    ASSERT_FALSE(finished(status, 13000ms)) << "ended early: " << slurp("err.txt");
-    const std::vector<std::uint8_t> first = screenshot();
+    ASSERT_FALSE(finished(status, 13000ms)) << "ended early: " << slurp(path("err.txt"));
+    const std::vector<std::uint8_t> first = screenshot(folder);
     std::this_thread::sleep_for(300ms);
-    const std::vector<std::uint8_t> second = screenshot();
+    const std::vector<std::uint8_t> second = screenshot(folder);
     EXPECT_GT(litBytes(first), 100000u) << "the window shows a picture";
     EXPECT_NE(first, second) << "and it moves";
 
-    runTool("xdotool search --name '^Vornitch$' windowfocus --sync key a");
+    runTool("xdotool search --name '^Vornitch$' windowfocus --sync key a", folder);
     ASSERT_TRUE(finished(status, 15000ms)) << "the key did not end the main scene";
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status));
-    EXPECT_EQ(kCredits, slurp("out.txt"));
+    EXPECT_EQ(kCredits, slurp(path("out.txt")));
 }
 
 TEST_F(LiveProgram, CtrlCDuringTheIntroRunsTheWholeShutdown) {
@@ -124,7 +126,7 @@ TEST_F(LiveProgram, CtrlCDuringTheIntroRunsTheWholeShutdown) {
     ASSERT_TRUE(finished(status, 5000ms)) << "no prompt end after Ctrl+C";
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status));
-    EXPECT_EQ(kCredits, slurp("out.txt"));
+    EXPECT_EQ(kCredits, slurp(path("out.txt")));
 }
 
 }  // namespace

@@ -46,10 +46,12 @@ TEST(LiveCommandLine, OptionsSetTheirFieldsAndStrayArgumentsAreNamed) {
 
 class DataFolders : public TempFolderTest {
    protected:
-    void folderWith(const std::string& folder, std::vector<const char*> files) {
-        std::filesystem::create_directories(folder);
-        for (const char* f : files) std::ofstream(folder + "/" + f) << "x";
+    void folderWith(const std::string& name, std::vector<const char*> files) {
+        std::filesystem::create_directories(path(name));
+        for (const char* f : files) std::ofstream(path(name + "/" + f)) << "x";
     }
+    // The folder `name` in the test's folder; "" (none given) stays "".
+    std::string given(const char* name) const { return *name == '\0' ? "" : path(name); }
 };
 
 TEST_F(DataFolders, TheFirstFolderThatServesIsChosen) {
@@ -77,20 +79,21 @@ TEST_F(DataFolders, TheFirstFolderThatServesIsChosen) {
         {"missing", "also-missing", "empty", "installed"},
     };
     for (const Case& c : cases) {
-        const DataFolderChoice choice = chooseDataFolder(c.named, c.env, c.current, "installed");
+        const DataFolderChoice choice =
+            chooseDataFolder(given(c.named), given(c.env), given(c.current), path("installed"));
         EXPECT_TRUE(choice.found) << c.expected;
-        EXPECT_EQ(choice.folder, c.expected);
+        EXPECT_EQ(choice.folder, path(c.expected));
     }
 }
 
 TEST_F(DataFolders, NothingAnywhereNamesEveryFolderTried) {
     folderWith("empty", {});
     const DataFolderChoice choice =
-        chooseDataFolder("given", "", "empty", "/usr/share/vornitch-none");
+        chooseDataFolder(path("given"), "", path("empty"), "/usr/share/vornitch-none");
     EXPECT_FALSE(choice.found);
     EXPECT_EQ(dataFolderNotFoundMessage(choice),
-              "no data files (rirare.xm, index.dat, gfx.pak) in given, empty or "
-              "/usr/share/vornitch-none");
+              "no data files (rirare.xm, index.dat, gfx.pak) in " + path("given") + ", " +
+                  path("empty") + " or /usr/share/vornitch-none");
 }
 
 // The program itself, with no display: what its command line and its start
@@ -105,9 +108,9 @@ class LiveProgramStart : public DataFolders {
 #endif
     }
     ToolResult run(const std::string& args, const std::string& environment = "") {
-        return runTool(
-            "env -u DISPLAY -u WAYLAND_DISPLAY -u VORNITCH_DATA XDG_CONFIG_HOME=" + dir_.string() +
-            "/config " + environment + " " + VORNITCH_PROGRAM + " " + args);
+        return runTool("env -u DISPLAY -u WAYLAND_DISPLAY -u VORNITCH_DATA XDG_CONFIG_HOME=" +
+                           path("config") + " " + environment + " " + VORNITCH_PROGRAM + " " + args,
+                       folder);
     }
 };
 
@@ -133,7 +136,7 @@ TEST_F(LiveProgramStart, NoDataAnywhereIsOneLineAndStatusOne) {
 }
 
 TEST_F(LiveProgramStart, DataIsFoundByOptionOrEnvironmentAndStrayArgumentsAreNamed) {
-    copyDataFiles(VORNITCH_DATA_DIR, "elsewhere");
+    copyDataFiles(VORNITCH_DATA_DIR, path("elsewhere"));
     for (const auto& [args, environment] :
          {std::pair<std::string, std::string>{"--data elsewhere --nosound --bogus", ""},
           {"--nosound --bogus", "VORNITCH_DATA=elsewhere"}}) {
@@ -147,7 +150,7 @@ TEST_F(LiveProgramStart, DataIsFoundByOptionOrEnvironmentAndStrayArgumentsAreNam
 }
 
 TEST_F(LiveProgramStart, AFolderAskedForWithoutTheDataIsSaidBeforeAnotherIsUsed) {
-    copyDataFiles(VORNITCH_DATA_DIR, ".");
+    copyDataFiles(VORNITCH_DATA_DIR, folder);
     folderWith("empty", {});
     const ToolResult r = run("--data empty --nosound");
     EXPECT_EQ(r.status, 0) << r.err;
@@ -156,9 +159,9 @@ TEST_F(LiveProgramStart, AFolderAskedForWithoutTheDataIsSaidBeforeAnotherIsUsed)
 }
 
 TEST_F(LiveProgramStart, ABrokenSettingsFileIsNamedAndTheRunGoesOn) {
-    copyDataFiles(VORNITCH_DATA_DIR, ".");
-    std::filesystem::create_directories("config/vornitch");
-    std::ofstream("config/vornitch/sound.conf") << "rate=fast\n";
+    copyDataFiles(VORNITCH_DATA_DIR, folder);
+    std::filesystem::create_directories(path("config/vornitch"));
+    std::ofstream(path("config/vornitch/sound.conf")) << "rate=fast\n";
     const ToolResult r = run("");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.err.find("sound.conf"), std::string::npos) << r.err;

@@ -61,9 +61,10 @@ inline PakBytes pakBytes(const std::vector<PakEntry>& entries) {
     return pak;
 }
 
-// Writes index.dat and `archive` in the current folder, holding `entries`.
-inline void writePak(const std::vector<PakEntry>& entries, const char* archive = "gfx.pak") {
+// Writes index.dat and `archive` in `folder`, holding `entries`.
+inline void writePak(const std::filesystem::path& folder, const std::vector<PakEntry>& entries,
+                     const char* archive = "gfx.pak") {
     const PakBytes pak = pakBytes(entries);
-    writeFile("index.dat", pak.index);
-    writeFile(archive, pak.archive);
+    writeFile(folder / "index.dat", pak.index);
+    writeFile(folder / archive, pak.archive);
 }

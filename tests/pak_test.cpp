@@ -39,16 +39,16 @@ class LoadPakImage : public TempFolderTest {
     std::string load(const char* name) { return load(name, surface_); }
     std::string load(const char* name, Surface& into) const {
         std::string reason;
-        decodePakImage(readPakArchive(dir_.string()), name, into, reason);
+        decodePakImage(readPakArchive(folder.string()), name, into, reason);
         return reason;
     }
 };
 
 TEST_F(LoadPakImage, ReadsAnEntryAfterOthersAndConvertsItsPixels) {
-    writePak(
-        {{"first.tga", makeTga(1, 1, {0x1234})},
-         {"footer.tga", makeTga(2, 1, {1, 2}, Bytes(26, 0xEE))},  // TGA footer after the pixels
-         {"j1.tga", makeTga(3, 2, kStored)}});
+    writePak(folder, {{"first.tga", makeTga(1, 1, {0x1234})},
+                      {"footer.tga",
+                       makeTga(2, 1, {1, 2}, Bytes(26, 0xEE))},  // TGA footer after the pixels
+                      {"j1.tga", makeTga(3, 2, kStored)}});
     EXPECT_EQ("", load("j1.tga"));
     EXPECT_EQ(3, surface_.width);
     EXPECT_EQ(2, surface_.height);
@@ -58,7 +58,7 @@ TEST_F(LoadPakImage, ReadsAnEntryAfterOthersAndConvertsItsPixels) {
 }
 
 TEST_F(LoadPakImage, KeepsTheFirstStoredRowOnTopWhateverTheDescriptorSays) {
-    writePak({{"up.tga", makeTga(3, 2, kStored, {}, 0x20)}});
+    writePak(folder, {{"up.tga", makeTga(3, 2, kStored, {}, 0x20)}});
     load("up.tga");
     EXPECT_EQ(kConverted, loaded());
 }
@@ -66,14 +66,14 @@ TEST_F(LoadPakImage, KeepsTheFirstStoredRowOnTopWhateverTheDescriptorSays) {
 TEST_F(LoadPakImage, TakesPixelDepthFromNowhereButSixteen) {
     Bytes image = makeTga(3, 2, kStored);
     image[16] = 24;
-    writePak({{"deep.tga", image}});
+    writePak(folder, {{"deep.tga", image}});
     load("deep.tga");
     EXPECT_EQ(16, surface_.bitsPerPixel);
     EXPECT_EQ(kConverted, loaded());
 }
 
 TEST_F(LoadPakImage, SameNameIntoTwoSurfacesGivesIndependentBlocks) {
-    writePak({{"cmap2.tga", makeTga(3, 2, kStored)}});
+    writePak(folder, {{"cmap2.tga", makeTga(3, 2, kStored)}});
     Surface second;
     resetSurface(second);
     load("cmap2.tga");
@@ -86,7 +86,7 @@ TEST_F(LoadPakImage, SameNameIntoTwoSurfacesGivesIndependentBlocks) {
 }
 
 TEST_F(LoadPakImage, LeavesASurfaceThatHoldsAnythingAlone) {
-    writePak({{"a.tga", makeTga(3, 2, kStored)}, {"b.tga", makeTga(1, 1, {0})}});
+    writePak(folder, {{"a.tga", makeTga(3, 2, kStored)}, {"b.tga", makeTga(1, 1, {0})}});
     load("a.tga");
     Pixel565* before = surface_.pixels;
     EXPECT_EQ("", load("b.tga"));
@@ -101,7 +101,7 @@ TEST_F(LoadPakImage, LeavesASurfaceThatHoldsAnythingAlone) {
 }
 
 TEST_F(LoadPakImage, LoadsAgainAfterRelease) {
-    writePak({{"a.tga", makeTga(3, 2, kStored)}});
+    writePak(folder, {{"a.tga", makeTga(3, 2, kStored)}});
     load("a.tga");
     releaseSurface(surface_);
     load("a.tga");
@@ -134,7 +134,7 @@ TEST_F(LoadPakImage, EveryFailureLeavesTheSurfaceEmptyAndSaysWhy) {
         {"negative height", {{"a.tga", negative}}, "a.tga", "size of 1 x"},
     };
     for (const FailureCase& c : cases) {
-        writePak(c.entries);
+        writePak(folder, c.entries);
         const std::string err = load(c.name);
         EXPECT_TRUE(isEmpty(surface_)) << c.what;
         EXPECT_NE(std::string::npos, err.find(c.reasonPart)) << c.what << ": " << err;
@@ -148,18 +148,18 @@ TEST_F(LoadPakImage, MissingFilesAreReported) {
     EXPECT_TRUE(isEmpty(surface_));
     EXPECT_NE(std::string::npos, err.find("index.dat")) << err;
 
-    writePak({{"a.tga", makeTga(3, 2, kStored)}}, "other.pak");
+    writePak(folder, {{"a.tga", makeTga(3, 2, kStored)}}, "other.pak");
     err = load("a.tga");
     EXPECT_TRUE(isEmpty(surface_));
     EXPECT_NE(std::string::npos, err.find("cannot open the archive")) << err;
 }
 
 TEST_F(LoadPakImage, IndexPointingPastTheArchiveIsReported) {
-    writePak({{"a.tga", makeTga(3, 2, kStored)}});
+    writePak(folder, {{"a.tga", makeTga(3, 2, kStored)}});
     Bytes index = indexRecord("pad", 5000);
     const Bytes second = indexRecord("a.tga", 30);
     index.insert(index.end(), second.begin(), second.end());
-    writeFile("index.dat", index);
+    writeFile(path("index.dat"), index);
     const std::string err = load("a.tga");
     EXPECT_TRUE(isEmpty(surface_));
     EXPECT_NE(std::string::npos, err.find("offset 5000")) << err;
@@ -169,9 +169,9 @@ TEST_F(LoadPakImage, AnEndlessIndexIsReadNoFurtherThanAnIndexCanReach) {
 #ifdef _WIN32
     GTEST_SKIP() << "needs /dev/zero, which Windows does not have";
 #endif
-    writePak({{"a.tga", makeTga(3, 2, kStored)}});
-    std::filesystem::remove("index.dat");
-    std::filesystem::create_symlink("/dev/zero", "index.dat");
+    writePak(folder, {{"a.tga", makeTga(3, 2, kStored)}});
+    std::filesystem::remove(path("index.dat"));
+    std::filesystem::create_symlink("/dev/zero", path("index.dat"));
     const std::string err = load("a.tga");
     EXPECT_TRUE(isEmpty(surface_));
     EXPECT_NE(std::string::npos,
@@ -181,10 +181,10 @@ TEST_F(LoadPakImage, AnEndlessIndexIsReadNoFurtherThanAnIndexCanReach) {
 }
 
 TEST_F(LoadPakImage, AnEntryBeforeTheEndOfAnOverlongIndexStillLoads) {
-    writePak({{"a.tga", makeTga(3, 2, kStored)}});
+    writePak(folder, {{"a.tga", makeTga(3, 2, kStored)}});
     Bytes index = indexRecord("a.tga", 30);
     index.resize(index.size() + (std::size_t{1} << 21), 0);  // 2 MiB of junk after it
-    writeFile("index.dat", index);
+    writeFile(path("index.dat"), index);
     EXPECT_EQ("", load("a.tga"));
     EXPECT_EQ(kConverted, loaded());
 }

@@ -48,43 +48,45 @@ Bytes pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
 class PakTool : public TempFolderTest {};
 
 TEST_F(PakTool, DefaultSetPassesVerify) {
-    const ToolResult r =
-        runTool(kPak + " verify --index " + kData + "/index.dat --archive " + kData + "/gfx.pak");
+    const ToolResult r = runTool(
+        kPak + " verify --index " + kData + "/index.dat --archive " + kData + "/gfx.pak", folder);
     EXPECT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("13 entries")) << r.out;
 }
 
 TEST_F(PakTool, BuildExtractBuildGivesIdenticalFiles) {
-    ToolResult r = runTool(kPak + " extract --index " + kData + "/index.dat --archive " + kData +
-                           "/gfx.pak --to x");
+    ToolResult r = runTool(
+        kPak + " extract --index " + kData + "/index.dat --archive " + kData + "/gfx.pak --to x",
+        folder);
     ASSERT_EQ(0, r.status) << r.err;
     std::string files;
     for (const char* name : {"j1", "j2", "j3", "cmap2", "velkor", "tolvik", "write1", "write2",
                              "write3", "write4", "write5", "write6", "write7"}) {
-        EXPECT_TRUE(std::filesystem::exists(std::string("x/") + name + ".png")) << name;
+        EXPECT_TRUE(std::filesystem::exists(path(std::string("x/") + name + ".png"))) << name;
         files += std::string(" x/") + name + ".tga";
     }
-    r = runTool(kPak + " build --index again.dat --archive again.pak" + files);
+    r = runTool(kPak + " build --index again.dat --archive again.pak" + files, folder);
     ASSERT_EQ(0, r.status) << r.err;
-    EXPECT_EQ(slurp(kData + "/index.dat"), slurp("again.dat"));
-    EXPECT_EQ(slurp(kData + "/gfx.pak"), slurp("again.pak"));
+    EXPECT_EQ(slurp(kData + "/index.dat"), slurp(path("again.dat")));
+    EXPECT_EQ(slurp(kData + "/gfx.pak"), slurp(path("again.pak")));
 }
 
 TEST_F(PakTool, BuildTakesPngAndListShowsTheEntries) {
     ToolResult r = runTool(kPak + " extract --index " + kData + "/index.dat --archive " + kData +
-                           "/gfx.pak --to x j1.tga velkor.tga");
+                               "/gfx.pak --to x j1.tga velkor.tga",
+                           folder);
     ASSERT_EQ(0, r.status) << r.err;
-    EXPECT_FALSE(std::filesystem::exists("x/j2.png")) << "only the entries named";
-    r = runTool(kPak + " build x/j1.png x/velkor.tga");
+    EXPECT_FALSE(std::filesystem::exists(path("x/j2.png"))) << "only the entries named";
+    r = runTool(kPak + " build x/j1.png x/velkor.tga", folder);
     ASSERT_EQ(0, r.status) << r.err;
-    r = runTool(kPak + " list");
+    r = runTool(kPak + " list", folder);
     EXPECT_EQ(0, r.status);
     EXPECT_NE(std::string::npos, r.out.find("j1.tga            15378          0  96 x 80"))
         << r.out;
     EXPECT_NE(std::string::npos, r.out.find("velkor.tga        12050      15378  128 x 47"))
         << r.out;
     // The PNG came back as the same 5:5:5 picture.
-    EXPECT_EQ(slurp("x/j1.tga"), slurp("gfx.pak").substr(0, 15378));
+    EXPECT_EQ(slurp(path("x/j1.tga")), slurp(path("gfx.pak")).substr(0, 15378));
 }
 
 struct Refusal {
@@ -93,33 +95,35 @@ struct Refusal {
 };
 
 TEST_F(PakTool, BuildRefusesBadNamesWithAClearMessage) {
-    writeFile("ok.tga", makeTga(2, 2, {1, 2, 3, 4}));
-    writeFile("thirteen_char.tga", makeTga(2, 2, {1, 2, 3, 4}));
+    writeFile(path("ok.tga"), makeTga(2, 2, {1, 2, 3, 4}));
+    writeFile(path("thirteen_char.tga"), makeTga(2, 2, {1, 2, 3, 4}));
     std::vector<Refusal> cases = {
         {"thirteen_char.tga", "longer than twelve characters"},
         {"ok.tga ok.tga", "given twice"},
         {"missing.tga", "cannot open"},
     };
 #ifndef _WIN32  // no Windows file name holds '*'
-    writeFile("st*r.tga", makeTga(2, 2, {1, 2, 3, 4}));
+    writeFile(path("st*r.tga"), makeTga(2, 2, {1, 2, 3, 4}));
     cases.push_back({"'st*r.tga'", "holds '*'"});
 #endif
     for (const Refusal& c : cases) {
-        const ToolResult r = runTool(kPak + " build --index i.dat --archive a.pak " + c.file);
+        const ToolResult r =
+            runTool(kPak + " build --index i.dat --archive a.pak " + c.file, folder);
         EXPECT_NE(0, r.status) << c.file;
         EXPECT_NE(std::string::npos, r.err.find(c.message)) << c.file << ": " << r.err;
-        EXPECT_FALSE(std::filesystem::exists("i.dat")) << c.file << ": nothing is written";
+        EXPECT_FALSE(std::filesystem::exists(path("i.dat"))) << c.file << ": nothing is written";
     }
 }
 
 TEST_F(PakTool, VerifyNamesEachProblem) {
-    writePak({{"j1.tga", makeTga(3, 2, {1, 2, 3, 4, 5, 6})}, {"j1.tga", makeTga(1, 1, {0})}});
+    writePak(folder,
+             {{"j1.tga", makeTga(3, 2, {1, 2, 3, 4, 5, 6})}, {"j1.tga", makeTga(1, 1, {0})}});
     Bytes archive = makeTga(3, 2, {1, 2, 3, 4, 5, 6});
     archive[12] = 40;  // 40 x 2 pixels cannot fit
     const Bytes second = makeTga(1, 1, {0});
     archive.insert(archive.end(), second.begin(), second.end());
-    writeFile("gfx.pak", archive);
-    const ToolResult r = runTool(kPak + " verify");
+    writeFile(path("gfx.pak"), archive);
+    const ToolResult r = runTool(kPak + " verify", folder);
     EXPECT_EQ(1, r.status);
     EXPECT_NE(std::string::npos, r.err.find("do not fit")) << r.err;
     EXPECT_NE(std::string::npos, r.err.find("given twice")) << r.err;
@@ -129,8 +133,8 @@ TEST_F(PakTool, VerifyNamesEachProblem) {
 
 TEST_F(PakTool, VerifyReportsAWholeFramePictureOfAnotherSize) {
     const std::string dir = kFixtures + "/narrow-cmap2";
-    const ToolResult r =
-        runTool(kPak + " verify --index " + dir + "/index.dat --archive " + dir + "/gfx.pak");
+    const ToolResult r = runTool(
+        kPak + " verify --index " + dir + "/index.dat --archive " + dir + "/gfx.pak", folder);
     EXPECT_EQ(1, r.status);
     EXPECT_NE(std::string::npos,
               r.err.find("\"cmap2.tga\": the picture is 16 x 200; the presentation needs it "
@@ -139,24 +143,25 @@ TEST_F(PakTool, VerifyReportsAWholeFramePictureOfAnotherSize) {
 }
 
 TEST_F(PakTool, ANameHoldingANulByteIsReportedAndNotExtracted) {
-    writePak({{std::string("a\0b.tga", 7), makeTga(1, 1, {0})}, {"ok.tga", makeTga(1, 1, {0})}});
-    ToolResult r = runTool(kPak + " verify");
+    writePak(folder,
+             {{std::string("a\0b.tga", 7), makeTga(1, 1, {0})}, {"ok.tga", makeTga(1, 1, {0})}});
+    ToolResult r = runTool(kPak + " verify", folder);
     EXPECT_EQ(1, r.status);
     EXPECT_NE(std::string::npos, r.err.find("entry 0 \"a\\x00b.tga\": the name holds a NUL byte"))
         << r.err;
-    r = runTool(kPak + " extract --to x");
+    r = runTool(kPak + " extract --to x", folder);
     EXPECT_EQ(1, r.status);
     EXPECT_NE(std::string::npos, r.err.find("\"a\\x00b.tga\" is not extracted")) << r.err;
     EXPECT_EQ(1u, lineCount(r.err)) << r.err;
-    EXPECT_FALSE(std::filesystem::exists("x/a")) << "the name cut at its NUL";
-    EXPECT_TRUE(std::filesystem::exists("x/ok.tga")) << "the other entries are extracted";
+    EXPECT_FALSE(std::filesystem::exists(path("x/a"))) << "the name cut at its NUL";
+    EXPECT_TRUE(std::filesystem::exists(path("x/ok.tga"))) << "the other entries are extracted";
 }
 
 TEST_F(PakTool, ExtractToAPlaceThatCannotBeAFolderSaysSoOnOneLine) {
-    writePak({{"ok.tga", makeTga(1, 1, {0})}});
-    writeFile("file", {1});
+    writePak(folder, {{"ok.tga", makeTga(1, 1, {0})}});
+    writeFile(path("file"), {1});
     for (const char* to : {"file", "file/below", "/proc/vornitch-test"}) {
-        const ToolResult r = runTool(kPak + " extract --to " + to);
+        const ToolResult r = runTool(kPak + " extract --to " + to, folder);
         EXPECT_EQ(1, r.status) << to;
         EXPECT_EQ(0u, r.err.find(std::string("vornitch-pak: cannot make the folder ") + to))
             << to << ": " << r.err;
@@ -165,34 +170,34 @@ TEST_F(PakTool, ExtractToAPlaceThatCannotBeAFolderSaysSoOnOneLine) {
 }
 
 TEST_F(PakTool, AFailedBuildLeavesTheOldPairAsItWas) {
-    writePak({{"old.tga", makeTga(1, 1, {7})}});
-    const std::string oldIndex = slurp("index.dat");
-    writeFile("new.tga", makeTga(2, 1, {1, 2}));
+    writePak(folder, {{"old.tga", makeTga(1, 1, {7})}});
+    const std::string oldIndex = slurp(path("index.dat"));
+    writeFile(path("new.tga"), makeTga(2, 1, {1, 2}));
     // The index could be written; the archive cannot.
-    const ToolResult r = runTool(kPak + " build --force --archive missing/gfx.pak new.tga");
+    const ToolResult r = runTool(kPak + " build --force --archive missing/gfx.pak new.tga", folder);
     EXPECT_EQ(1, r.status);
     EXPECT_NE(std::string::npos, r.err.find("cannot create missing/gfx.pak")) << r.err;
-    EXPECT_EQ(oldIndex, slurp("index.dat"));
-    for (const auto& entry : std::filesystem::directory_iterator("."))
+    EXPECT_EQ(oldIndex, slurp(path("index.dat")));
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
         EXPECT_EQ(std::string::npos, entry.path().string().find(".partial")) << entry.path();
 }
 
 TEST_F(PakTool, BuildReplacesAPairOnlyWithForceAndNamesWhatThePresentationWillMiss) {
-    writePak({{"old.tga", makeTga(1, 1, {7})}});
-    const std::string oldIndex = slurp("index.dat"), oldArchive = slurp("gfx.pak");
-    writeFile("j1.tga", makeTga(2, 1, {1, 2}));
-    writeFile("cmap2.tga", makeTga(3, 2, {0, 0, 0, 0, 0, 0}));
+    writePak(folder, {{"old.tga", makeTga(1, 1, {7})}});
+    const std::string oldIndex = slurp(path("index.dat")), oldArchive = slurp(path("gfx.pak"));
+    writeFile(path("j1.tga"), makeTga(2, 1, {1, 2}));
+    writeFile(path("cmap2.tga"), makeTga(3, 2, {0, 0, 0, 0, 0, 0}));
 
-    ToolResult r = runTool(kPak + " build j1.tga cmap2.tga");
+    ToolResult r = runTool(kPak + " build j1.tga cmap2.tga", folder);
     EXPECT_EQ(1, r.status);
     EXPECT_NE(std::string::npos, r.err.find("index.dat is already there; --force replaces it"))
         << r.err;
-    EXPECT_EQ(oldIndex, slurp("index.dat"));
-    EXPECT_EQ(oldArchive, slurp("gfx.pak"));
+    EXPECT_EQ(oldIndex, slurp(path("index.dat")));
+    EXPECT_EQ(oldArchive, slurp(path("gfx.pak")));
 
-    r = runTool(kPak + " build --force j1.tga cmap2.tga");
+    r = runTool(kPak + " build --force j1.tga cmap2.tga", folder);
     EXPECT_EQ(0, r.status) << r.err;
-    EXPECT_NE(oldIndex, slurp("index.dat"));
+    EXPECT_NE(oldIndex, slurp(path("index.dat")));
     EXPECT_NE(std::string::npos,
               r.err.find("the picture is 3 x 2; the presentation needs it 320 x 200"))
         << r.err;
@@ -206,9 +211,9 @@ TEST_F(PakTool, BuildReplacesAPairOnlyWithForceAndNamesWhatThePresentationWillMi
 }
 
 TEST_F(PakTool, AnEndlessIndexIsRefusedOnOneLine) {
-    writePak({{"ok.tga", makeTga(1, 1, {0})}});
+    writePak(folder, {{"ok.tga", makeTga(1, 1, {0})}});
     for (const char* command : {"list", "verify", "extract --to x"}) {
-        const ToolResult r = runTool(kPak + " " + command + " --index /dev/zero");
+        const ToolResult r = runTool(kPak + " " + command + " --index /dev/zero", folder);
         EXPECT_EQ(1, r.status) << command;
         EXPECT_NE(std::string::npos,
                   r.err.find("/dev/zero is longer than an index of gfx.pak (20 bytes) can be"))
@@ -218,30 +223,30 @@ TEST_F(PakTool, AnEndlessIndexIsRefusedOnOneLine) {
 }
 
 TEST_F(PakTool, APictureDeclaringTooManyPixelsIsRefusedBeforeItIsRead) {
-    writeFile("huge.png", pngHeaderOnly(30000, 30000));
+    writeFile(path("huge.png"), pngHeaderOnly(30000, 30000));
     Bytes tga = makeTga(1, 1, {0});
     tga[12] = 0x30, tga[13] = 0x75, tga[14] = 0x30, tga[15] = 0x75;  // 30000 x 30000
-    writeFile("huge.tga", tga);
+    writeFile(path("huge.tga"), tga);
     for (const char* file : {"huge.png", "huge.tga"}) {
-        const ToolResult r = runTool(kPak + std::string(" build ") + file);
+        const ToolResult r = runTool(kPak + std::string(" build ") + file, folder);
         EXPECT_EQ(1, r.status) << file;
         EXPECT_NE(std::string::npos,
                   r.err.find("30000 x 30000 pixels is more than the 16777216 a picture may have"))
             << file << ": " << r.err;
-        EXPECT_FALSE(std::filesystem::exists("index.dat")) << file;
+        EXPECT_FALSE(std::filesystem::exists(path("index.dat"))) << file;
     }
 }
 
 TEST_F(PakTool, EveryCommandHasHelpAndMistakesGoToStandardError) {
     for (const char* command : {"list", "extract", "build", "verify"}) {
-        const ToolResult r = runTool(kPak + " " + command + " --help");
+        const ToolResult r = runTool(kPak + " " + command + " --help", folder);
         EXPECT_EQ(0, r.status) << command;
         EXPECT_NE(std::string::npos, r.out.find(std::string("vornitch-pak ") + command)) << command;
     }
-    ToolResult r = runTool(kPak + " frobnicate");
+    ToolResult r = runTool(kPak + " frobnicate", folder);
     EXPECT_EQ(2, r.status);
     EXPECT_NE(std::string::npos, r.err.find("unknown command")) << r.err;
-    r = runTool(kPak + " list");  // no files here
+    r = runTool(kPak + " list", folder);  // no files here
     EXPECT_EQ(1, r.status);
     EXPECT_NE(std::string::npos, r.err.find("cannot open index.dat")) << r.err;
 }

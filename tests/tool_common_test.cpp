@@ -50,7 +50,7 @@ class WavWriterTest : public TempFolderTest {};
 
 TEST_F(WavWriterTest, StopsAtWhatItsHeaderCanSayAndStaysValid) {
     WavWriter wav;
-    ASSERT_TRUE(openWav(wav, "a.wav"));
+    ASSERT_TRUE(openWav(wav, path("a.wav")));
     setWavFormat(wav, 44100, 2, 16);
     wav.maxDataBytes = 10;  // stands in for the 4 GiB a real file reaches
     const std::vector<std::uint8_t> samples(6, 0x11);
@@ -59,7 +59,7 @@ TEST_F(WavWriterTest, StopsAtWhatItsHeaderCanSayAndStaysValid) {
     EXPECT_NE(std::string::npos, wav.error.find("a.wav is full")) << wav.error;
     EXPECT_FALSE(writeWav(wav, samples.data(), samples.size())) << "nothing more after that";
     EXPECT_FALSE(finishWav(wav));
-    const std::string file = slurp("a.wav");
+    const std::string file = slurp(path("a.wav"));
     ASSERT_EQ(44u + 8u, file.size()) << "whole sample frames of 4 bytes, up to the limit";
     EXPECT_EQ(8u, le32(file, 40));
     EXPECT_EQ(36u + 8u, le32(file, 4));
@@ -70,21 +70,21 @@ TEST_F(WavWriterTest, TheHeaderSaysWhatReachedTheFileWhenWritesFail) {
 #ifdef _WIN32
     GTEST_SKIP() << "needs /dev/full, which Windows does not have";
 #endif
-    std::filesystem::create_symlink("/dev/full", "full.wav");
+    std::filesystem::create_symlink("/dev/full", path("full.wav"));
     WavWriter wav;
-    ASSERT_TRUE(openWav(wav, "full.wav"));  // buffered: the failure shows later
+    ASSERT_TRUE(openWav(wav, path("full.wav")));  // buffered: the failure shows later
     setWavFormat(wav, 44100, 2, 16);
     const std::vector<std::uint8_t> samples(1 << 16, 0x22);
     while (writeWav(wav, samples.data(), samples.size()) && wav.dataBytes < (1u << 22)) {
     }
     EXPECT_FALSE(finishWav(wav));
-    EXPECT_EQ("cannot write full.wav: No space left on device", wav.error);
+    EXPECT_EQ("cannot write " + path("full.wav") + ": No space left on device", wav.error);
 }
 
 TEST_F(WavWriterTest, AFileThatCannotBeMadeIsNamed) {
     WavWriter wav;
-    EXPECT_FALSE(openWav(wav, "missing/a.wav"));
-    EXPECT_EQ("cannot create missing/a.wav: No such file or directory", wav.error);
+    EXPECT_FALSE(openWav(wav, path("missing/a.wav")));
+    EXPECT_EQ("cannot create " + path("missing/a.wav") + ": No such file or directory", wav.error);
 }
 
 class PngWriterTest : public TempFolderTest {};
@@ -95,18 +95,18 @@ TEST_F(PngWriterTest, AFailedWriteLeavesNoFileUnderTheName) {
 #endif
     const std::uint16_t pixels[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
     std::string error;
-    ASSERT_TRUE(writePng("ok.png", rgbFrom565(pixels, 2, 2), error)) << error;
+    ASSERT_TRUE(writePng(path("ok.png"), rgbFrom565(pixels, 2, 2), error)) << error;
     RgbImage back;
-    ASSERT_TRUE(readPng("ok.png", back, error, 4)) << error;
+    ASSERT_TRUE(readPng(path("ok.png"), back, error, 4)) << error;
     EXPECT_EQ(rgbFrom565(pixels, 2, 2).rgb, back.rgb);
-    EXPECT_FALSE(std::filesystem::exists("ok.png.partial"));
+    EXPECT_FALSE(std::filesystem::exists(path("ok.png.partial")));
 
-    std::filesystem::create_symlink("/dev/full", "full.png.partial");
-    EXPECT_FALSE(writePng("full.png", rgbFrom565(pixels, 2, 2), error));
-    EXPECT_EQ("cannot write full.png: No space left on device", error);
-    EXPECT_FALSE(std::filesystem::exists("full.png"));
-    EXPECT_FALSE(std::filesystem::is_symlink("full.png.partial"));
-    EXPECT_FALSE(readPng("ok.png", back, error, 3)) << "more pixels than allowed";
+    std::filesystem::create_symlink("/dev/full", path("full.png.partial"));
+    EXPECT_FALSE(writePng(path("full.png"), rgbFrom565(pixels, 2, 2), error));
+    EXPECT_EQ("cannot write " + path("full.png") + ": No space left on device", error);
+    EXPECT_FALSE(std::filesystem::exists(path("full.png")));
+    EXPECT_FALSE(std::filesystem::is_symlink(path("full.png.partial")));
+    EXPECT_FALSE(readPng(path("ok.png"), back, error, 3)) << "more pixels than allowed";
     EXPECT_NE(std::string::npos, error.find("2 x 2 pixels is more than the 3")) << error;
 }
 
