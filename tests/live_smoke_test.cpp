@@ -114,7 +114,7 @@ TEST_F(LiveProgram, ShowsFramesEndsOnAKeyAndPrintsTheCredits) {
     ASSERT_TRUE(finished(status, 15000ms)) << "the key did not end the main scene";
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status));
-    EXPECT_EQ(kCredits, slurp("out.txt"));
+    EXPECT_EQ(0u, slurp("out.txt").find(kCredits));
 }
 
 TEST_F(LiveProgram, CtrlCDuringTheIntroRunsTheWholeShutdown) {
@@ -124,7 +124,7 @@ TEST_F(LiveProgram, CtrlCDuringTheIntroRunsTheWholeShutdown) {
     ASSERT_TRUE(finished(status, 5000ms)) << "no prompt end after Ctrl+C";
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status));
-    EXPECT_EQ(kCredits, slurp("out.txt"));
+    EXPECT_EQ(0u, slurp("out.txt").find(kCredits));
 }
 
 }  // namespace

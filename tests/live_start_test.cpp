@@ -138,11 +138,12 @@ TEST_F(LiveProgramStart, DataIsFoundByOptionOrEnvironmentAndStrayArgumentsAreNam
          {std::pair<std::string, std::string>{"--data elsewhere --nosound --bogus", ""},
           {"--nosound --bogus", "VORNITCH_DATA=elsewhere"}}) {
         const ToolResult r = run(args, environment);
-        // No display: one line says so, then the shutdown runs and the credits appear.
-        EXPECT_EQ(r.status, 0) << args << environment << r.err;
-        EXPECT_NE(r.out.find("4hour production"), std::string::npos) << r.out;
+        // The data found, the display is not: its line is the last, and nothing was shown.
+        EXPECT_EQ(r.status, 1) << args << environment << r.err;
+        EXPECT_EQ(r.out, "") << "no credits: nothing was shown";
         EXPECT_NE(r.err.find("\"--bogus\""), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("no data files"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("vornitch: no display available ("), std::string::npos) << r.err;
     }
 }
 
@@ -150,19 +151,32 @@ TEST_F(LiveProgramStart, AFolderAskedForWithoutTheDataIsSaidBeforeAnotherIsUsed)
     copyDataFiles(VORNITCH_DATA_DIR, ".");
     folderWith("empty", {});
     const ToolResult r = run("--data empty --nosound");
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 1) << r.err;  // no display
     EXPECT_NE(r.err.find("no data files in empty; using "), std::string::npos) << r.err;
-    EXPECT_NE(r.out.find("4hour production"), std::string::npos) << r.out;
 }
 
-TEST_F(LiveProgramStart, ABrokenSettingsFileIsNamedAndTheRunGoesOn) {
+TEST_F(LiveProgramStart, ABrokenSettingsFileIsNamedBeforeTheDisplayIsLookedFor) {
     copyDataFiles(VORNITCH_DATA_DIR, ".");
     std::filesystem::create_directories("config/vornitch");
     std::ofstream("config/vornitch/sound.conf") << "rate=fast\n";
     const ToolResult r = run("");
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("sound.conf"), std::string::npos) << r.err;
-    EXPECT_NE(r.out.find("4hour production"), std::string::npos) << r.out;
+    EXPECT_LT(r.err.find("sound.conf"), r.err.find("no display available")) << r.err;
+}
+
+// No display: one line, status 1, before the sound setup page could show
+// (the page would wait for keys on this terminal-less start otherwise never
+// seen) and without a log file made.
+TEST_F(LiveProgramStart, NoDisplayIsOneLineAndStatusOneWithNothingWritten) {
+    copyDataFiles(VORNITCH_DATA_DIR, ".");
+    const ToolResult r = run("--setup --log live.tsv");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("vornitch: no display available ("),
+              r.err.rfind('\n', r.err.size() - 2) + 1)
+        << "the last line: " << r.err;
+    EXPECT_FALSE(std::filesystem::exists("live.tsv"));
 }
 
 }  // namespace
