@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sequence/capture_command.h"
 #include "sequence/data_folder.h"
 #include "sequence/live_options.h"
 #include "test_support.h"
@@ -42,6 +43,43 @@ TEST(LiveCommandLine, OptionsSetTheirFieldsAndStrayArgumentsAreNamed) {
     EXPECT_NE(stray.warnings[1].find("hello"), std::string::npos);
     EXPECT_NE(stray.warnings[2].find("--scaling"), std::string::npos);
     EXPECT_EQ(parse({"--data"}).warnings.size(), 1u);
+}
+
+// What the printed command carries: only what the capture needs to repeat
+// the run, the sound the page started with rather than the one it was
+// offered, and nothing for a run that showed no frame.
+TEST(CaptureCommand, CarriesWhatTheCaptureNeedsToRepeatTheRun) {
+    DemoOutcome shown;
+    shown.seed = 9;
+    shown.introFrames = 800;
+    shown.phaseReached = DemoPhase::Fade;
+    shown.mainSceneFrames = 163;
+    DemoRun calmRun;
+    calmRun.calm = true;
+    DemoRun loud;
+    loud.sound.amplify = 300;
+    DemoOutcome paged = shown;
+    paged.setupPage.started = true;
+    paged.setupPage.values = defaultSoundSettings();
+    paged.setupPage.values.mixRate = 22050;
+    DemoOutcome quitInIntro = shown;
+    quitInIntro.phaseReached = DemoPhase::Intro;
+    DemoOutcome nothingShown;
+    const struct {
+        const DemoRun& run;
+        const DemoOutcome& outcome;
+        const char* command;
+    } cases[] = {
+        {DemoRun{}, shown, "vornitch-capture --seed 9 --intro-frames 800 --main-frames 163"},
+        {calmRun, shown, "vornitch-capture --seed 9 --intro-frames 800 --main-frames 163 --calm"},
+        {loud, shown,
+         "vornitch-capture --seed 9 --intro-frames 800 --main-frames 163 --sound amplify=300"},
+        {loud, paged,
+         "vornitch-capture --seed 9 --intro-frames 800 --main-frames 163 --sound rate=22050"},
+        {DemoRun{}, quitInIntro, "vornitch-capture --seed 9 --intro-frames 800"},
+        {DemoRun{}, nothingShown, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.command, captureCommandLine(c.run, c.outcome));
 }
 
 class DataFolders : public TempFolderTest {
