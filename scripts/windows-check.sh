@@ -11,7 +11,7 @@
 #   4. the same started from a console: the setup page there, Return twice
 #      starts, the credit lines there.
 #   5. the programs in the zip carry their resources: all three the
-#      manifest, vornitch.exe the icon too.
+#      manifest and their version information, vornitch.exe the icon too.
 # The Wine prefix is build-windows/wine, made on first use.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -28,7 +28,9 @@ fail() {
 seconds() { date +%s.%N; }
 took() { awk -v from="$1" -v to="$(seconds)" 'BEGIN { printf "%.1f s", to - from }'; }
 
-for f in "$win/vornitch-windows.zip" "$native"; do
+version=$(sed -n 's/^project(vornitch VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+zip=$win/vornitch-$version-windows.zip
+for f in "$zip" "$native"; do
     [[ -e $f ]] || {
         echo "$0: $f is missing: run scripts/windows.sh first" >&2
         exit 1
@@ -49,7 +51,7 @@ ctest --test-dir "$win" -j "$(nproc)" --output-on-failure >"$check/ctest.log" 2>
 echo "test suites under Wine: $(grep -E 'tests passed' "$check/ctest.log") in $(took "$start")"
 
 # 2. The capture tool, here and under Wine, in folders with the default data.
-(cd "$check" && cmake -E tar xf "$win/vornitch-windows.zip")
+(cd "$check" && cmake -E tar xf "$zip")
 program=$check/vornitch
 start=$(seconds)
 for run in "--seed 1" "--seed 42" "--seed 7 --key-at 100" "--seed 3 --every 100 --out frames"; do
@@ -216,13 +218,24 @@ resource_types() {
             separator = " "
         }'
 }
+# RT_VERSION (16) holds the version information, whose strings (UTF-16)
+# Explorer's Properties show.
+version_value() { # EXE KEY: the string after KEY in the version information
+    strings -el "$1" | awk -v key="$2" 'found { print; exit } $0 == key { found = 1 }'
+}
 for exe in vornitch vornitch-capture vornitch-pak; do
-    expected="0x000018:1"
-    [[ $exe == vornitch ]] && expected="0x000003:4 0x00000e:1 0x000018:1"
+    expected="0x000010:1 0x000018:1"
+    [[ $exe == vornitch ]] && expected="0x000003:4 0x00000e:1 0x000010:1 0x000018:1"
     found=$(resource_types "$program/$exe.exe")
     [[ $found == "$expected" ]] || fail "$exe.exe holds the resources $found, not $expected"
+    for pair in "ProductName=Vornitch" "ProductVersion=$version" "FileVersion=$version" \
+        "OriginalFilename=$exe.exe" "LegalCopyright=Copyright (c) 2026 the Vornitch authors. MIT licence."; do
+        value=$(version_value "$program/$exe.exe" "${pair%%=*}")
+        [[ $value == "${pair#*=}" ]] || fail "$exe.exe: ${pair%%=*} is '$value', not '${pair#*=}'"
+    done
+    [[ -n $(version_value "$program/$exe.exe" FileDescription) ]] || fail "$exe.exe: no FileDescription"
 done
-echo "resources: vornitch.exe the icon (4 pictures) and the manifest, the tools the manifest"
+echo "resources: each program its version information and the manifest, vornitch.exe the icon (4 pictures)"
 
 [[ $failed -eq 0 ]] && echo "the Windows build passes under Wine"
 exit $failed

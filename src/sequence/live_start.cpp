@@ -7,13 +7,10 @@
 
 #include "music/music.h"
 #include "platform/paths.h"
+#include "platform/program_about.h"
 #include "sequence/data_folder.h"
 #include "soundkit/settings_file.h"
 #include "soundkit/setup_screen.h"
-
-#ifndef VORNITCH_VERSION
-#define VORNITCH_VERSION "unknown"
-#endif
 
 namespace {
 
@@ -38,7 +35,7 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
         return false;
     }
     if (o.version) {
-        std::printf("vornitch %s\n", VORNITCH_VERSION);
+        std::fputs(versionText("vornitch").c_str(), stdout);
         run.exitStatus = 0;
         return false;
     }
