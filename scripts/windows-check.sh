@@ -203,6 +203,35 @@ grep -q "PressReturnagaintostart" <<<"$page" || fail "the setup page took no Ret
 grep -q "Code.Gfx.Idea.Krovan/Glimmerfen" <<<"$page" || fail "no credit lines on the console"
 echo "vornitch.exe from a console: setup page, window, credits, in $(took "$start")"
 
+# The window at 150 % scaling (Wine's LogPixels 144, which Windows' scaling
+# setting also sets): the programs draw in the monitor's pixels, so the
+# window is as large in pixels as at 96, not scaled up.
+window_size() { # the first size of vornitch.exe's window, started at LOGPIXELS dots per inch
+    "${wine_run[@]}" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    WINEPREFIX=$win/wine wineserver -w
+    (cd "$program" && exec "${wine_run[@]}" ./vornitch.exe --nosound >/dev/null 2>&1 </dev/null) &
+    local pid=$! size=""
+    for _ in $(seq 1 300); do
+        size=$(xdotool search --name '^Vornitch$' getwindowgeometry 2>/dev/null | awk '/Geometry/ { print $2; exit }')
+        [[ -n $size ]] && break
+        sleep 0.1
+    done
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    WINEPREFIX=$win/wine wineserver -k 2>/dev/null || true
+    WINEPREFIX=$win/wine wineserver -w
+    echo "${size:-none}"
+}
+size_96=$(window_size 96)
+size_144=$(window_size 144)
+"${wine_run[@]}" reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
+WINEPREFIX=$win/wine wineserver -w
+if [[ $size_96 == none || $size_96 != "$size_144" ]]; then
+    fail "the window at 96 dots per inch is $size_96, at 144 $size_144"
+else
+    echo "window at 96 and at 144 dots per inch: $size_96 pixels both times"
+fi
+
 # 5. The resources, as the linker laid them out: each type (the type
 #    table's IDs) with the number of resources under it. RT_ICON (3) holds
 #    the icon's four pictures, RT_GROUP_ICON (14) the directory Explorer
@@ -234,8 +263,13 @@ for exe in vornitch vornitch-capture vornitch-pak; do
         [[ $value == "${pair#*=}" ]] || fail "$exe.exe: ${pair%%=*} is '$value', not '${pair#*=}'"
     done
     [[ -n $(version_value "$program/$exe.exe" FileDescription) ]] || fail "$exe.exe: no FileDescription"
+    # The manifest is kept as its bytes: each setting as the source has it.
+    for setting in '>UTF-8</activeCodePage>' '>PerMonitorV2, PerMonitor</dpiAwareness>' \
+        '>true/pm</dpiAware>' '>true</longPathAware>'; do
+        grep -aqF "$setting" "$program/$exe.exe" || fail "$exe.exe: the manifest lacks $setting"
+    done
 done
-echo "resources: each program its version information and the manifest, vornitch.exe the icon (4 pictures)"
+echo "resources: each program its version information and the manifest (UTF-8, per-monitor DPI, long paths), vornitch.exe the icon (4 pictures)"
 
 [[ $failed -eq 0 ]] && echo "the Windows build passes under Wine"
 exit $failed
