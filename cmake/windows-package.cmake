@@ -1,10 +1,11 @@
 # The Windows release: build-windows/vornitch-VERSION-windows.zip holds one
-# folder, vornitch/, with the three programs (static: no DLLs), the default
+# folder, vornitch/, with the three programs and vornitch.com, which a Command
+# Prompt runs for "vornitch" (static: no DLLs), the default
 # data, a README.txt, LICENSE.txt and THIRD-PARTY.txt.
 #   cmake --build build-windows --target windows_zip
 set(VORNITCH_ZIP ${CMAKE_BINARY_DIR}/vornitch-${PROJECT_VERSION}-windows.zip)
 set(stage ${CMAKE_BINARY_DIR}/package/vornitch)
-set(programs vornitch vornitch-capture vornitch-pak)
+set(programs vornitch vornitch-console vornitch-capture vornitch-pak)
 # Each program carries the manifest (resource type 24, RT_MANIFEST) and its
 # version information (RT_VERSION 16: product, version, description,
 # copyright, which Explorer's Properties show), and vornitch.exe, the one to
@@ -15,9 +16,14 @@ set(programs vornitch vornitch-capture vornitch-pak)
 enable_language(RC)
 set(manifest ${PROJECT_SOURCE_DIR}/packaging/windows/vornitch.manifest)
 set(description_vornitch "Vornitch, a demo from 1999")
+set(description_vornitch-console "Vornitch, started from a Command Prompt")
 set(description_vornitch-capture "Vornitch capture tool: frames, sound and video to files")
 set(description_vornitch-pak "Vornitch archive tool: the pictures of index.dat and gfx.pak")
 string(REPLACE "." "," version_numbers "${PROJECT_VERSION_MAJOR}.${PROJECT_VERSION_MINOR}.${PROJECT_VERSION_PATCH}.0")
+set(file_vornitch vornitch.exe)
+set(file_vornitch-console vornitch.com)
+set(file_vornitch-capture vornitch-capture.exe)
+set(file_vornitch-pak vornitch-pak.exe)
 foreach(program ${programs})
     set(script "1 24 \"${manifest}\"\n")
     string(APPEND script
@@ -36,7 +42,7 @@ foreach(program ${programs})
         "      VALUE \"FileVersion\", \"${PROJECT_VERSION}\"\n"
         "      VALUE \"InternalName\", \"${program}\"\n"
         "      VALUE \"LegalCopyright\", \"Copyright (c) 2026 the Vornitch authors. MIT licence.\"\n"
-        "      VALUE \"OriginalFilename\", \"${program}.exe\"\n"
+        "      VALUE \"OriginalFilename\", \"${file_${program}}\"\n"
         "      VALUE \"ProductName\", \"Vornitch\"\n"
         "      VALUE \"ProductVersion\", \"${PROJECT_VERSION}\"\n"
         "    END\n"
@@ -82,7 +88,7 @@ foreach(licence LICENSE THIRD-PARTY.txt)
 endforeach()
 set(copy_programs)
 foreach(program ${programs})
-    list(APPEND copy_programs COMMAND ${CMAKE_STRIP} -o ${stage}/${program}.exe $<TARGET_FILE:${program}>)
+    list(APPEND copy_programs COMMAND ${CMAKE_STRIP} -o ${stage}/${file_${program}} $<TARGET_FILE:${program}>)
 endforeach()
 add_custom_command(
     OUTPUT ${VORNITCH_ZIP}

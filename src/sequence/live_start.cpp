@@ -8,6 +8,7 @@
 #include "music/music.h"
 #include "platform/paths.h"
 #include "platform/program_about.h"
+#include "platform/start_console.h"
 #include "sequence/data_folder.h"
 #include "soundkit/settings_file.h"
 #include "soundkit/setup_screen.h"
@@ -16,6 +17,11 @@ namespace {
 
 void say(const std::string& line) {
     std::fprintf(stderr, "vornitch: %s\n", line.c_str());
+}
+
+// A line that ends the program: seen also when there is no console.
+void sayFatal(const std::string& line) {
+    reportFatalError("vornitch: " + line);
 }
 
 std::string environmentValue(const char* name) {
@@ -45,7 +51,7 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
     const DataFolderChoice choice = chooseDataFolder(o.dataDir, environmentValue("VORNITCH_DATA"),
                                                      current, installedDataFolder());
     if (!choice.found) {
-        say(dataFolderNotFoundMessage(choice));
+        sayFatal(dataFolderNotFoundMessage(choice));
         run.exitStatus = 1;
         return false;
     }
@@ -58,7 +64,7 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
     }
     std::filesystem::current_path(choice.folder, ec);
     if (ec) {
-        say("cannot enter " + choice.folder + ": " + ec.message());
+        sayFatal("cannot enter " + choice.folder + ": " + ec.message());
         run.exitStatus = 1;
         return false;
     }

@@ -30,6 +30,7 @@
 #include "platform/program_about.h"
 #include "platform/retrace_clock.h"
 #include "platform/session.h"
+#include "platform/start_console.h"
 #include "sequence/demo.h"
 #include "soundkit/capture.h"
 
@@ -281,6 +282,7 @@ bool prepareOutputs(Capture& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    holdOwnConsoleAtExit();
     Capture c;
     std::string error;
     CaptureParse parse = parseCaptureOptions(argc, argv, c.options, error);

@@ -12,6 +12,7 @@
 #include "pak/pak_inspect.h"
 #include "pak/tga_image.h"
 #include "platform/program_about.h"
+#include "platform/start_console.h"
 
 namespace {
 
@@ -220,6 +221,7 @@ const char* commandHelp(const std::string& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    holdOwnConsoleAtExit();
     if (argc < 2) {
         std::fputs(kUsage, stderr);
         return 2;
