@@ -29,6 +29,16 @@ fail() {
     failed=1
 }
 seconds() { date +%s.%N; }
+# Whether process PID ends within TENTHS tenths of a second; if not, it is
+# ended (unless "keep" is given).
+ends_within() { # TENTHS PID [keep]
+    for _ in $(seq 1 "$1"); do
+        kill -0 "$2" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    [[ ${3:-} == keep ]] || kill "$2" 2>/dev/null || true
+    return 1
+}
 took() { awk -v from="$1" -v to="$(seconds)" 'BEGIN { printf "%.1f s", to - from }'; }
 
 version=$(sed -n 's/^project(vornitch VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
@@ -262,12 +272,7 @@ if $box_seen; then
     sleep 0.5
     xdotool search --name '^Vornitch$' windowfocus --sync key Return || true
 fi
-for _ in $(seq 1 100); do
-    kill -0 "$box_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$box_pid" 2>/dev/null; then
-    kill "$box_pid" 2>/dev/null || true
+if ! ends_within 100 "$box_pid"; then
     fail "the message box did not close on Return"
 elif ! $box_seen; then
     fail "no message box came up for vornitch.exe without data"
@@ -285,13 +290,13 @@ for exe in vornitch-capture vornitch-pak; do
         fail "$exe.exe double-clicked: its window closed by itself"
         continue
     fi
-    xdotool search --name "$exe.exe\$" windowfocus --sync key a >/dev/null 2>&1 || true
-    for _ in $(seq 1 50); do
-        kill -0 "$tool_pid" 2>/dev/null || break
-        sleep 0.1
+    # A key, again each second until the window is gone (the first may come
+    # before the console window takes keys).
+    for _ in 1 2 3 4 5; do
+        xdotool search --name "$exe.exe\$" windowfocus --sync key a >/dev/null 2>&1 || true
+        ends_within 10 "$tool_pid" keep && break
     done
-    if kill -0 "$tool_pid" 2>/dev/null; then
-        kill "$tool_pid" 2>/dev/null || true
+    if ! ends_within 1 "$tool_pid"; then
         fail "$exe.exe double-clicked: a key did not close its window"
     else
         echo "$exe.exe double-clicked: its window waited for a key"
