@@ -224,6 +224,7 @@ class SoundOutput {
         this.context = null;
         this.module = null;
         this.timer = 0;
+        this.refusal = '';
     }
     available() {
         return typeof AudioContext !== 'undefined';
@@ -253,13 +254,11 @@ class SoundOutput {
             this.refusal = 'the browser did not let it start';
         }
     }
+    // '' when open; else why not, which the program reports.
     open(module, rateHz, channels, sixteenBit, aheadSeconds, blockFrames) {
-        if (!this.context || this.context.sampleRate !== rateHz) {
-            module.printErr(`vornitch: the sound output "web audio" did not open: ${this.refusal || 'no audio context'}`);
-            return false;
-        }
+        if (!this.context || this.context.sampleRate !== rateHz) return this.refusal || 'no audio context';
         Object.assign(this, { module, rateHz, channels, sixteenBit, aheadSeconds, blockFrames });
-        return true;
+        return '';
     }
     start() {
         this.scheduled = 0;
