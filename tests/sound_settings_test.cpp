@@ -173,12 +173,8 @@ TEST_F(RememberedSettings, AFileSavedByNotepadReadsAsTheSameSettings) {
         << "device=default output\nrate=22050\nbits=8\nreverb=-40\n";
     SoundSettings fromNotepad = defaults(), plain = defaults();
     std::string notepadDevice, plainDevice, error;
-    ASSERT_EQ(loadSoundSettingsFile("notepad.conf", fromNotepad, notepadDevice, error),
-              SettingsFileResult::Loaded)
-        << error;
-    ASSERT_EQ(loadSoundSettingsFile("plain.conf", plain, plainDevice, error),
-              SettingsFileResult::Loaded)
-        << error;
+    ASSERT_EQ(loadSoundSettingsFile("notepad.conf", fromNotepad, notepadDevice, error), 0) << error;
+    ASSERT_EQ(loadSoundSettingsFile("plain.conf", plain, plainDevice, error), 0) << error;
     EXPECT_EQ(formatSoundSettings(fromNotepad), formatSoundSettings(plain));
     EXPECT_NE(formatSoundSettings(fromNotepad), formatSoundSettings(defaults()));
     EXPECT_EQ(notepadDevice, "default output");
