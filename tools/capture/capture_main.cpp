@@ -26,8 +26,10 @@
 #include "platform/display_memory.h"
 #include "platform/headless.h"
 #include "platform/paths.h"
+#include "platform/program_about.h"
 #include "platform/retrace_clock.h"
 #include "platform/session.h"
+#include "platform/start_console.h"
 #include "sequence/demo.h"
 #include "soundkit/capture.h"
 
@@ -279,6 +281,7 @@ bool prepareOutputs(Capture& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    holdOwnConsoleAtExit();
     Capture c;
     std::string error;
     CaptureParse parse = parseCaptureOptions(argc, argv, c.options, error);
@@ -291,14 +294,17 @@ int main(int argc, char** argv) {
         std::fputs(kCaptureUsage, stdout);
         return 0;
     }
+    if (parse == CaptureParse::Version) {
+        std::fputs(versionText("vornitch-capture").c_str(), stdout);
+        return 0;
+    }
     if (parse == CaptureParse::Error) {
         std::fprintf(stderr, "vornitch-capture: %s (--help lists the options)\n", error.c_str());
         return 2;
     }
-    if (!c.options.videoFile.empty() && !programOnPath("ffmpeg")) {
-        std::fprintf(stderr,
-                     "vornitch-capture: --video needs ffmpeg, which is not installed (Debian "
-                     "package ffmpeg)\n");
+    if (!c.options.videoFile.empty() && !programFound("ffmpeg")) {
+        std::fprintf(stderr, "vornitch-capture: --video needs ffmpeg, which was not found: %s\n",
+                     whereToPutProgram("ffmpeg").c_str());
         return 1;
     }
     DemoRun run = captureRun(

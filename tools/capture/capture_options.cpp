@@ -35,6 +35,7 @@ const char* const kCaptureUsage =
     "                main scene before it draws); with no song playing, nothing else\n"
     "                ends the main scene, and the key comes a minute into it\n"
     "  --help        this text\n"
+    "  --version     the version and the licence\n"
     "Every output is made before the run starts, or the run is refused. Ctrl+C or\n"
     "SIGTERM stops at the next frame and finishes every file (exit status 130 or 143;\n"
     "a second one ends at once); a failed write stops it too, with exit status 1.\n";
@@ -83,10 +84,11 @@ bool takeSoundSettings(const char* value, CaptureOptions& options, std::string& 
 
 CaptureParse parseCaptureOptions(int argc, char** argv, CaptureOptions& options,
                                  std::string& error) {
-    // Every option but --help takes a value: two arguments at a time.
+    // Every option but --help and --version takes a value: two arguments at a time.
     for (int i = 1; i < argc; i += 2) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") return CaptureParse::Help;
+        if (arg == "--version") return CaptureParse::Version;
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         auto needValue = [&]() {
             if (value == nullptr) error = arg + " needs a value";

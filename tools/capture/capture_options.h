@@ -33,7 +33,7 @@ struct CaptureOptions {
 constexpr int kMaxScale = 8;
 constexpr int kVideoScale = 4;
 
-enum class CaptureParse { Run, Help, Error };
+enum class CaptureParse { Run, Help, Version, Error };
 
 extern const char* const kCaptureUsage;
 

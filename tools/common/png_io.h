@@ -19,9 +19,6 @@ enum class PngSpeed {
 
 // The PNG file's bytes; false only when libpng fails (out of memory).
 bool encodePng(const RgbImage& image, PngSpeed speed, std::vector<std::uint8_t>& bytes);
-// Compact, as 8-bit RGBA with every pixel opaque: the form Windows takes
-// the pictures of an icon in.
-bool encodeOpaqueRgbaPng(const RgbImage& image, std::vector<std::uint8_t>& bytes);
 
 // Compact, written under a temporary name and renamed once complete, so `path` is
 // never a partial PNG. False with `error` (one line naming the file) when
