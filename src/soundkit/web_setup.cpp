@@ -70,6 +70,15 @@ EMSCRIPTEN_KEEPALIVE const char* vornitch_setup_label(int row) {
     return setupRowLabel(row);
 }
 
+// The row's name in words, for the panel: its label without the padding
+// and the colon.
+EMSCRIPTEN_KEEPALIVE const char* vornitch_setup_name(int row) {
+    std::string label = setupRowLabel(row);
+    label.erase(0, label.find_first_not_of(' '));
+    if (!label.empty() && label.back() == ':') label.pop_back();
+    return handOut(label);
+}
+
 EMSCRIPTEN_KEEPALIVE const char* vornitch_setup_value(int row) {
     return handOut(setupRowValue(pageState(), row));
 }

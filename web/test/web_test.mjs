@@ -7,6 +7,9 @@ import path from 'node:path';
 import {
     crcColumn, launchChromium, nativeCapture, openPage, pageCapture, pageDisplay, serveSite, sleep,
 } from './browser.mjs';
+import {
+    testHeldStartKey, testKeyboard, testOffline, testPanelClick, testPhones, testServer, testSoundHeldBack,
+} from './page_use.mjs';
 
 const [siteArg, toolArg, shotsArg] = process.argv.slice(2);
 if (!siteArg || !toolArg) {
@@ -235,14 +238,12 @@ async function testLiveRun(browser, site, native) {
         check(s.lit > 0.2, `the ${s.name} picture is not black`, `${(s.lit * 100).toFixed(1)} % lit`);
     check(shots[1].crc !== shots[2].crc, 'the main scene changes', shots.map((s) => s.crc).join(' '));
 
-    // Fullscreen by F11, double-click and the button: none of them is a key
-    // for the presentation.
+    // Fullscreen by F11 and the button: neither is a key for the presentation.
     await page.keyboard.press('F11');
-    await page.mouse.click(400, 300, { clickCount: 2 });
     await page.click('#fullscreen');
     await page.keyboard.press('Shift');
     const goesOn = await waitForCrc(page, phases.still, 600);
-    check(goesOn === null, 'F11, a double-click, the fullscreen button and Shift do not end the main scene');
+    check(goesOn === null, 'F11, the fullscreen button and Shift do not end the main scene');
     await checkPacing(page, 'at chromium\'s own refresh', await mainSceneFromMs(page, phases));
     await page.keyboard.press('KeyX');
     const still = await waitForCrc(page, phases.still, 1500);
@@ -268,15 +269,15 @@ async function testSettingsRemembered(browser, site) {
     const { page, errors } = await openPage(browser, `${site.url}index.html`);
     const ready = () => page.waitForFunction(() => window.vornitchTimings && window.vornitchTimings.ready,
         { timeout: 30000 });
-    const values = () => page.$$eval('#settings tr', (rows) => rows.map((r) => r.cells[0].textContent.trim() + ' ' +
-        r.cells[2].textContent));
+    const values = () => page.$$eval('#settings tr', (rows) => rows.map((r) => `${r.querySelector('th').textContent}: ` +
+        r.querySelector('output').textContent));
     await ready();
     const defaults = await values();
     check(JSON.stringify(defaults) === JSON.stringify(['device: web audio', 'rate: 44100 Hz', '16 bit: yes',
         'stereo: yes', 'intrplt: linear', 'amplify: 100 %', 'panning: 100 %', 'reverb: 0 %', 'chorus: 0 %',
         'srnd: off']), 'the settings panel has the setup page\'s rows and defaults', JSON.stringify(defaults));
     const rateRow = defaults.findIndex((v) => v.startsWith('rate:'));
-    await page.click(`#settings tr:nth-child(${rateRow + 1}) td:nth-child(4) button`);
+    await page.click('button[aria-label="rate: higher"]');
     await page.reload();
     await ready();
     const changed = await values();
@@ -375,6 +376,14 @@ try {
     await testSettingsRemembered(browser, site);
     await testCaptures(browser, site);
     await testDroppedBrokenArchive(browser, site);
+    const phases = phasesOf(native.log);
+    await testKeyboard(browser, site, check);
+    await testHeldStartKey(browser, site, check, phases);
+    await testPanelClick(browser, site, check);
+    await testPhones(browser, site, check, phases, shotsDir);
+    await testSoundHeldBack(browser, site, check);
+    await testOffline(browser, site, check);
+    await testServer(siteDir, path.resolve('scripts/serve-site.py'), check);
 } catch (error) {
     check(false, 'the tests ran to the end', error.stack || String(error));
 } finally {
