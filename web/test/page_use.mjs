@@ -226,13 +226,18 @@ export async function testPhones(browser, site, check, phases, shotsDir) {
 export async function testSoundHeldBack(browser, site, check) {
     const page = await browser.newPage();
     await page.setViewport({ width: 800, height: 600 });
-    // Until the test lets it, every audio context stays suspended.
+    // Until the test lets it, every audio context stays suspended, as a
+    // browser that does not trust the gesture keeps it.
     await page.evaluateOnNewDocument(() => {
         window.vornitchHoldSound = true;
         const resume = AudioContext.prototype.resume;
         AudioContext.prototype.resume = function () {
             return window.vornitchHoldSound ? new Promise(() => {}) : resume.call(this);
         };
+        const state = Object.getOwnPropertyDescriptor(BaseAudioContext.prototype, 'state').get;
+        Object.defineProperty(BaseAudioContext.prototype, 'state', {
+            get() { return window.vornitchHoldSound ? 'suspended' : state.call(this); },
+        });
     });
     await page.goto(`${site.url}index.html`);
     await ready(page);
