@@ -774,7 +774,7 @@ class Page {
             this.restart();
         } else if (this.module) {
             for (const [name, bytes] of Object.entries(Object.assign({}, this.defaultFiles, this.ownFiles)))
-                this.module.FS.writeFile(`/data/${name}`, bytes);
+                this.module.FS.writeFile(`${kDataFolder}/${name}`, bytes);
         }
     }
 
