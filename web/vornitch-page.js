@@ -269,13 +269,11 @@ class SoundOutput {
         this.muted = muted;
         if (this.gain) this.gain.gain.value = muted ? 0 : 1;
     }
+    // '' when open; else why not, which the program reports.
     open(module, rateHz, channels, sixteenBit, aheadSeconds, blockFrames) {
-        if (!this.context || this.context.sampleRate !== rateHz) {
-            module.printErr(`vornitch: the sound output "web audio" did not open: ${this.refusal || 'no audio context'}`);
-            return false;
-        }
+        if (!this.context || this.context.sampleRate !== rateHz) return this.refusal || 'no audio context';
         Object.assign(this, { module, rateHz, channels, sixteenBit, aheadSeconds, blockFrames });
-        return true;
+        return '';
     }
     start() {
         this.scheduled = 0;

@@ -64,8 +64,9 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
     if (!configFolder.empty()) run.settingsPath = configFolder + "/sound.conf";
     if (!run.settingsPath.empty()) {
         std::string error;
-        if (loadSoundSettingsFile(run.settingsPath, settings, run.demo.soundDevice, error) ==
-            SettingsFileResult::Broken)
+        const int read =
+            loadSoundSettingsFile(run.settingsPath, settings, run.demo.soundDevice, error);
+        if (read != 0 && read != kKitNoSettingsFile)
             say(error + "; the sound settings start from their defaults");
     }
     if (o.noSound) settings.noSound = 1;
@@ -80,6 +81,6 @@ void finishLiveRun(const LiveRun& run, const DemoOutcome& outcome) {
     const SetupPageChoice& chosen = outcome.setupPage;
     if (run.settingsPath.empty() || !chosen.started) return;
     std::string error;
-    if (!saveSoundSettingsFile(run.settingsPath, chosen.values, chosen.deviceName, error))
+    if (saveSoundSettingsFile(run.settingsPath, chosen.values, chosen.deviceName, error) != 0)
         say(error);
 }

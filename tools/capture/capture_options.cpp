@@ -70,7 +70,7 @@ bool takeSoundSettings(const char* value, CaptureOptions& options, std::string& 
     SoundSettings scratch;
     setSoundDefaults(scratch);
     std::string why;
-    if (!applySoundSettingsList(settings, ',', scratch, why)) {
+    if (applySoundSettingsList(settings, ',', scratch, why) != 0) {
         error = "--sound: " + why;
         return false;
     }
