@@ -31,7 +31,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 # The default data, made by the native tools.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j8 --target default_assets vornitch-capture
+cmake --build build -j8 --target default_assets vornitch-capture vornitch-pak
 
 # The presentation for the web; libxmp comes from the same Debian source package as the native
 # build's (cmake/libxmp.cmake). A second build without WebAssembly's SIMD serves browsers
