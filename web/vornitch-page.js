@@ -812,22 +812,24 @@ class Page {
     }
 
     // The program's own check of one data file among the others: empty
-    // when it passes, else its one-line message.
+    // when it passes, else its one-line message. Called straight, not
+    // through ccall, which takes any call made while the presentation
+    // waits for part of that wait.
     checkFile(name, files) {
         const m = this.module;
         if (!m || !m._vornitch_web_check_file) return '';
-        const pointers = {};
-        for (const n of kDataFiles) {
-            const bytes = files[n] || new Uint8Array(0);
+        const copies = [];
+        const copy = (bytes) => {
             const pointer = m._malloc(Math.max(1, bytes.length));
             m.HEAPU8.set(bytes, pointer);
-            pointers[n] = { pointer, length: bytes.length };
-        }
-        const p = (n) => [pointers[n].pointer, pointers[n].length];
-        const text = m.UTF8ToString(m.ccall('vornitch_web_check_file', 'number',
-            ['string', 'number', 'number', 'number', 'number', 'number', 'number'],
-            [name, ...p('rirare.xm'), ...p('index.dat'), ...p('gfx.pak')]));
-        for (const n of kDataFiles) m._free(pointers[n].pointer);
+            copies.push(pointer);
+            return [pointer, bytes.length];
+        };
+        const [namePointer] = copy(new TextEncoder().encode(`${name}\0`));
+        const args = [namePointer];
+        for (const n of kDataFiles) args.push(...copy(files[n] || new Uint8Array(0)));
+        const text = m.UTF8ToString(m._vornitch_web_check_file(...args));
+        for (const pointer of copies) m._free(pointer);
         return text;
     }
 }
