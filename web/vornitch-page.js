@@ -11,6 +11,8 @@
 const kDataFiles = ['rirare.xm', 'index.dat', 'gfx.pak'];
 const kModeGraphics = 0x10e;
 const kSettingsKey = 'vornitch.sound';
+// The page's own parameters; any other in its address is a setting.
+const kRunParameters = ['seed', 'key-at', 'capture', 'plain'];
 
 const timings = { start: performance.now() };
 window.vornitchTimings = timings;
@@ -356,7 +358,20 @@ class SettingsPanel {
             saved = null;
         }
         if (saved) module.ccall('vornitch_setup_restore', null, ['string'], [saved]);
+        // Settings in the page's address (a link to a run) come on top, for
+        // this visit: they are remembered only once changed here.
+        const asked = [...new URLSearchParams(location.search)].filter(([key]) => !kRunParameters.includes(key));
+        if (asked.length > 0)
+            module.ccall('vornitch_setup_restore', null, ['string'], [asked.map(([k, v]) => `${k}=${v}`).join('\n')]);
         this.build();
+    }
+    // The settings as they stand, as the query of a link.
+    asQuery() {
+        const text = this.module.UTF8ToString(this.module._vornitch_setup_save());
+        return new URLSearchParams(text.split('\n').filter(Boolean).map((line) => {
+            const at = line.indexOf('=');
+            return [line.slice(0, at), line.slice(at + 1)];
+        })).toString();
     }
     save() {
         const text = this.module.UTF8ToString(this.module._vornitch_setup_save());
@@ -494,7 +509,7 @@ class Page {
             waitUntil: (deadlineMs, wake) => page.waitUntil(deadlineMs, wake),
             setMode: (mode) => page.setMode(mode),
             present: (pointer) => page.screen.present(module, pointer),
-            ended: () => page.ended(module),
+            ended: (seed, keyFrame) => page.ended(module, seed, keyFrame),
             audioOpen: (rateHz, channels, sixteenBit, aheadSeconds, blockFrames) =>
                 page.sound.open(module, rateHz, channels, sixteenBit !== 0, aheadSeconds, blockFrames),
             audioStart: () => page.sound.start(),
@@ -662,6 +677,7 @@ class Page {
         if (this.running || !this.module) return;
         this.running = true;
         this.overlay.hidden = true;
+        $('run-share').hidden = true;
         this.messages.textContent = '';
         this.wasGraphics = false;
         timings.startClicked = performance.now();
@@ -673,7 +689,14 @@ class Page {
         $('sound-off').hidden = !(wantsSound && this.sound.heldBack());
         $('touch-controls').hidden = !this.touch;
         this.active();
-        this.module.callMain(['--data', kDataFolder]);
+        // The page picks the seed (or takes the link's), so that it can
+        // offer the same run again at its end.
+        const query = new URLSearchParams(location.search);
+        const seed = /^\d+$/.test(query.get('seed') || '') ? query.get('seed')
+            : String(crypto.getRandomValues(new Uint32Array(1))[0]);
+        const args = ['--data', kDataFolder, '--seed', seed];
+        if (/^\d+$/.test(query.get('key-at') || '') && query.get('seed') === seed) args.push('--key-at', query.get('key-at'));
+        this.module.callMain(args);
     }
 
     // Within the tap: the browser lets sound start now, and the run starts
@@ -734,8 +757,22 @@ class Page {
         this.messages.textContent += `${line}\n`;
     }
 
-    ended(module) {
+    // The link that shows this run again: its seed, the frame of its key,
+    // its settings.
+    showRunLink(seed, keyFrame) {
+        if (seed < 0) return;
+        const query = new URLSearchParams({ seed: String(seed) });
+        if (keyFrame >= 0) query.set('key-at', String(keyFrame));
+        const link = `${location.origin}${location.pathname}?${query}&${this.settings.asQuery()}`;
+        const anchor = $('run-link');
+        anchor.href = link;
+        anchor.textContent = link;
+        $('run-share').hidden = false;
+    }
+
+    ended(module, seed, keyFrame) {
         if (module !== this.module) return;
+        this.showRunLink(seed, keyFrame);
         this.running = false;
         this.quitting = false;
         this.sound.stop();

@@ -335,3 +335,31 @@ export async function testServer(siteDir, serverScript, check) {
         'web.sh --port N with N taken: one line, status 1', `${status}: ${strictErr}`);
     blocker.close();
 }
+
+// At the end, the page offers a link to the same run: its seed, the frame
+// of the key that ended the main scene and its settings. The link runs it
+// again: the same seed, a key at the same frame, the same settings, so its
+// own link is the same one.
+export async function testRunLink(browser, site, check, phases) {
+    const { page, errors } = await openPage(browser, `${site.url}index.html?rate=22050`);
+    await ready(page);
+    await page.click('#start');
+    await page.waitForFunction((ms) => performance.now() > window.vornitchTimings.graphicsMode + ms,
+        { timeout: 60000, polling: 100 }, phases.mainStartMs + 1000);
+    await page.keyboard.press('KeyX');
+    await page.waitForFunction(() => !document.getElementById('run-share').hidden, { timeout: 15000 });
+    const link = await page.$eval('#run-link', (a) => a.href);
+    const query = new URL(link).searchParams;
+    check(/^\d+$/.test(query.get('seed')) && /^\d+$/.test(query.get('key-at')) && query.get('rate') === '22050',
+        'the credits offer a link with the run\'s seed, key frame and settings', link);
+    await page.goto(link);
+    await ready(page);
+    await page.click('#start');
+    await page.waitForFunction(() => !document.getElementById('run-share').hidden, { timeout: 90000, polling: 200 });
+    const again = await page.$eval('#run-link', (a) => a.href);
+    check(again === link, 'the link runs the same run again: its key at the same frame', `${again} against ${link}`);
+    const rate = await page.evaluate(() => window.vornitchPage.settings.rateHz());
+    check(rate === 22050, 'the link\'s settings are taken', `${rate}`);
+    check(errors.length === 0, 'run link: no console error', errors.join(' | '));
+    await page.close();
+}

@@ -9,7 +9,8 @@ import {
     crcColumn, launchChromium, nativeCapture, openPage, pageCapture, pageDisplay, serveSite, sleep,
 } from './browser.mjs';
 import {
-    testHeldStartKey, testKeyboard, testOffline, testPanelClick, testPhones, testServer, testSoundHeldBack,
+    testHeldStartKey, testKeyboard, testOffline, testPanelClick, testPhones, testRunLink, testServer,
+    testSoundHeldBack,
 } from './page_use.mjs';
 
 const [siteArg, toolArg, shotsArg] = process.argv.slice(2);
@@ -390,6 +391,7 @@ try {
     await testPhones(browser, site, check, phases, shotsDir);
     await testSoundHeldBack(browser, site, check);
     await testOffline(browser, site, check);
+    await testRunLink(browser, site, check, phases);
     await testServer(siteDir, path.resolve('scripts/serve-site.py'), check);
 } catch (error) {
     check(false, 'the tests ran to the end', error.stack || String(error));
