@@ -92,8 +92,8 @@ std::vector<std::uint16_t> sampleFrame() {
     std::vector<std::uint16_t> pixels(kFramePixels);
     for (int y = 0; y < kFrameHeight; ++y)
         for (int x = 0; x < kFrameWidth; ++x)
-            pixels[static_cast<std::size_t>(y * kFrameWidth + x)] = static_cast<std::uint16_t>(
-                ((x / 8 + y / 8) % 5) * 0x1863 + (x * y) % 31);
+            pixels[static_cast<std::size_t>(y * kFrameWidth + x)] =
+                static_cast<std::uint16_t>(((x / 8 + y / 8) % 5) * 0x1863 + (x * y) % 31);
     return pixels;
 }
 
@@ -118,8 +118,7 @@ BENCHMARK(BM_Crc32Frame)
 // --video --lossless, at N = range(0).
 void BM_FrameAtScale(benchmark::State& state, const char* what) {
     const int scale = static_cast<int>(state.range(0));
-    const FrameShape shape{kFrameWidth * scale, kFrameWidth * scale * 3 / 4,
-                           DisplayScaling::Sharp};
+    const FrameShape shape{kFrameWidth * scale, kFrameWidth * scale * 3 / 4, DisplayScaling::Sharp};
     const std::vector<std::uint16_t> frame = sampleFrame();
     const std::string kind = what;
     std::vector<std::uint8_t> bytes;

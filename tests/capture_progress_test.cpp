@@ -24,11 +24,12 @@ class CaptureProgress : public TempFolderTest {
 
 TEST_F(CaptureProgress, OnATerminalOneLineCountsUpAndOtherwiseNothingIsShown) {
     if (runTool("command -v script").status != 0) GTEST_SKIP() << "no script(1) (util-linux)";
-    const ToolResult shown = runTool("script -qec '" + kCapture +
-                                     " --log tty.tsv --seed 2' typescript.txt");
+    const ToolResult shown =
+        runTool("script -qec '" + kCapture + " --log tty.tsv --seed 2' typescript.txt");
     ASSERT_EQ(0, shown.status) << shown.err;
     const std::string screen = slurp("typescript.txt");
-    const std::regex update("\rframe ([0-9]+), +([0-9]+) %, [0-9]+ s(, about [0-9]+ s left)?\x1b\\[K");
+    const std::regex update(
+        "\rframe ([0-9]+), +([0-9]+) %, [0-9]+ s(, about [0-9]+ s left)?\x1b\\[K");
     std::vector<int> percents;
     std::size_t lastFrame = 0;
     for (auto it = std::sregex_iterator(screen.begin(), screen.end(), update);

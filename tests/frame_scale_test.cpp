@@ -93,8 +93,8 @@ TEST(FrameScale, EveryPixelIsTheRulesToWithinTheWeightsRounding) {
 // that sample alike once and copies them; this holds it to the rule's bits
 // at the sizes the capture writes and at odd ones.
 TEST(FrameScale, EveryPixelIsExactlyTheIntegerRuleOfItsTaps) {
-    const ScaleCase sizes[] = {{320, 200, 1280, 960}, {320, 200, 2880, 2160}, {7, 4, 20, 15},
-                               {5, 3, 3, 2}};
+    const ScaleCase sizes[] = {
+        {320, 200, 1280, 960}, {320, 200, 2880, 2160}, {7, 4, 20, 15}, {5, 3, 3, 2}};
     for (const ScaleCase& c : sizes) {
         const RgbImage source = randomImage(c.sourceWidth, c.sourceHeight, 5);
         for (DisplayScaling scaling : kScalings) {
@@ -123,8 +123,8 @@ TEST(FrameScale, EveryPixelIsExactlyTheIntegerRuleOfItsTaps) {
                                             3 +
                                         static_cast<std::size_t>(ch);
                         ASSERT_EQ(want, out.rgb[at])
-                            << displayScalingName(scaling) << " to " << c.width << "x"
-                            << c.height << " at (" << x << ", " << y << ") channel " << ch;
+                            << displayScalingName(scaling) << " to " << c.width << "x" << c.height
+                            << " at (" << x << ", " << y << ") channel " << ch;
                     }
                 }
             }

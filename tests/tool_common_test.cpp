@@ -65,7 +65,7 @@ INSTANTIATE_TEST_SUITE_P(Paths, Crc32EveryPath,
                          ::testing::Values(Crc32Path::Tables, Crc32Path::CarrylessMultiply),
                          [](const ::testing::TestParamInfo<Crc32Path>& param) {
                              return param.param == Crc32Path::Tables ? std::string("Tables")
-                                                                    : std::string("Carryless");
+                                                                     : std::string("Carryless");
                          });
 
 TEST(PngIo, WidensEachChannelToItsFullRange) {

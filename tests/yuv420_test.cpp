@@ -37,7 +37,7 @@ TEST(Yuv420, GivesTheStandardValuesOfThePrimariesAndGreys) {
         std::uint8_t r, g, b;
         int y, cb, cr;
     };
-    const Case cases[] = {{0, 0, 0, 16, 128, 128},       {255, 255, 255, 235, 128, 128},
+    const Case cases[] = {{0, 0, 0, 16, 128, 128},        {255, 255, 255, 235, 128, 128},
                           {128, 128, 128, 126, 128, 128}, {1, 1, 1, 17, 128, 128},
                           {255, 0, 0, 63, 102, 240},      {0, 255, 0, 173, 42, 26},
                           {0, 0, 255, 32, 240, 118}};
@@ -59,7 +59,8 @@ TEST(Yuv420, EveryValueIsTheRulesRoundedWithChromaFromItsOwnBlock) {
     RgbImage random{10, 6, {}};
     for (int i = 0; i < 10 * 6 * 3; ++i) random.rgb.push_back(static_cast<std::uint8_t>(rng()));
     RgbImage small{8, 5, {}};
-    for (int i = 0; i < 8 * 5 * 3; ++i) small.rgb.push_back(static_cast<std::uint8_t>(rng() % 3 * 100));
+    for (int i = 0; i < 8 * 5 * 3; ++i)
+        small.rgb.push_back(static_cast<std::uint8_t>(rng() % 3 * 100));
     for (const RgbImage& image : {random, scaleRgb(small, 32, 24, DisplayScaling::Sharp)}) {
         std::vector<std::uint8_t> planes;
         yuv420From(image, planes);
@@ -78,8 +79,8 @@ TEST(Yuv420, EveryValueIsTheRulesRoundedWithChromaFromItsOwnBlock) {
             for (std::size_t x = 0; x < w; x += 2) {
                 double mean[3];
                 for (std::size_t c = 0; c < 3; ++c)
-                    mean[c] = (at(x, y, c) + at(x + 1, y, c) + at(x, y + 1, c) +
-                               at(x + 1, y + 1, c)) / 4;
+                    mean[c] =
+                        (at(x, y, c) + at(x + 1, y, c) + at(x, y + 1, c) + at(x + 1, y + 1, c)) / 4;
                 const Yuv want = rule(mean[0], mean[1], mean[2]);
                 const std::size_t i = (y / 2) * (w / 2) + x / 2;
                 ASSERT_NEAR(want.cb, planes[w * h + i], 0.51) << x << "," << y;

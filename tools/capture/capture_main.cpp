@@ -4,8 +4,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -176,9 +176,9 @@ bool finishVideo(Capture& c) {
         std::remove(c.videoOnlyPath.c_str());
         return false;
     }
-    std::vector<std::string> muxArgs = {"ffmpeg", "-nostdin", "-y",         "-loglevel",
-                                        "error",  "-i",       c.videoOnlyPath, "-i",
-                                        c.wavPath, "-c:v",    "copy"};
+    std::vector<std::string> muxArgs = {"ffmpeg", "-nostdin",      "-y", "-loglevel", "error",
+                                        "-i",     c.videoOnlyPath, "-i", c.wavPath,   "-c:v",
+                                        "copy"};
     for (const std::string& arg : soundtrackCodec(c.options.lossless)) muxArgs.push_back(arg);
     muxArgs.insert(muxArgs.end(), {"-movflags", "+faststart", c.options.videoFile});
     SpawnedProcess mux = spawnProgram(muxArgs, false);

@@ -36,9 +36,9 @@ std::vector<std::string> encoderArguments(const VideoFormat& format,
     if (format.lossless) {
         // FFV1 version 3 with a CRC per slice, each frame on its own; the
         // slices let ffmpeg encode a frame on several threads.
-        args.insert(args.end(), {"-pixel_format", "bgr0", "-video_size", size, "-framerate", rate,
-                                 "-i", "-", "-c:v", "ffv1", "-level", "3", "-g", "1", "-slices",
-                                 "24", "-slicecrc", "1"});
+        args.insert(args.end(),
+                    {"-pixel_format", "bgr0", "-video_size", size, "-framerate", rate, "-i", "-",
+                     "-c:v", "ffv1", "-level", "3", "-g", "1", "-slices", "24", "-slicecrc", "1"});
     } else {
         // Chosen by measuring the default run (README): x264's superfast
         // preset with its lookahead and macroblock tree back on and
@@ -49,12 +49,13 @@ std::vector<std::string> encoderArguments(const VideoFormat& format,
         // in a fifth of the encoder's time.
         const std::vector<std::string> tags = {"-colorspace", "bt709", "-color_primaries", "bt709",
                                                "-color_trc",  "bt709", "-color_range",     "tv"};
-        args.insert(args.end(), {"-pixel_format", "yuv420p", "-video_size", size, "-framerate",
-                                 rate});
+        args.insert(args.end(),
+                    {"-pixel_format", "yuv420p", "-video_size", size, "-framerate", rate});
         args.insert(args.end(), tags.begin(), tags.end());
-        args.insert(args.end(), {"-i", "-", "-c:v", "libx264", "-preset", "superfast", "-tune",
-                                 "psnr", "-x264-params", "mbtree=1:rc-lookahead=10:no-deblock=1:trellis=1",
-                                 "-crf", "19.5", "-chroma_sample_location", "center"});
+        args.insert(args.end(),
+                    {"-i", "-", "-c:v", "libx264", "-preset", "superfast", "-tune", "psnr",
+                     "-x264-params", "mbtree=1:rc-lookahead=10:no-deblock=1:trellis=1", "-crf",
+                     "19.5", "-chroma_sample_location", "center"});
         args.insert(args.end(), tags.begin(), tags.end());
     }
     args.push_back(pictureFile);

@@ -42,8 +42,7 @@ VideoEncoderHandle startVideoEncoder(int workers, const VideoFormat& format,
 
 // The 320 x 200 5:6:5 picture as the next `copies` frames of the video;
 // false once ffmpeg has stopped taking frames.
-bool queueVideoPicture(VideoEncoder& encoder, const std::uint16_t* pixels565,
-                       std::uint64_t copies);
+bool queueVideoPicture(VideoEncoder& encoder, const std::uint16_t* pixels565, std::uint64_t copies);
 
 // Whether ffmpeg has stopped taking frames: cheap enough for every frame.
 bool videoEncoderFailed(const VideoEncoder& encoder);

@@ -61,8 +61,8 @@ __attribute__((target("pclmul,sse2"))) inline __m128i fold(__m128i a, __m128i k,
 // come out one bit short. Takes a multiple of 16 bytes, at least 64;
 // returns the running value.
 __attribute__((target("pclmul,sse2"))) std::uint32_t foldByMultiplying(std::uint32_t c,
-                                                                        const std::uint8_t* bytes,
-                                                                        std::size_t size) {
+                                                                       const std::uint8_t* bytes,
+                                                                       std::size_t size) {
     const __m128i k1k2 = _mm_set_epi64x(0x01c6e41596, 0x0154442bd4);
     const __m128i k3k4 = _mm_set_epi64x(0x00ccaa009e, 0x01751997d0);
     const __m128i k5 = _mm_set_epi64x(0, 0x0163cd6124);

@@ -115,8 +115,8 @@ bool queueFrame(FramePipeline& p, FrameJob job, const std::uint16_t* pixels565) 
     FramePipeline::Queued queued{0, std::move(job),
                                  std::vector<std::uint16_t>(pixels565, pixels565 + kFramePixels)};
     std::unique_lock<std::mutex> hold(p.lock);
-    p.frameHandedOn.wait(
-        hold, [&] { return !p.error.empty() || p.queued - p.handedOn < p.maxInFlight; });
+    p.frameHandedOn.wait(hold,
+                         [&] { return !p.error.empty() || p.queued - p.handedOn < p.maxInFlight; });
     if (!p.error.empty()) return false;
     queued.order = p.queued++;
     p.waiting.push_back(std::move(queued));

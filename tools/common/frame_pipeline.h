@@ -23,7 +23,7 @@
 
 // What the one handing a frame on needs besides its bytes.
 struct FrameJob {
-    std::string name;         // the file it goes to, for files
+    std::string name;          // the file it goes to, for files
     std::uint64_t copies = 1;  // how many times it is sent, for a stream
 };
 

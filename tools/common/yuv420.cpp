@@ -46,8 +46,8 @@ void lumaRow(const std::uint8_t* rgb, std::size_t width, std::uint8_t* luma) {
     std::uint32_t last = 0xFFFFFFFFu;
     std::uint8_t lastLuma = 0;
     for (std::size_t x = 0; x < width; ++x, rgb += 3) {
-        const std::uint32_t pixel = std::uint32_t{rgb[0]} | std::uint32_t{rgb[1]} << 8 |
-                                    std::uint32_t{rgb[2]} << 16;
+        const std::uint32_t pixel =
+            std::uint32_t{rgb[0]} | std::uint32_t{rgb[1]} << 8 | std::uint32_t{rgb[2]} << 16;
         if (pixel != last) {
             last = pixel;
             lastLuma = lumaOf(rgb[0], rgb[1], rgb[2]);
