@@ -25,7 +25,6 @@
 #include "common/spawn.h"
 #include "common/wav_writer.h"
 #include "graphics/frame_geometry.h"
-#include "music/music.h"
 #include "platform/cpu_cores.h"
 #include "platform/display_memory.h"
 #include "platform/headless.h"
@@ -102,7 +101,7 @@ void emitHeldPicture(Capture& c, std::uint64_t untilRefresh) {
     c.videoFramesSent += copies;
 }
 
-void writeFrame(Capture& c, const HeadlessFrame& frame) {
+void writeFrame(Capture& c, const DemoFrame& frame) {
     if (c.log != nullptr && !c.logFailed &&
         (std::fputs(captureLogLine(frame).c_str(), c.log) < 0 || std::ferror(c.log) != 0)) {
         c.logFailed = true;
@@ -131,14 +130,13 @@ void writeFrame(Capture& c, const HeadlessFrame& frame) {
     }
     if (c.progress) {
         // The line ends as the closing begins, before the credits come.
-        const DemoPhase phase = currentDemoPhase();
-        const bool ended = phase != DemoPhase::Intro && phase != DemoPhase::Main;
+        const bool ended = frame.phase != DemoPhase::Intro && frame.phase != DemoPhase::Main;
         if (frame.index % 35 == 0 || ended) {
             const std::chrono::duration<double> elapsed =
                 std::chrono::steady_clock::now() - c.started;
             std::fprintf(
                 stderr, "\r%s\x1b[K%s",
-                captureProgressLine(frame.index, musicPosition(), ended, elapsed.count()).c_str(),
+                captureProgressLine(frame.index, frame.position, ended, elapsed.count()).c_str(),
                 ended ? "\n" : "");
         }
         if (ended) c.progress = false;
@@ -274,6 +272,9 @@ int main(int argc, char** argv) {
                      "package ffmpeg)\n");
         return 1;
     }
+    DemoRun run = captureRun(
+        c.options, [&c](const std::uint8_t* bytes, std::size_t n) { writeAudio(c, bytes, n); },
+        [&c](const DemoFrame& frame) { writeFrame(c, frame); });
     if (c.options.soundGiven) {
         SoundSettings settings;
         std::string note;
@@ -282,7 +283,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (!note.empty()) std::fprintf(stderr, "vornitch-capture: %s\n", note.c_str());
-        setMusicStartSettings(settings);
+        run.sound = settings;
     }
     const int scale = c.options.scale != 0 ? c.options.scale : kVideoScale;
     c.videoShape = FrameShape{kFrameWidth * scale, kFrameWidth * scale * 3 / 4, c.options.scaling};
@@ -313,12 +314,7 @@ int main(int argc, char** argv) {
     c.progress = isatty(STDERR_FILENO) == 1;
     c.started = std::chrono::steady_clock::now();
 
-    prepareCapture(
-        c.options.seed, c.options.keyAt,
-        [&c](const std::uint8_t* bytes, std::size_t n) { writeAudio(c, bytes, n); },
-        [&c](const HeadlessFrame& frame) { writeFrame(c, frame); });
-
-    runDemo();
+    runDemo(run);
 
     // Every file is finished, whether the run went to its end or stopped.
     if (c.progress) std::fputs("\n", stderr);  // stopped before the closing
