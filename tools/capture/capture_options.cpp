@@ -20,7 +20,7 @@ const char* const kCaptureUsage =
     "  --video FILE  a video with the soundtrack, 1280 x 960 at 70.086 frames a second\n"
     "                (.mp4, .mkv or .mov: H.264 and AAC; needs ffmpeg)\n"
     "  --lossless    the video with every pixel and sample kept, for archives (FFV1\n"
-    "                and FLAC in a .mkv file; about 20 times larger)\n"
+    "                and FLAC in a .mkv file; about 7 times larger)\n"
     "  --fps RATE    the video's frame rate, at most 70.086 (60, 59.94 or 30000/1001,\n"
     "                say): each frame shows what the display showed at its time\n"
     "  --scale N     frames at the window's 4:3 shape, N * 320 x N * 240 (1 to 9): the\n"
