@@ -15,6 +15,9 @@ struct RgbImage {
 enum class PngSpeed {
     Compact,  // zlib level 3 and libpng's choice of filters: pictures to keep
     Fast,     // for a stream of frames: under half the time
+    // For a stream of frames scaled up, whose rows mostly repeat the row
+    // above: each row stored as its difference from that row.
+    FastRowsRepeat,
 };
 
 // The PNG file's bytes; false only when libpng fails (out of memory).
