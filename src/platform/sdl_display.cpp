@@ -16,6 +16,7 @@
 #include "platform/sdl_host.h"
 #include "platform/sdl_screen.h"
 #include "platform/session.h"
+#include "platform/start_console.h"
 
 namespace {
 
@@ -43,10 +44,9 @@ void handOverDisplay(const Presentation& p) {
 }
 
 void reportNoDisplay(const std::string& why) {
-    std::fprintf(stderr,
-                 "vornitch: no display available (%s); to render the presentation to files "
-                 "instead, run vornitch-capture --out DIR\n",
-                 why.c_str());
+    reportFatalError("vornitch: no display available (" + why +
+                     "); to render the presentation to files instead, run vornitch-capture "
+                     "--out DIR");
 }
 
 std::uint64_t unitsSinceOrigin(const Presentation& p) {

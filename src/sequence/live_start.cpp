@@ -12,13 +12,11 @@
 #include "platform/paths.h"
 #include "sequence/capture_command.h"
 #include "sequence/capture_log.h"
+#include "platform/program_about.h"
+#include "platform/start_console.h"
 #include "sequence/data_folder.h"
 #include "soundkit/settings_file.h"
 #include "soundkit/setup_screen.h"
-
-#ifndef VORNITCH_VERSION
-#define VORNITCH_VERSION "unknown"
-#endif
 
 namespace {
 
@@ -58,6 +56,11 @@ bool openLog(LiveRun& run, const std::vector<std::string>& missingFiles) {
     return true;
 }
 
+// A line that ends the program: seen also when there is no console.
+void sayFatal(const std::string& line) {
+    reportFatalError("vornitch: " + line);
+}
+
 }  // namespace
 
 bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
@@ -70,14 +73,14 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
         return false;
     }
     if (o.version) {
-        std::printf("vornitch %s\n", VORNITCH_VERSION);
+        std::fputs(versionText("vornitch").c_str(), stdout);
         run.exitStatus = 0;
         return false;
     }
 
     const DataFolderChoice choice = findDataFolder(o.dataDir);
     if (!choice.found) {
-        say(dataFolderNotFoundMessage(choice));
+        sayFatal(dataFolderNotFoundMessage(choice));
         run.exitStatus = 1;
         return false;
     }
@@ -103,7 +106,7 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
     // Before the sound setup page, which would otherwise be shown for nothing.
     std::string noDisplay;
     if (!hostDisplayAvailable(noDisplay)) {
-        say("no display available (" + noDisplay +
+        sayFatal("no display available (" + noDisplay +
             "); to render the presentation to files instead, run vornitch-capture --out DIR");
         run.exitStatus = 1;
         return false;

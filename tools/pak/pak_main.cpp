@@ -12,6 +12,8 @@
 #include "common/png_io.h"
 #include "pak/pak_inspect.h"
 #include "pak/tga_image.h"
+#include "platform/program_about.h"
+#include "platform/start_console.h"
 #include "sequence/data_folder.h"
 
 namespace {
@@ -30,7 +32,7 @@ const char* const kUsage =
     "Without --index and --archive, the archive is read where vornitch finds its data\n"
     "(--data DIR, VORNITCH_DATA, the current folder, the installed data); build\n"
     "writes index.dat and gfx.pak in the current folder (or in --data DIR).\n"
-    "vornitch-pak COMMAND --help tells more of one command.\n";
+    "vornitch-pak COMMAND --help tells more of one command; --version, the version.\n";
 
 struct Options {
     std::string command;
@@ -299,6 +301,7 @@ const char* commandHelp(const std::string& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    holdOwnConsoleAtExit();
     if (argc < 2) {
         std::fputs(kUsage, stderr);
         return 2;
@@ -307,6 +310,10 @@ int main(int argc, char** argv) {
     o.command = argv[1];
     if (o.command == "--help" || o.command == "-h") {
         std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (o.command == "--version") {
+        std::fputs(versionText("vornitch-pak").c_str(), stdout);
         return 0;
     }
     for (int i = 2; i < argc; ++i) {
