@@ -10,10 +10,10 @@
 #include "platform/console.h"
 #include "platform/host.h"
 #include "platform/paths.h"
-#include "sequence/capture_command.h"
-#include "sequence/capture_log.h"
 #include "platform/program_about.h"
 #include "platform/start_console.h"
+#include "sequence/capture_command.h"
+#include "sequence/capture_log.h"
 #include "sequence/data_folder.h"
 #include "soundkit/settings_file.h"
 #include "soundkit/setup_screen.h"
@@ -107,7 +107,7 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
     std::string noDisplay;
     if (!hostDisplayAvailable(noDisplay)) {
         sayFatal("no display available (" + noDisplay +
-            "); to render the presentation to files instead, run vornitch-capture --out DIR");
+                 "); to render the presentation to files instead, run vornitch-capture --out DIR");
         run.exitStatus = 1;
         return false;
     }
