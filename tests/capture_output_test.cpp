@@ -84,13 +84,18 @@ class CaptureOutput : public TempFolderTest {
 
 TEST_F(CaptureOutput, WithoutTheSongAKeyEndsTheMainSceneAfterAMinute) {
     std::filesystem::remove(path("rirare.xm"));
-    ToolResult r = runTool(kCapture + " --log log.tsv --seed 5", folder);
+    // The current folder serves only with every file; a folder named does with some.
+    ToolResult r = runTool(kCapture + " --data . --log log.tsv --seed 5", folder);
     EXPECT_EQ(0, r.status) << r.err;
     EXPECT_EQ(
+        "vornitch-capture: no rirare.xm in .; the run has no music\n"
+        "vornitch-capture: ./rirare.xm: it cannot be opened\n"
         "vornitch-capture: no song is playing, so a key ends the main scene at its frame "
         "4206 (60 s in); --key-at N picks another frame\n",
         r.err);
+    EXPECT_EQ(0u, r.out.find("could not open\r\n")) << "the system's own line, as it was";
     const std::string log = slurp(path("log.tsv"));
+    EXPECT_EQ(0u, log.find("# missing: rirare.xm\nframe\tms\t")) << "the header records it";
     std::size_t mainFrames = 0;
     for (std::size_t at = log.find("\tmain\t"); at != std::string::npos;
          at = log.find("\tmain\t", at + 1))
@@ -98,9 +103,10 @@ TEST_F(CaptureOutput, WithoutTheSongAKeyEndsTheMainSceneAfterAMinute) {
     EXPECT_EQ(4206u, mainFrames);
     EXPECT_NE(std::string::npos, r.out.find(kLastCredit));
 
-    r = runTool(kCapture + " --log log.tsv --seed 5 --key-at 10", folder);
+    r = runTool(kCapture + " --data . --log log.tsv --seed 5 --key-at 10", folder);
     EXPECT_EQ(0, r.status);
-    EXPECT_EQ("", r.err) << "--key-at chooses the frame";
+    EXPECT_EQ(std::string::npos, r.err.find("a key ends the main scene"))
+        << "--key-at chooses the frame";
 }
 
 struct StopCase {
@@ -154,11 +160,11 @@ struct RefusedOutput {
 };
 
 TEST_F(CaptureOutput, AnOutputThatCannotBeMadeIsRefusedBeforeTheRun) {
-    std::filesystem::create_directory(path("folder"));
+    std::filesystem::create_directory(path("folder.mp4"));
     const std::string encoder = withDeadEncoder();  // never started: all is refused first
     const RefusedOutput cases[] = {
         {"--video missing/v.mp4", "cannot create missing/v.mp4: No such file or directory"},
-        {"--video folder", "cannot create folder: it is a folder"},
+        {"--video folder.mp4", "cannot create folder.mp4: it is a folder"},
         {"--out /proc/vornitch-test", "cannot create /proc/vornitch-test: "},
         {"--out /proc/self", "cannot create /proc/self/audio.wav: "},  // a folder we cannot write
         {"--log missing/log.tsv", "cannot create missing/log.tsv: No such file or directory"},

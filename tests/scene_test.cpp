@@ -99,7 +99,7 @@ TEST(StartUpLoads, EachSlotHoldsItsPictureAndTheMissingAreNamedInLoadOrder) {
     DemoState s;
     setUpDemoState(s);
     ::testing::internal::CaptureStderr();
-    loadPictures(s, pakArchiveFromBytes(pak.index, pak.archive));
+    loadPictures(s, pakArchiveFromBytes(pak.index, pak.archive), "vornitch");
     const std::string said = ::testing::internal::GetCapturedStderr();
     for (std::size_t slot = 0; slot < kImageSlotCount; ++slot) {
         const Picture p = kImageSlots[slot].picture;
