@@ -8,15 +8,17 @@
 #include "soundkit/settings_text.h"
 
 const char* const kCaptureUsage =
-    "usage: vornitch-capture [--out DIR] [--every K] [--video FILE] [--fps RATE]\n"
+    "usage: vornitch-capture [--out DIR [--force]] [--every K] [--video FILE] [--fps RATE]\n"
     "                        [--scale N] [--scaling MODE] [--sound SETTINGS]\n"
     "                        [--log FILE] [--seed N] [--key-at N]\n"
     "Runs the presentation without a window, at a virtual 70.086 Hz, as fast as the\n"
     "machine allows, from rirare.xm, index.dat and gfx.pak in the current directory.\n"
     "  --out DIR     every frame as DIR/frame-NNNNNN.png and the soundtrack as DIR/audio.wav\n"
+    "  --force       with --out, first removes the frames another run left in DIR\n"
+    "                (without it, a DIR holding frame-NNNNNN.png files is refused)\n"
     "  --every K     with --out, only every K-th frame (0, K, 2K, ...)\n"
     "  --video FILE  a video with the soundtrack, 1280 x 960 at 70.086 frames a second\n"
-    "                (H.264 and AAC; needs ffmpeg)\n"
+    "                (H.264 and AAC in FILE.mp4, .m4v, .mov or .mkv; needs ffmpeg)\n"
     "  --fps RATE    the video's frame rate, at most 70.086 (60, 59.94 or 30000/1001,\n"
     "                say): each frame shows what the display showed at its time\n"
     "  --scale N     frames at the window's 4:3 shape, N * 320 x N * 240 (1 to 8): the\n"
@@ -34,9 +36,12 @@ const char* const kCaptureUsage =
     "                main scene before it draws); with no song playing, nothing else\n"
     "                ends the main scene, and the key comes a minute into it\n"
     "  --help        this text\n"
-    "Every output is made before the run starts, or the run is refused. Ctrl+C or\n"
-    "SIGTERM stops at the next frame and finishes every file (exit status 130 or 143;\n"
-    "a second one ends at once); a failed write stops it too, with exit status 1.\n";
+    "Every output is made before the run starts, or the run is refused; an output\n"
+    "that is a link, a device or one of the data files is refused. Each file is\n"
+    "written under a temporary name and takes its own when whole. Ctrl+C, SIGTERM\n"
+    "or SIGHUP stops at the next frame and finishes every file (exit status 130,\n"
+    "143 or 129; a second one ends at once); a failed write stops it too, with exit\n"
+    "status 1.\n";
 
 namespace {
 
@@ -82,10 +87,15 @@ bool takeSoundSettings(const char* value, CaptureOptions& options, std::string& 
 
 CaptureParse parseCaptureOptions(int argc, char** argv, CaptureOptions& options,
                                  std::string& error) {
-    // Every option but --help takes a value: two arguments at a time.
+    // Every option but --help and --force takes a value: two arguments at a time.
     for (int i = 1; i < argc; i += 2) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") return CaptureParse::Help;
+        if (arg == "--force") {
+            options.force = true;
+            --i;
+            continue;
+        }
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         auto needValue = [&]() {
             if (value == nullptr) error = arg + " needs a value";
@@ -153,6 +163,10 @@ CaptureParse parseCaptureOptions(int argc, char** argv, CaptureOptions& options,
         }
     }
     // Options that would change nothing are refused rather than ignored.
+    if (options.force && options.outDir.empty()) {
+        error = "--force is for the frames of --out";
+        return CaptureParse::Error;
+    }
     if (options.rateGiven && options.videoFile.empty()) {
         error = "--fps is the video's rate: give --video too";
         return CaptureParse::Error;

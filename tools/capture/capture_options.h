@@ -12,6 +12,7 @@
 struct CaptureOptions {
     std::string outDir;                  // --out: PNG frames and audio.wav
     std::uint64_t every = 1;             // --every: write every K-th frame
+    bool force = false;                  // --force: --out's frames of another run removed first
     std::string videoFile;               // --video
     std::string logFile;                 // --log
     std::optional<std::uint32_t> seed;   // --seed, else the time

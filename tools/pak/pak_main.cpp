@@ -164,7 +164,11 @@ int build(const Options& o) {
             image.pixels555 = pixels555From(rgb);
         } else if (extension == ".tga") {
             std::vector<std::uint8_t> bytes;
-            if (!readBytes(file, bytes, error)) return fail(error);
+            bool cut = false;
+            if (!readBytesUpTo(file, kMaxTgaFileBytes, bytes, cut, error)) return fail(error);
+            if (cut)
+                return fail(file + " is longer than any TGA picture an archive can hold (" +
+                            std::to_string(kMaxTgaFileBytes) + " bytes)");
             if (!decodeTga(bytes, image, error)) return fail(file + ": " + error);
         } else {
             return fail(file + ": not a .tga or .png file");
