@@ -187,7 +187,12 @@ bool finishVideoOutput(CaptureOutputs& c, std::string& error) {
     return !c.failed[kWavOutput] && finishVideo(c.video, c.wav.path, error);
 }
 
+// A soundtrack kept only for the video goes with it, unsaid.
 void discardVideoOutput(CaptureOutputs& c) {
+    if (c.options.outDir.empty() && c.open[kWavOutput] && !c.failed[kWavOutput]) {
+        c.failed[kWavOutput] = true;
+        discardWavOutput(c);
+    }
     discardVideo(c.video);
 }
 

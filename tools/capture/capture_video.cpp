@@ -91,9 +91,8 @@ SpawnedProcess startEncoder(const CaptureVideo& video) {
 
 std::string encoderEnd(const CaptureVideo& video, int status) {
     if (video.encoder.stalled)
-        return "ffmpeg, encoding " + video.path + ", took no frame for " +
-               std::to_string(quitRequested() ? kStallAfterQuitMs / 1000 : kEncoderStallMs / 1000) +
-               " s and was ended; no video is written";
+        return "ffmpeg, encoding " + video.path +
+               ", stopped taking frames and was ended; no video is written";
     return "ffmpeg, encoding " + video.path + ", ended before the last frame" +
            (status >= 0 ? " (exit status " + std::to_string(status) + ")" : std::string()) +
            "; no video is written";
