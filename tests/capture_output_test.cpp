@@ -9,8 +9,8 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -349,8 +349,8 @@ TEST_F(CaptureOutput, AnEncoderThatFailsIsReportedAndLeavesNoVideo) {
         {"cat > /dev/null; exit 0", "ffmpeg wrote no video for v.mp4"},
     };
     for (const BadEncoder& c : cases) {
-        const ToolResult r = runTool(withFakeEncoder(c.script) + kCapture +
-                                     " --video v.mp4 --key-at 0 --seed 1");
+        const ToolResult r =
+            runTool(withFakeEncoder(c.script) + kCapture + " --video v.mp4 --key-at 0 --seed 1");
         EXPECT_EQ(1, r.status) << c.script << ": " << r.err;
         EXPECT_EQ("vornitch-capture: " + std::string(c.line) + "\n", r.err) << c.script;
         EXPECT_NE(std::string::npos, r.out.find(kLastCredit));

@@ -247,8 +247,8 @@ TEST_F(PakTool, AnEndlessInputPictureIsRefusedOnOneLine) {
 
 struct PlantedLink {
     const char* command;
-    const char* link;   // made a link to "outside" before the command
-    bool refused;       // else done, with what the link led to untouched
+    const char* link;  // made a link to "outside" before the command
+    bool refused;      // else done, with what the link led to untouched
 };
 
 // A link planted where the tool writes (a data tarball can hold them) is

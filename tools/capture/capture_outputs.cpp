@@ -208,8 +208,8 @@ const OutputKind kOutputs[kCaptureOutputCount] = {
      openWavOutput, noFrame, finishWavOutput, discardWavOutput},
 };
 // The order they are finished in: the video takes the finished soundtrack.
-constexpr std::size_t kFinishOrder[kCaptureOutputCount] = {kLogOutput, kFramesOutput,
-                                                           kWavOutput, kVideoOutput};
+constexpr std::size_t kFinishOrder[kCaptureOutputCount] = {kLogOutput, kFramesOutput, kWavOutput,
+                                                           kVideoOutput};
 
 void sayFailure(const std::string& error) {
     if (!error.empty()) std::fprintf(stderr, "vornitch-capture: %s\n", error.c_str());

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <random>
@@ -48,8 +48,8 @@ std::string makeWorkFolder(const std::string& path, std::string& error) {
 // x264's slow preset tuned for flat areas and hard edges, at a quality
 // where the difference from the frames cannot be seen.
 SpawnedProcess startEncoder(const CaptureVideo& video) {
-    const std::string size = std::to_string(video.shape.width) + "x" +
-                             std::to_string(video.shape.height);
+    const std::string size =
+        std::to_string(video.shape.width) + "x" + std::to_string(video.shape.height);
     const std::string rate =
         std::to_string(video.rate.frames) + "/" + std::to_string(video.rate.seconds);
     return spawnProgram({"ffmpeg",
@@ -203,14 +203,12 @@ bool finishVideo(CaptureVideo& video, const std::string& wavPath, std::string& e
         error = "ffmpeg wrote no video for " + video.path;
         return false;
     }
-    const std::string muxed =
-        (std::filesystem::path(video.workFolder) / ("video" + std::filesystem::path(video.path)
-                                                                   .extension()
-                                                                   .string()))
-            .string();
-    std::vector<std::string> args = {"ffmpeg", "-nostdin",    "-y",   "-loglevel", "error",
-                                     "-i",     video.picturePath, "-i", wavPath,     "-c:v",
-                                     "copy",   "-c:a",        "aac",  "-b:a",      "192k"};
+    const std::string muxed = (std::filesystem::path(video.workFolder) /
+                               ("video" + std::filesystem::path(video.path).extension().string()))
+                                  .string();
+    std::vector<std::string> args = {
+        "ffmpeg", "-nostdin", "-y",   "-loglevel", "error", "-i",  video.picturePath, "-i", wavPath,
+        "-c:v",   "copy",     "-c:a", "aac",       "-b:a",  "192k"};
     // In an MP4 or MOV file the index comes first, for playing while it downloads.
     if (video.format != "matroska") args.insert(args.end(), {"-movflags", "+faststart"});
     args.insert(args.end(), {"-f", video.format, muxed});

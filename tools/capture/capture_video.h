@@ -25,10 +25,10 @@ constexpr int kEncoderStallMs = 60000;
 constexpr int kEncoderFinishMs = 300000;
 
 struct CaptureVideo {
-    std::string path;          // --video
-    std::string format;        // ffmpeg's name of the container, from the file's name
-    std::string workFolder;    // ours, beside the video
-    std::string picturePath;   // the frames alone, in the work folder
+    std::string path;         // --video
+    std::string format;       // ffmpeg's name of the container, from the file's name
+    std::string workFolder;   // ours, beside the video
+    std::string picturePath;  // the frames alone, in the work folder
     FrameRate rate;
     FrameShape shape;
     SpawnedProcess encoder;

@@ -88,7 +88,8 @@ SpawnedProcess spawnProgram(const std::vector<std::string>& args, bool feedStdin
     SpawnedProcess process;
     int fds[2] = {-1, -1};
     if (feedStdin && pipe(fds) != 0) return process;
-    const std::vector<int> pipeEnds = feedStdin ? std::vector<int>{fds[0], fds[1]} : std::vector<int>{};
+    const std::vector<int> pipeEnds =
+        feedStdin ? std::vector<int>{fds[0], fds[1]} : std::vector<int>{};
     const int pid = startChild(args, fds[0], -1, pipeEnds);
     if (feedStdin) close(fds[0]);
     if (pid < 0) {
@@ -117,8 +118,8 @@ bool feedProgram(SpawnedProcess& process, const void* bytes, std::size_t size, i
             continue;
         }
         if (n < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return false;
-        const int limitMs = quitRequested() && kStallAfterQuitMs < stallLimitMs ? kStallAfterQuitMs
-                                                                                : stallLimitMs;
+        const int limitMs =
+            quitRequested() && kStallAfterQuitMs < stallLimitMs ? kStallAfterQuitMs : stallLimitMs;
         if (msSince(lastTaken) >= limitMs) {
             process.stalled = true;
             endProgram(process);
