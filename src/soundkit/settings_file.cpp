@@ -8,6 +8,7 @@
 
 #include "assets/file_bytes.h"
 #include "platform/new_file.h"
+#include "soundkit/kit_error.h"
 #include "soundkit/settings_text.h"
 
 namespace {
@@ -17,14 +18,14 @@ constexpr std::size_t kMaxSettingsFileBytes = 16 * 1024;
 
 }  // namespace
 
-SettingsFileResult loadSoundSettingsFile(const std::string& path, SoundSettings& settings,
-                                         std::string& deviceName, std::string& error) {
+int loadSoundSettingsFile(const std::string& path, SoundSettings& settings, std::string& deviceName,
+                          std::string& error) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
-    if (!std::filesystem::exists(status)) return SettingsFileResult::Absent;
+    if (!std::filesystem::exists(status)) return kKitNoSettingsFile;
     if (!std::filesystem::is_regular_file(status)) {
         error = path + " is not a file";
-        return SettingsFileResult::Broken;
+        return kKitNotASettingsFile;
     }
     std::FILE* file = std::fopen(path.c_str(), "rb");
     std::vector<std::uint8_t> bytes;
@@ -33,37 +34,38 @@ SettingsFileResult loadSoundSettingsFile(const std::string& path, SoundSettings&
     if (file != nullptr) std::fclose(file);
     if (!read) {
         error = path + " cannot be read";
-        return SettingsFileResult::Broken;
+        return kKitCannotOpen;
     }
     const std::string text(bytes.begin(), bytes.end());
     if (cut || text.find('\0') != std::string::npos) {
         error = path + " is not a sound settings file";
-        return SettingsFileResult::Broken;
+        return kKitNotASettingsFile;
     }
     std::string device;
     const std::string rest = takeDeviceLines(text, device);
     std::string why;
-    if (!applySoundSettingsList(rest, '\n', settings, why)) {
+    const int result = applySoundSettingsList(rest, '\n', settings, why);
+    if (result != kKitOk) {
         error = path + ": " + why;
-        return SettingsFileResult::Broken;
+        return result;
     }
     deviceName = device;
-    return SettingsFileResult::Loaded;
+    return kKitOk;
 }
 
-bool saveSoundSettingsFile(const std::string& path, const SoundSettings& settings,
-                           const std::string& deviceName, std::string& error) {
+int saveSoundSettingsFile(const std::string& path, const SoundSettings& settings,
+                          const std::string& deviceName, std::string& error) {
     const std::filesystem::path target(path);
     std::error_code ec;
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
     if (ec) {
         error = "cannot make " + target.parent_path().string() + ": " + ec.message();
-        return false;
+        return kKitCannotWrite;
     }
     const std::string problem = outputNameProblem(path);
     if (!problem.empty()) {
         error = "cannot replace " + path + ": " + problem;
-        return false;
+        return kKitCannotWrite;
     }
     // Made new, so that nothing planted under the temporary name (a link
     // to another file, say) is written through.
@@ -72,7 +74,7 @@ bool saveSoundSettingsFile(const std::string& path, const SoundSettings& setting
     std::FILE* out = createNewFile(temporary);
     if (out == nullptr) {
         error = "cannot write " + temporary + ": " + std::strerror(errno);
-        return false;
+        return kKitCannotWrite;
     }
     const std::string text = "# Vornitch's sound settings, as last chosen on the setup page.\n" +
                              formatDeviceLine(deviceName) + formatSoundSettings(settings);
@@ -80,13 +82,13 @@ bool saveSoundSettingsFile(const std::string& path, const SoundSettings& setting
     if (std::fclose(out) != 0 || !written) {
         std::remove(temporary.c_str());
         error = "cannot write " + temporary;
-        return false;
+        return kKitCannotWrite;
     }
     std::filesystem::rename(temporary, target, ec);
     if (ec) {
         std::remove(temporary.c_str());
         error = "cannot replace " + path + ": " + ec.message();
-        return false;
+        return kKitCannotWrite;
     }
-    return true;
+    return kKitOk;
 }

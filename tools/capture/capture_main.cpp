@@ -12,7 +12,6 @@
 #include "capture/capture_session.h"
 #include "capture/capture_sound.h"
 #include "graphics/frame_geometry.h"
-#include "music/music.h"
 #include "platform/headless.h"
 #include "platform/paths.h"
 #include "platform/retrace_clock.h"
@@ -36,6 +35,16 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vornitch-capture: %s (--help lists the options)\n", error.c_str());
         return 2;
     }
+    c.dataFolder = c.options.dataDir;
+    const bool progress = isatty(STDERR_FILENO) == 1;
+    DemoRun run = captureRun(
+        c.options, [&c](const std::uint8_t* bytes, std::size_t n) { captureSamples(c, bytes, n); },
+        [&c, progress](const DemoFrame& frame) {
+            captureFrame(c, frame);
+            if (progress && frame.index % 35 == 0)
+                std::fprintf(stderr, "\rframe %6" PRIu64 "  %8.2f s  %-6s", frame.index,
+                             msFromUnits(frame.timeUnits) / 1000.0, demoPhaseName(frame.phase));
+        });
     if (c.options.soundGiven) {
         SoundSettings settings;
         std::string note;
@@ -44,7 +53,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (!note.empty()) std::fprintf(stderr, "vornitch-capture: %s\n", note.c_str());
-        setMusicStartSettings(settings);
+        run.sound = settings;
     }
     const int scale = c.options.scale != 0 ? c.options.scale : kVideoScale;
     c.videoShape = FrameShape{kFrameWidth * scale, kFrameWidth * scale * 3 / 4, c.options.scaling};
@@ -54,20 +63,8 @@ int main(int argc, char** argv) {
     installInterruptHandler();
     ignoreBrokenPipes();
     if (!openCaptureOutputs(c)) return 1;
-    const bool progress = isatty(STDERR_FILENO) == 1;
 
-    prepareCapture(
-        c.options.seed, c.options.keyAt,
-        [&c](const std::uint8_t* bytes, std::size_t n) { captureSamples(c, bytes, n); },
-        [&c, progress](const HeadlessFrame& frame) {
-            captureFrame(c, frame);
-            if (progress && frame.index % 35 == 0)
-                std::fprintf(stderr, "\rframe %6" PRIu64 "  %8.2f s  %-6s", frame.index,
-                             msFromUnits(frame.timeUnits) / 1000.0,
-                             demoPhaseName(currentDemoPhase()));
-        });
-
-    runDemo();
+    runDemo(run);
 
     // Every file is finished, whether the run went to its end or stopped.
     if (progress) std::fputs("\n", stderr);

@@ -20,12 +20,12 @@ namespace {
 struct OutputKind {
     bool (*wanted)(const CaptureOptions& options);
     bool (*open)(CaptureOutputs& c, std::string& error);
-    bool (*frame)(CaptureOutputs& c, const HeadlessFrame& frame, std::string& error);
+    bool (*frame)(CaptureOutputs& c, const DemoFrame& frame, std::string& error);
     bool (*finish)(CaptureOutputs& c, std::string& error);
     void (*discard)(CaptureOutputs& c);
 };
 
-bool noFrame(CaptureOutputs&, const HeadlessFrame&, std::string&) {
+bool noFrame(CaptureOutputs&, const DemoFrame&, std::string&) {
     return true;
 }
 
@@ -49,7 +49,7 @@ bool openLog(CaptureOutputs& c, std::string& error) {
     return true;
 }
 
-bool logFrame(CaptureOutputs& c, const HeadlessFrame& frame, std::string& error) {
+bool logFrame(CaptureOutputs& c, const DemoFrame& frame, std::string& error) {
     if (std::fputs(captureLogLine(frame).c_str(), c.log.file) >= 0 && std::ferror(c.log.file) == 0)
         return true;
     error = "cannot write " + c.options.logFile + ": " + std::strerror(errno);
@@ -115,7 +115,7 @@ bool openFrames(CaptureOutputs& c, std::string& error) {
     return true;
 }
 
-bool framesFrame(CaptureOutputs& c, const HeadlessFrame& frame, std::string& error) {
+bool framesFrame(CaptureOutputs& c, const DemoFrame& frame, std::string& error) {
     if (!pngFramesFailed(*c.frames) && frame.index % c.options.every != 0) return true;
     char name[64];
     std::snprintf(name, sizeof name, "frame-%06" PRIu64 ".png", frame.index);
@@ -178,7 +178,7 @@ bool openVideoOutput(CaptureOutputs& c, std::string& error) {
            openVideo(c.video, c.options, c.videoShape, error);
 }
 
-bool videoOutputFrame(CaptureOutputs& c, const HeadlessFrame& frame, std::string& error) {
+bool videoOutputFrame(CaptureOutputs& c, const DemoFrame& frame, std::string& error) {
     return videoFrame(c.video, frame, error);
 }
 
@@ -265,7 +265,7 @@ void captureSamples(CaptureOutputs& c, const std::uint8_t* bytes, std::size_t co
     if (!writeWav(c.wav, bytes, count)) failOutput(c, kWavOutput, c.wav.error);
 }
 
-void captureFrame(CaptureOutputs& c, const HeadlessFrame& frame) {
+void captureFrame(CaptureOutputs& c, const DemoFrame& frame) {
     for (std::size_t i = 0; i < kCaptureOutputCount; ++i) {
         if (!c.open[i] || c.failed[i]) continue;
         std::string error;

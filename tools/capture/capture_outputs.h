@@ -30,7 +30,7 @@
 #include "common/partial_file.h"
 #include "common/png_frames.h"
 #include "common/wav_writer.h"
-#include "platform/headless.h"
+#include "sequence/demo.h"
 
 enum CaptureOutputIndex : std::size_t { kLogOutput, kFramesOutput, kVideoOutput, kWavOutput };
 constexpr std::size_t kCaptureOutputCount = 4;
@@ -53,7 +53,7 @@ struct CaptureOutputs {
 // with whatever was opened discarded again.
 bool openCaptureOutputs(CaptureOutputs& outputs);
 void captureSamples(CaptureOutputs& outputs, const std::uint8_t* bytes, std::size_t count);
-void captureFrame(CaptureOutputs& outputs, const HeadlessFrame& frame);
+void captureFrame(CaptureOutputs& outputs, const DemoFrame& frame);
 // Finishes every open output; false when any failed (each failure said once).
 bool finishCaptureOutputs(CaptureOutputs& outputs);
 

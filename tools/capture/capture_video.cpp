@@ -11,6 +11,7 @@
 
 #include "capture/video_rate.h"
 #include "platform/display_memory.h"
+#include "platform/headless.h"
 #include "platform/new_file.h"
 #include "platform/retrace_clock.h"
 #include "platform/session.h"
@@ -176,7 +177,7 @@ bool openVideo(CaptureVideo& video, const CaptureOptions& options, FrameShape sh
     return true;
 }
 
-bool videoFrame(CaptureVideo& video, const HeadlessFrame& frame, std::string& error) {
+bool videoFrame(CaptureVideo& video, const DemoFrame& frame, std::string& error) {
     const std::uint64_t refresh = frame.timeUnits / kUnitsPerRetrace;
     if (!emitHeldPicture(video, refresh, error)) return false;
     std::memcpy(video.heldPicture.data(), frame.displayBytes, kDisplayBytes);

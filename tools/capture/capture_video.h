@@ -16,7 +16,7 @@
 #include "capture/capture_options.h"
 #include "common/png_frames.h"
 #include "common/spawn.h"
-#include "platform/headless.h"
+#include "sequence/demo.h"
 
 // An encoder that takes nothing for this long has stalled: the capture ends it.
 constexpr int kEncoderStallMs = 60000;
@@ -53,7 +53,7 @@ bool openVideo(CaptureVideo& video, const CaptureOptions& options, FrameShape sh
                std::string& error);
 // Feeds what the refreshes up to this frame showed; false with `error` when
 // the encoder ended or stalled (it is ended then).
-bool videoFrame(CaptureVideo& video, const HeadlessFrame& frame, std::string& error);
+bool videoFrame(CaptureVideo& video, const DemoFrame& frame, std::string& error);
 // The rest of the frames, the soundtrack from `wavPath`, the check of what
 // ffmpeg wrote, and the rename to its name; false with `error`.
 bool finishVideo(CaptureVideo& video, const std::string& wavPath, std::string& error);
