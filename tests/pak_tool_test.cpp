@@ -235,6 +235,9 @@ TEST_F(PakTool, APictureDeclaringTooManyPixelsIsRefusedBeforeItIsRead) {
 // An endless input (a link to /dev/zero) is read no further than the
 // largest picture an archive can hold.
 TEST_F(PakTool, AnEndlessInputPictureIsRefusedOnOneLine) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs /dev/zero, which Windows does not have";
+#endif
     std::filesystem::create_symlink("/dev/zero", "endless.tga");
     const ToolResult r = runTool(kPak + " build endless.tga");
     EXPECT_EQ(1, r.status);
@@ -255,6 +258,9 @@ struct PlantedLink {
 // never written through: under a temporary name it is replaced, under an
 // output's own name refused on one line.
 TEST_F(PakTool, LinksWhereItWritesAreNeverWrittenThrough) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need rights a Windows test does not have";
+#endif
     writePak({{"ok.tga", makeTga(1, 1, {5})}});
     writeFile("new.tga", makeTga(1, 1, {6}));
     const PlantedLink cases[] = {
