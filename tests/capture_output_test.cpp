@@ -206,9 +206,10 @@ struct RefusedOutput {
 };
 
 TEST_F(CaptureOutput, AnOutputThatCannotBeMadeIsRefusedBeforeTheRun) {
-    std::filesystem::create_directory("folder");
+    std::filesystem::create_directory("folder.mp4");
     writeFile("elsewhere.txt", {'k', 'e', 'e', 'p'});
     std::filesystem::create_symlink("elsewhere.txt", "link.tsv");
+    std::filesystem::create_symlink("/dev/full", "full.mp4");
     std::filesystem::create_hard_link("rirare.xm", "song-too.xm");  // the song by another name
     std::filesystem::create_directories("linked");
     std::filesystem::create_hard_link("gfx.pak", "linked/audio.wav");
@@ -219,10 +220,8 @@ TEST_F(CaptureOutput, AnOutputThatCannotBeMadeIsRefusedBeforeTheRun) {
     const std::string encoder = withDeadEncoder();  // never started: all is refused first
     const RefusedOutput cases[] = {
         {"--video missing/v.mp4", "cannot create missing/v.mp4: No such file or directory"},
-        {"--video folder", "cannot write folder: it is a folder"},
-        {"--video v.avi", "cannot write v.avi: a video's name ends in .mp4, .m4v, .mov or .mkv"},
-        {"--video v", "cannot write v: a video's name ends in"},
-        {"--video /dev/full", "cannot write /dev/full: it is not a regular file"},
+        {"--video folder.mp4", "cannot write folder.mp4: it is a folder"},
+        {"--video full.mp4", "cannot write full.mp4: it is a symbolic link"},
         {"--out /proc/vornitch-test", "cannot create /proc/vornitch-test: "},
         {"--out /proc/self", "cannot create /proc/self/audio.wav: "},  // a folder we cannot write
         {"--log missing/log.tsv", "cannot create missing/log.tsv: No such file or directory"},

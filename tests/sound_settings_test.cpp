@@ -164,6 +164,22 @@ TEST_F(RememberedSettings, AHandWrittenDeviceLineIsTakenAndTheLastOneCounts) {
     EXPECT_EQ(s.mixRate, 22050);
 }
 
+TEST_F(RememberedSettings, AFileSavedByNotepadReadsAsTheSameSettings) {
+    // UTF-8 with a byte-order mark and CR LF line ends, the device line first.
+    std::ofstream("notepad.conf", std::ios::binary)
+        << "\xEF\xBB\xBF"
+           "device=default output\r\nrate=22050\r\nbits=8\r\nreverb=-40\r\n";
+    std::ofstream("plain.conf", std::ios::binary)
+        << "device=default output\nrate=22050\nbits=8\nreverb=-40\n";
+    SoundSettings fromNotepad = defaults(), plain = defaults();
+    std::string notepadDevice, plainDevice, error;
+    ASSERT_EQ(loadSoundSettingsFile("notepad.conf", fromNotepad, notepadDevice, error), 0) << error;
+    ASSERT_EQ(loadSoundSettingsFile("plain.conf", plain, plainDevice, error), 0) << error;
+    EXPECT_EQ(formatSoundSettings(fromNotepad), formatSoundSettings(plain));
+    EXPECT_NE(formatSoundSettings(fromNotepad), formatSoundSettings(defaults()));
+    EXPECT_EQ(notepadDevice, "default output");
+}
+
 TEST_F(RememberedSettings, NoFileChangesNothing) {
     SoundSettings s = defaults();
     std::string device = "kept", error;

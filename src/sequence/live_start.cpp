@@ -6,18 +6,21 @@
 #include <system_error>
 
 #include "platform/paths.h"
+#include "platform/program_about.h"
+#include "platform/start_console.h"
 #include "sequence/data_folder.h"
 #include "soundkit/settings_file.h"
 #include "soundkit/setup_screen.h"
-
-#ifndef VORNITCH_VERSION
-#define VORNITCH_VERSION "unknown"
-#endif
 
 namespace {
 
 void say(const std::string& line) {
     std::fprintf(stderr, "vornitch: %s\n", line.c_str());
+}
+
+// A line that ends the program: seen also when there is no console.
+void sayFatal(const std::string& line) {
+    reportFatalError("vornitch: " + line);
 }
 
 std::string environmentValue(const char* name) {
@@ -37,7 +40,7 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
         return false;
     }
     if (o.version) {
-        std::printf("vornitch %s\n", VORNITCH_VERSION);
+        std::fputs(versionText("vornitch").c_str(), stdout);
         run.exitStatus = 0;
         return false;
     }
@@ -47,7 +50,7 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
     const DataFolderChoice choice = chooseDataFolder(o.dataDir, environmentValue("VORNITCH_DATA"),
                                                      current, installedDataFolder());
     if (!choice.found) {
-        say(dataFolderNotFoundMessage(choice));
+        sayFatal(dataFolderNotFoundMessage(choice));
         run.exitStatus = 1;
         return false;
     }

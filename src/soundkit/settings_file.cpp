@@ -36,7 +36,10 @@ int loadSoundSettingsFile(const std::string& path, SoundSettings& settings, std:
         error = path + " cannot be read";
         return kKitCannotOpen;
     }
-    const std::string text(bytes.begin(), bytes.end());
+    std::string text(bytes.begin(), bytes.end());
+    // Notepad saves UTF-8 with a byte-order mark (and CR LF line ends, which
+    // the lines' trimming takes).
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     if (cut || text.find('\0') != std::string::npos) {
         error = path + " is not a sound settings file";
         return kKitNotASettingsFile;

@@ -3,22 +3,50 @@
 // soundtrack, video and a per-frame log written to files.
 #include <unistd.h>
 
-#include <cinttypes>
+#include <chrono>
 #include <cstdio>
 #include <string>
 
 #include "capture/capture_options.h"
 #include "capture/capture_outputs.h"
+#include "capture/capture_progress.h"
 #include "capture/capture_session.h"
 #include "capture/capture_sound.h"
+#include "common/spawn.h"
 #include "graphics/frame_geometry.h"
-#include "platform/headless.h"
 #include "platform/paths.h"
-#include "platform/retrace_clock.h"
+#include "platform/program_about.h"
 #include "platform/session.h"
+#include "platform/start_console.h"
 #include "sequence/demo.h"
 
+namespace {
+
+// On a terminal, one line kept up to date while the run goes on.
+struct ProgressLine {
+    bool shown = false;  // standard error is a terminal, and the line not ended yet
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
+};
+
+void showProgress(ProgressLine& progress, const DemoFrame& frame) {
+    if (!progress.shown) return;
+    // The line ends as the closing begins, before the credits come.
+    const bool ended = frame.phase != DemoPhase::Intro && frame.phase != DemoPhase::Main;
+    if (frame.index % 35 == 0 || ended) {
+        const std::chrono::duration<double> elapsed =
+            std::chrono::steady_clock::now() - progress.started;
+        std::fprintf(
+            stderr, "\r%s\x1b[K%s",
+            captureProgressLine(frame.index, frame.position, ended, elapsed.count()).c_str(),
+            ended ? "\n" : "");
+    }
+    if (ended) progress.shown = false;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    holdOwnConsoleAtExit();
     CaptureOutputs c;
     std::string error;
     CaptureParse parse = parseCaptureOptions(argc, argv, c.options, error);
@@ -31,19 +59,26 @@ int main(int argc, char** argv) {
         std::fputs(kCaptureUsage, stdout);
         return 0;
     }
+    if (parse == CaptureParse::Version) {
+        std::fputs(versionText("vornitch-capture").c_str(), stdout);
+        return 0;
+    }
     if (parse == CaptureParse::Error) {
         std::fprintf(stderr, "vornitch-capture: %s (--help lists the options)\n", error.c_str());
         return 2;
     }
+    if (!c.options.videoFile.empty() && !programFound("ffmpeg")) {
+        std::fprintf(stderr, "vornitch-capture: --video needs ffmpeg, which was not found: %s\n",
+                     whereToPutProgram("ffmpeg").c_str());
+        return 1;
+    }
     c.dataFolder = c.options.dataDir;
-    const bool progress = isatty(STDERR_FILENO) == 1;
+    ProgressLine progress;
     DemoRun run = captureRun(
         c.options, [&c](const std::uint8_t* bytes, std::size_t n) { captureSamples(c, bytes, n); },
-        [&c, progress](const DemoFrame& frame) {
+        [&c, &progress](const DemoFrame& frame) {
             captureFrame(c, frame);
-            if (progress && frame.index % 35 == 0)
-                std::fprintf(stderr, "\rframe %6" PRIu64 "  %8.2f s  %-6s", frame.index,
-                             msFromUnits(frame.timeUnits) / 1000.0, demoPhaseName(frame.phase));
+            showProgress(progress, frame);
         });
     if (c.options.soundGiven) {
         SoundSettings settings;
@@ -63,11 +98,13 @@ int main(int argc, char** argv) {
     installInterruptHandler();
     ignoreBrokenPipes();
     if (!openCaptureOutputs(c)) return 1;
+    progress.shown = isatty(STDERR_FILENO) == 1;
+    progress.started = std::chrono::steady_clock::now();
 
     runDemo(run);
 
     // Every file is finished, whether the run went to its end or stopped.
-    if (progress) std::fputs("\n", stderr);
+    if (progress.shown) std::fputs("\n", stderr);  // stopped before the closing
     if (!finishCaptureOutputs(c)) return 1;
     return interruptSignal() != 0 ? 128 + interruptSignal() : 0;
 }

@@ -71,7 +71,7 @@ int startChild(const std::vector<std::string>& args, int stdinFrom, int stdoutTo
 
 }  // namespace
 
-bool programOnPath(const std::string& program) {
+bool programFound(const std::string& program) {
     const char* path = std::getenv("PATH");
     if (path == nullptr) return false;
     std::stringstream dirs(path);
@@ -82,6 +82,10 @@ bool programOnPath(const std::string& program) {
         if (access(candidate.c_str(), X_OK) == 0) return true;
     }
     return false;
+}
+
+std::string whereToPutProgram(const std::string& program) {
+    return "install it (Debian package " + program + ")";
 }
 
 SpawnedProcess spawnProgram(const std::vector<std::string>& args, bool feedStdin) {
@@ -157,6 +161,10 @@ void endProgram(SpawnedProcess& process) {
     // Whatever else it started in its group goes too.
     kill(-process.pid, SIGKILL);
     process.pid = -1;
+}
+
+void killProgram(const SpawnedProcess& process) {
+    if (process.pid > 0) kill(-process.pid, SIGKILL);
 }
 
 bool programOutput(const std::vector<std::string>& args, std::string& text, int limitMs) {

@@ -26,10 +26,15 @@ struct SpawnedProcess {
 // for this long counts as stalled whatever the limit given.
 constexpr int kStallAfterQuitMs = 2000;
 
-// Whether `program` is found on PATH.
-bool programOnPath(const std::string& program);
+// Whether `program` is found: on PATH, and on Windows (as PROGRAM.exe) also
+// beside our own executable, where a user of the unpacked release puts it.
+bool programFound(const std::string& program);
 
-// Starts `args[0]` found on PATH with `args`, in a process group of its own
+// Where to put `program` for programFound to find it, for a message that
+// follows "... not found: " ("install it (Debian package ffmpeg)").
+std::string whereToPutProgram(const std::string& program);
+
+// Starts `args[0]`, found as programFound finds it, with `args`, in a process group of its own
 // (so a Ctrl+C meant for us does not reach it); with `feedStdin`, a pipe to
 // its standard input is opened. pid -1 on failure. Where the system allows,
 // it is ended with us if we are killed.
@@ -47,6 +52,10 @@ int finishProgram(SpawnedProcess& process, int limitMs);
 
 // Ends it and its process group now (asked first, then forced) and waits for it.
 void endProgram(SpawnedProcess& process);
+// Ends it and its process group at once without waiting, from any thread:
+// a write another thread is making to its input then fails.
+// finishProgram still waits for it.
+void killProgram(const SpawnedProcess& process);
 
 // Runs `args` with its standard output read into `text`; true when it ended
 // with status 0 within `limitMs`.
