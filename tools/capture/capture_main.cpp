@@ -18,6 +18,7 @@
 #include "platform/program_about.h"
 #include "platform/session.h"
 #include "platform/start_console.h"
+#include "sequence/data_folder.h"
 #include "sequence/demo.h"
 
 namespace {
@@ -72,7 +73,21 @@ int main(int argc, char** argv) {
                      whereToPutProgram("ffmpeg").c_str());
         return 1;
     }
-    c.dataFolder = c.options.dataDir;
+    // The data as vornitch finds it; a file missing from it is said and
+    // recorded, and the run goes on without it as the presentation does.
+    const DataFolderChoice data = findDataFolder(c.options.dataDir);
+    if (!data.found) {
+        std::fprintf(stderr, "vornitch-capture: %s\n", dataFolderNotFoundMessage(data).c_str());
+        return 1;
+    }
+    if (!data.note.empty()) std::fprintf(stderr, "vornitch-capture: %s\n", data.note.c_str());
+    c.options.dataDir = data.folder;
+    c.dataFolder = data.folder;
+    c.missingDataFiles = missingDataFiles(data);
+    for (const std::string& name : c.missingDataFiles)
+        std::fprintf(stderr, "vornitch-capture: no %s in %s; %s\n", name.c_str(),
+                     data.folder.c_str(),
+                     name == kSongFileName ? "the run has no music" : "its pictures stay empty");
     ProgressLine progress;
     DemoRun run = captureRun(
         c.options, [&c](const std::uint8_t* bytes, std::size_t n) { captureSamples(c, bytes, n); },

@@ -13,9 +13,11 @@ const char* const kCaptureUsage =
     "                        [--video FILE [--lossless]] [--fps RATE] [--scale N]\n"
     "                        [--scaling MODE] [--sound SETTINGS] [--log FILE]\n"
     "                        [--seed N] [--key-at N]\n"
+    "                        [--intro-frames N] [--main-frames N]\n"
     "Runs the presentation without a window, at a virtual 70.086 Hz, as fast as the\n"
     "machine allows, from rirare.xm, index.dat and gfx.pak.\n"
-    "  --data DIR    the folder of the data files (default: the current one)\n"
+    "  --data DIR    the folder of the data files (else VORNITCH_DATA, the current\n"
+    "                folder, then the installed data, as vornitch finds them)\n"
     "  --out DIR     every frame as DIR/frame-NNNNNN.png and the soundtrack as DIR/audio.wav\n"
     "  --force       with --out, first removes the frames another run left in DIR\n"
     "                (without it, a DIR holding frame-NNNNNN.png files is refused)\n"
@@ -35,11 +37,16 @@ const char* const kCaptureUsage =
     "                (-100 to 100), surround (on, off); \"saved\" for the ones the\n"
     "                setup page of vornitch saved, with any KEY=VALUE after it over them\n"
     "  --log FILE    one tab-separated line per presented frame:\n"
-    "                frame, ms, phase, position, crc32\n"
+    "                frame, ms, phase, position, crc32 (\"-\": standard output, and\n"
+    "                the credits to standard error)\n"
     "  --seed N      seed of the random numbers (default: the time, as the demo does)\n"
     "  --key-at N    a key press waits from the top of main-scene frame N (0 ends the\n"
     "                main scene before it draws); with no song playing, nothing else\n"
     "                ends the main scene, and the key comes a minute into it\n"
+    "  --intro-frames N  the intro shows exactly N frames (1 or more), whatever the song\n"
+    "  --main-frames N   the main scene ends at the top of its frame N, as a key there\n"
+    "                ends it, and nothing ends it before (vornitch prints both for the\n"
+    "                run it showed)\n"
     "  --help        this text\n"
     "  --version     the version and the licence\n"
     "Every output is made before the run starts, or the run is refused; an output\n"
@@ -142,6 +149,16 @@ CaptureParse parseCaptureOptions(int argc, char** argv, CaptureOptions& options,
                 return CaptureParse::Error;
             }
             options.keyAt = number;
+        } else if (arg == "--intro-frames" || arg == "--main-frames") {
+            if (!needValue()) return CaptureParse::Error;
+            const bool intro = arg == "--intro-frames";
+            if (!parseNumber(value, std::numeric_limits<std::uint64_t>::max(), number) ||
+                (intro && number == 0)) {
+                error = arg + (intro ? " takes a frame count of 1 or more"
+                                     : " takes a frame number of 0 or more");
+                return CaptureParse::Error;
+            }
+            (intro ? options.introFrames : options.mainSceneFrames) = number;
         } else if (arg == "--sound") {
             if (!needValue() || !takeSoundSettings(value, options, error))
                 return CaptureParse::Error;
@@ -174,6 +191,10 @@ CaptureParse parseCaptureOptions(int argc, char** argv, CaptureOptions& options,
     // Options that would change nothing are refused rather than ignored.
     if (options.force && options.outDir.empty()) {
         error = "--force is for the frames of --out";
+        return CaptureParse::Error;
+    }
+    if (options.keyAt && options.mainSceneFrames) {
+        error = "--key-at and --main-frames both end the main scene: give one";
         return CaptureParse::Error;
     }
     if (options.lossless && options.videoFile.empty()) {

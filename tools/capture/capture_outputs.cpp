@@ -8,8 +8,10 @@
 #include <system_error>
 
 #include "capture/capture_session.h"
+#include "platform/console.h"
 #include "platform/cpu_cores.h"
 #include "platform/session.h"
+#include "sequence/capture_log.h"
 #include "sequence/data_folder.h"
 #include "soundkit/capture.h"
 
@@ -36,14 +38,31 @@ bool outputNameFree(const CaptureOutputs& c, const std::string& path, std::strin
     return error.empty();
 }
 
-// The log: a header line, then one line per presented frame.
+// The log: a header line, then one line per presented frame; to a file,
+// or with "-" to standard output, which is written as it comes.
+
+void discardLog(CaptureOutputs& c);
+
+bool logToStandardOutput(const CaptureOutputs& c) {
+    return c.options.logFile == "-";
+}
 
 bool openLog(CaptureOutputs& c, std::string& error) {
     const std::string& path = c.options.logFile;
-    if (!outputNameFree(c, path, error) || !openPartial(c.log, path, error)) return false;
-    if (std::fputs(kCaptureLogHeader, c.log.file) < 0 || std::fflush(c.log.file) != 0) {
+    if (logToStandardOutput(c)) {
+        c.log.path = path;
+        c.log.file = takeStandardOutput();
+        if (c.log.file == nullptr) {
+            error = "cannot write the log to standard output";
+            return false;
+        }
+    } else if (!outputNameFree(c, path, error) || !openPartial(c.log, path, error)) {
+        return false;
+    }
+    if (std::fputs(captureLogHeader(c.missingDataFiles).c_str(), c.log.file) < 0 ||
+        std::fflush(c.log.file) != 0) {
         error = "cannot write " + path + ": " + std::strerror(errno);
-        discardPartial(c.log);
+        discardLog(c);
         return false;
     }
     return true;
@@ -57,11 +76,16 @@ bool logFrame(CaptureOutputs& c, const DemoFrame& frame, std::string& error) {
 }
 
 bool finishLog(CaptureOutputs& c, std::string& error) {
-    return commitPartial(c.log, false, error);
+    if (!logToStandardOutput(c)) return commitPartial(c.log, false, error);
+    const bool ok = std::fflush(c.log.file) == 0 && std::ferror(c.log.file) == 0;
+    if (!ok)
+        error = "cannot write the log to standard output: " + std::string(std::strerror(errno));
+    return ok;
 }
 
 void discardLog(CaptureOutputs& c) {
-    discardPartial(c.log);
+    // What went to standard output is gone already.
+    if (!logToStandardOutput(c)) discardPartial(c.log);
 }
 
 // The PNG frames, in a folder that holds no frames of another run.

@@ -37,7 +37,8 @@ constexpr std::size_t kCaptureOutputCount = 4;
 
 struct CaptureOutputs {
     CaptureOptions options;
-    std::string dataFolder = ".";  // an output naming one of its files is refused
+    std::string dataFolder = ".";               // an output naming one of its files is refused
+    std::vector<std::string> missingDataFiles;  // recorded in the log's header
     FrameShape videoShape;
 
     PartialFile log;
