@@ -300,6 +300,64 @@ TEST_F(PakTool, APictureDeclaringTooManyPixelsIsRefusedBeforeItIsRead) {
     }
 }
 
+// An endless input (a link to /dev/zero) is read no further than the
+// largest picture an archive can hold.
+TEST_F(PakTool, AnEndlessInputPictureIsRefusedOnOneLine) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs /dev/zero, which Windows does not have";
+#endif
+    std::filesystem::create_symlink("/dev/zero", "endless.tga");
+    const ToolResult r = runTool(kPak + " build endless.tga");
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ(0u, r.err.find("vornitch-pak: endless.tga is longer than any TGA picture an archive "
+                             "can hold"))
+        << r.err;
+    EXPECT_EQ(1u, lineCount(r.err)) << r.err;
+    EXPECT_FALSE(std::filesystem::exists("index.dat"));
+}
+
+struct PlantedLink {
+    const char* command;
+    const char* link;  // made a link to "outside" before the command
+    bool refused;      // else done, with what the link led to untouched
+};
+
+// A link planted where the tool writes (a data tarball can hold them) is
+// never written through: under a temporary name it is replaced, under an
+// output's own name refused on one line.
+TEST_F(PakTool, LinksWhereItWritesAreNeverWrittenThrough) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need rights a Windows test does not have";
+#endif
+    writePak({{"ok.tga", makeTga(1, 1, {5})}});
+    writeFile("new.tga", makeTga(1, 1, {6}));
+    const PlantedLink cases[] = {
+        {"extract --to x", "x/ok.tga", true},
+        {"extract --to x", "x/ok.png", true},
+        {"extract --to x", "x/ok.tga.partial", false},
+        {"extract --to x", "x/ok.png.partial", false},
+        {"build --index new.dat --archive new.pak new.tga", "new.dat.partial", false},
+        {"build --force --index new.dat --archive new.pak new.tga", "new.pak", true},
+    };
+    for (const PlantedLink& c : cases) {
+        std::filesystem::remove_all("x");
+        std::filesystem::create_directories("x");
+        std::filesystem::remove("new.dat");
+        std::filesystem::remove("new.pak");
+        writeFile("outside", {'o', 'k'});
+        std::filesystem::create_symlink(std::filesystem::absolute("outside"), c.link);
+        const ToolResult r = runTool(kPak + " " + c.command);
+        EXPECT_EQ(c.refused ? 1 : 0, r.status) << c.link << ": " << r.err;
+        if (c.refused) {
+            EXPECT_NE(std::string::npos,
+                      r.err.find(std::string("cannot write ") + c.link + ": it is a symbolic link"))
+                << c.link << ": " << r.err;
+        }
+        EXPECT_EQ("ok", slurp("outside")) << c.link;
+        std::filesystem::remove(c.link);
+    }
+}
+
 TEST_F(PakTool, EveryCommandHasHelpAndMistakesGoToStandardError) {
     for (const char* command : {"list", "extract", "build", "verify"}) {
         const ToolResult r = runTool(kPak + " " + command + " --help");
