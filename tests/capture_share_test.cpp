@@ -87,6 +87,7 @@ TEST_F(CaptureShare, TheWavIsInTheSoundSettingsFormatForItsWholeLength) {
     };
     for (const SoundCase& c : cases) {
         std::filesystem::remove_all(path("config"));
+        std::filesystem::remove_all(path("out"));
         std::filesystem::create_directories(path("config/vornitch"));
         if (c.savedFile != nullptr)
             std::ofstream(path("config/vornitch/sound.conf")) << c.savedFile;

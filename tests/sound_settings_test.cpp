@@ -223,6 +223,28 @@ TEST_F(RememberedSettings, ABrokenOrForeignFileIsReportedOnOneLineAndIgnored) {
     }
 }
 
+// A link planted as the temporary file is replaced, not written through;
+// one as the file itself is refused on one line.
+TEST_F(RememberedSettings, ALinkIsNeverWrittenThrough) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need rights a Windows test does not have";
+#else
+    std::ofstream(path("outside")) << "ok";
+    std::filesystem::create_directories(path("config"));
+    std::filesystem::create_symlink("../outside", path("config/sound.conf.new"));
+    std::string error;
+    EXPECT_EQ(0, saveSoundSettingsFile(path("config/sound.conf"), defaults(), "", error)) << error;
+    EXPECT_EQ("ok", slurp(path("outside")));
+    EXPECT_FALSE(std::filesystem::is_symlink(path("config/sound.conf")));
+
+    std::filesystem::remove(path("config/sound.conf"));
+    std::filesystem::create_symlink("../outside", path("config/sound.conf"));
+    EXPECT_NE(0, saveSoundSettingsFile(path("config/sound.conf"), defaults(), "", error));
+    EXPECT_EQ("cannot replace " + path("config/sound.conf") + ": it is a symbolic link", error);
+    EXPECT_EQ("ok", slurp(path("outside")));
+#endif
+}
+
 TEST_F(RememberedSettings, AFolderThatCannotBeMadeIsAFailureNotACrash) {
     std::ofstream(path("plain-file")) << "x";
     std::string error;
