@@ -1,5 +1,8 @@
 // The live program's start: its command line and where it finds its data.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -164,5 +167,36 @@ TEST_F(LiveProgramStart, ABrokenSettingsFileIsNamedAndTheRunGoesOn) {
     EXPECT_NE(r.err.find("sound.conf"), std::string::npos) << r.err;
     EXPECT_NE(r.out.find("4hour production"), std::string::npos) << r.out;
 }
+
+#ifndef _WIN32
+// A FIFO with no writer in place of a data file used to hold the program in
+// open() for ever, and a SIGTERM did not end it: each is refused at once,
+// the run goes on (SDL's stand-in video driver: no display needed), and one
+// SIGTERM ends it with the credits.
+TEST_F(LiveProgramStart, AFifoAsADataFileIsRefusedAndOneSigtermEndsTheRun) {
+    const struct {
+        const char* file;
+        const char* says;
+    } cases[] = {
+        {"index.dat", "index.dat is not a regular file"},
+        {"gfx.pak", "the archive is not a file"},
+        {"rirare.xm", "could not open"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        copyDataFiles(VORNITCH_DATA_DIR, "data");
+        const std::string fifo = std::string("data/") + c.file;
+        std::filesystem::remove(fifo);
+        ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+        // SIGTERM after 3 s, then SIGKILL 20 s later if it is still there.
+        const ToolResult r =
+            run("--data data --nosound", "SDL_VIDEODRIVER=dummy timeout --preserve-status -k 20 3");
+        std::filesystem::remove(fifo);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << r.out << r.err;
+        EXPECT_NE(r.out.find("4hour production"), std::string::npos) << r.out;
+    }
+}
+#endif
 
 }  // namespace

@@ -3,8 +3,6 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
 #include "assets/file_bytes.h"
@@ -32,22 +30,20 @@ void loadPakImage(Surface& surface, const char* archiveName, const char* imageNa
     failure.clear();
     if (surface.pixels != nullptr || surface.byteSize != 0) return;
 
-    std::FILE* indexFile = std::fopen(kIndexName, "rb");
+    // Neither name may stand for a FIFO or a device: opening one would wait
+    // for a writer, and reading it might never end.
+    FileRefusal why = FileRefusal::None;
+    std::FILE* indexFile = openRegularFile(kIndexName, why);
     if (indexFile == nullptr) {
-        failure = "cannot read the index file index.dat";
+        failure = why == FileRefusal::NotRegularFile ? "index.dat is not a regular file"
+                                                     : "cannot read the index file index.dat";
         return;
     }
-    std::error_code ec;
-    if (std::filesystem::exists(archiveName, ec) &&
-        !std::filesystem::is_regular_file(archiveName, ec)) {
-        std::fclose(indexFile);
-        failure = "the archive is not a file";
-        return;
-    }
-    std::FILE* archive = std::fopen(archiveName, "rb");
+    std::FILE* archive = openRegularFile(archiveName, why);
     if (archive == nullptr) {
         std::fclose(indexFile);
-        failure = "cannot open the archive";
+        failure = why == FileRefusal::NotRegularFile ? "the archive is not a file"
+                                                     : "cannot open the archive";
         return;
     }
     // One cleanup path: every failure below leaves through `fail`.

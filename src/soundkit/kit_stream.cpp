@@ -3,10 +3,14 @@
 #include <cstring>
 #include <utility>
 
+#include "assets/file_bytes.h"
+
 int ModuleFile::open(const char* fileName, int mode) {
     close();
     if (mode != 0 || fileName == nullptr) return 0;
-    file_ = std::fopen(fileName, "rb");
+    // Never a FIFO or a device: one would block here, or never end.
+    FileRefusal refusal = FileRefusal::None;
+    file_ = openRegularFile(fileName, refusal);
     return file_ != nullptr ? 1 : 0;
 }
 
