@@ -197,6 +197,19 @@ TEST_F(LiveProgramStart, AFifoAsADataFileIsRefusedAndOneSigtermEndsTheRun) {
         EXPECT_NE(r.out.find("4hour production"), std::string::npos) << r.out;
     }
 }
+// The sanitizer build's status means something only if a whole run leaks
+// nothing: SDL's audio device list, made on the presentation's thread, left
+// 169 bytes of that thread's behind. SDL's stand-in drivers keep the system's
+// display and sound libraries, which keep memory of their own, out of it.
+TEST_F(LiveProgramStart, AWholeRunWithSoundLeaksNothing) {
+    copyDataFiles(VORNITCH_DATA_DIR, "data");
+    const ToolResult r = run("--data data",
+                             "ASAN_OPTIONS=detect_leaks=1 SDL_VIDEODRIVER=dummy "
+                             "SDL_AUDIODRIVER=dummy timeout --preserve-status -k 20 3");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("LeakSanitizer"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("4hour production"), std::string::npos) << r.out;
+}
 #endif
 
 }  // namespace

@@ -166,6 +166,7 @@ bool openScreen(std::string& error) {
     initialWindowSize(width, height);
     screen.window = SDL_CreateWindow("Vornitch", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      width, height, SDL_WINDOW_RESIZABLE);
+    if (screen.window != nullptr) endRunOnLostXConnection(screen.window, endRunAfterLostDisplay);
     if (screen.window == nullptr || !makeRenderer(screen)) {
         error = SDL_GetError();
         destroyScreen(screen);

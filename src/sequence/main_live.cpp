@@ -12,7 +12,11 @@ int main(int argc, char** argv) {
     LiveRun run;
     if (!prepareLiveRun(argc, argv, run)) return run.exitStatus;
     installInterruptHandler();
-    const int status = runOnHostThread(runDemo);
-    finishLiveRun(run);
-    return status;
+    // The settings are saved on the presentation's thread as it ends: a
+    // lost display ends the process from the window's thread, after that.
+    return runOnHostThread([&run] {
+        const int status = runDemo();
+        finishLiveRun(run);
+        return status;
+    });
 }
