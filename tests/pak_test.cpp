@@ -37,11 +37,13 @@ class LoadPakImage : public TempFolderTest {
     std::vector<std::uint16_t> loaded() const {
         return {surface_.pixels, surface_.pixels + surface_.byteSize / 2};
     }
-    // Loads and returns what went to standard error.
-    std::string load(const char* name, const char* archive = "gfx.pak") {
-        testing::internal::CaptureStderr();
-        loadPakImage(surface_, archive, name);
-        return testing::internal::GetCapturedStderr();
+    // Reads the pair in the test's folder once and decodes `name` into the
+    // Surface; returns the reason of a failure.
+    std::string load(const char* name) { return load(name, surface_); }
+    std::string load(const char* name, Surface& into) const {
+        std::string reason;
+        decodePakImage(readPakArchive(dir_.string()), name, into, reason);
+        return reason;
     }
 };
 
@@ -78,7 +80,7 @@ TEST_F(LoadPakImage, SameNameIntoTwoSurfacesGivesIndependentBlocks) {
     Surface second;
     resetSurface(second);
     load("cmap2.tga");
-    loadPakImage(second, "gfx.pak", "cmap2.tga");
+    load("cmap2.tga", second);
     ASSERT_NE(nullptr, second.pixels);
     EXPECT_NE(surface_.pixels, second.pixels);
     second.pixels[0] = 0;
@@ -97,7 +99,7 @@ TEST_F(LoadPakImage, LeavesASurfaceThatHoldsAnythingAlone) {
     Surface sizedOnly;
     resetSurface(sizedOnly);
     sizedOnly.byteSize = 4;
-    loadPakImage(sizedOnly, "gfx.pak", "b.tga");
+    load("b.tga", sizedOnly);
     EXPECT_EQ(nullptr, sizedOnly.pixels);
 }
 
@@ -138,10 +140,8 @@ TEST_F(LoadPakImage, EveryFailureLeavesTheSurfaceEmptyAndSaysWhy) {
         writePak(c.entries);
         const std::string err = load(c.name);
         EXPECT_TRUE(isEmpty(surface_)) << c.what;
-        EXPECT_NE(std::string::npos, err.find("gfx.pak")) << c.what << ": " << err;
-        EXPECT_NE(std::string::npos, err.find(c.name)) << c.what << ": " << err;
         EXPECT_NE(std::string::npos, err.find(c.reasonPart)) << c.what << ": " << err;
-        EXPECT_EQ(1, std::count(err.begin(), err.end(), '\n')) << c.what << ": " << err;
+        EXPECT_EQ(0, std::count(err.begin(), err.end(), '\n')) << c.what << ": " << err;
         releaseSurface(surface_);
     }
 }
@@ -152,7 +152,7 @@ TEST_F(LoadPakImage, MissingFilesAreReported) {
     EXPECT_NE(std::string::npos, err.find("index.dat")) << err;
 
     writePak({{"a.tga", makeTga(3, 2, kStored)}}, "other.pak");
-    err = load("a.tga", "gfx.pak");
+    err = load("a.tga");
     EXPECT_TRUE(isEmpty(surface_));
     EXPECT_NE(std::string::npos, err.find("cannot open the archive")) << err;
 }
@@ -177,7 +177,6 @@ TEST_F(LoadPakImage, AnOverlongIndexIsReadNoFurtherThanAnIndexCanReach) {
               err.find("no such entry in the first 65536 records of index.dat, which is longer "
                        "than an index of a 30-byte archive can be"))
         << err;
-    EXPECT_EQ(1, std::count(err.begin(), err.end(), '\n')) << err;
 }
 
 // What is not a regular file is refused before a byte is read: a device

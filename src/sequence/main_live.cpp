@@ -15,8 +15,8 @@ int main(int argc, char** argv) {
     // The settings are saved on the presentation's thread as it ends: a
     // lost display ends the process from the window's thread, after that.
     return runOnHostThread([&run] {
-        const int status = runDemo();
-        finishLiveRun(run);
-        return status;
+        const DemoOutcome outcome = runDemo(run.demo);
+        finishLiveRun(run, outcome);
+        return outcome.exitStatus;
     });
 }
