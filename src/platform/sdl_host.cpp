@@ -59,8 +59,10 @@ struct HostLink {
     std::atomic<std::uint64_t> framesShown{0};
 };
 
+// Never destroyed: both threads use it to their very end, and an exit()
+// from elsewhere (a library giving up) must not free it under either.
 HostLink& link() {
-    static HostLink l;
+    static HostLink& l = *new HostLink;
     return l;
 }
 
@@ -304,6 +306,12 @@ bool openWindowOnHost(std::string& error) {
         return false;
     }
     return opened;
+}
+
+bool hostDisplayLost() {
+    HostLink& l = link();
+    std::lock_guard<std::mutex> lock(l.mutex);
+    return l.displayLost;
 }
 
 void closeWindowOnHost() {

@@ -30,6 +30,9 @@ void waitUntilOrQuit(std::chrono::steady_clock::time_point deadline);
 // Whether a key press (not a window control) has been seen.
 bool hostKeySeen();
 
+// Whether the display was lost (and the loss already said on standard error).
+bool hostDisplayLost();
+
 // Whether the window is open (set by the host thread).
 bool hostWindowOpen();
 

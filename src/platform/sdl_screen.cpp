@@ -162,6 +162,7 @@ bool openScreen(std::string& error) {
     if (screen.window != nullptr) return true;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!chooseVideoDriver(error)) return false;
+    endRunOnLostXConnection(nullptr, endRunAfterLostDisplay);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;

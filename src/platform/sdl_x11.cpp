@@ -54,13 +54,14 @@ void onXConnectionLostExit(Display*, void*) {
 }  // namespace
 
 void endRunOnLostXConnection(SDL_Window* window, void (*endRun)()) {
-    SDL_SysWMinfo info;
-    SDL_VERSION(&info.version);
-    if (SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
     lostConnectionEnd = endRun;
     XSetIOErrorHandler(onXConnectionLost);
+    if (window == nullptr) return;
 #ifdef VORNITCH_HAVE_X_IO_EXIT_HANDLER
-    XSetIOErrorExitHandler(info.info.x11.display, onXConnectionLostExit, nullptr);
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
+        XSetIOErrorExitHandler(info.info.x11.display, onXConnectionLostExit, nullptr);
 #endif
 }
 
