@@ -106,14 +106,22 @@ XmPattern patternOf(const std::vector<Entry>& entries, std::uint8_t volume = 0) 
     return p;
 }
 
+// A song of every instrument kind at `speed` ticks a row and `bpm`: fast,
+// so that three seconds play many rows.
+XmSong songOfEveryInstrument(const char* name, int speed, int bpm) {
+    XmSong song;
+    song.name = name;
+    song.channels = kChannels;
+    song.speed = speed;
+    song.bpm = bpm;
+    song.instruments = instruments();
+    return song;
+}
+
 // Every effect 0..F, G, H, K, L, P, R, T, X, and every E subcommand, with
 // the parameters that matter (0: the last one again).
 XmSong effectsSong() {
-    XmSong song;
-    song.name = "every effect";
-    song.speed = 2;
-    song.bpm = 255;
-    song.instruments = instruments();
+    XmSong song = songOfEveryInstrument("every effect", 2, 255);
     const std::vector<Entry> plain = {
         {0x0, 0x37},  {0x0, 0x00},  {0x1, 0x20},  {0x1, 0x00},  {0x2, 0x30},  {0x2, 0x00},
         {0x3, 0x10},  {0x3, 0x00},  {0x4, 0x48},  {0x4, 0x00},  {0x5, 0x0F},  {0x5, 0xF0},
@@ -137,12 +145,7 @@ XmSong effectsSong() {
 
 // Every kind of volume column entry, each under a note and on a held one.
 XmSong columnsSong() {
-    XmSong song;
-    song.name = "every column";
-    song.speed = 3;
-    song.bpm = 200;
-    song.channels = kChannels;
-    song.instruments = instruments();
+    XmSong song = songOfEveryInstrument("every column", 3, 200);
     XmPattern p = makeXmPattern(64, kChannels);
     const std::uint8_t volumes[] = {0x10, 0x30, 0x50, 0x51, 0x5F, 0x63, 0x6F, 0x74,
                                     0x7F, 0x82, 0x8F, 0x93, 0x9F, 0xA4, 0xAF, 0xB5,
@@ -169,13 +172,9 @@ XmSong columnsSong() {
 // The Amiga frequency table, a restart position, pattern loops and delays,
 // breaks into later rows and jumps back, the speed and tempo changing.
 XmSong amigaLoopsSong() {
-    XmSong song;
-    song.name = "amiga loops";
+    XmSong song = songOfEveryInstrument("amiga loops", 2, 255);
     song.linearFrequencies = false;
     song.restart = 1;
-    song.speed = 2;
-    song.bpm = 255;
-    song.instruments = instruments();
     const std::vector<Entry> looped = {
         {0xE, 0x60}, {0x1, 0x40}, {0x2, 0x40}, {0x3, 0x08}, {0xE, 0x62}, {0x4, 0x8F},
         {0xE, 0x61}, {0x0, 0x47}, {0xE, 0xE1}, {0xE, 0x63}, {0xF, 0x01}, {0xD, 0x02},
