@@ -10,10 +10,8 @@
 
 std::FILE* openRegularFile(const char* path, FileRefusal& refusal) {
     refusal = FileRefusal::None;
-    int fd = -1;
-    do {
-        fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    } while (fd < 0 && errno == EINTR);
+    // Not retried on EINTR: a signal that cut the call short is one to stop for.
+    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
         refusal = errno == ENOENT ? FileRefusal::Missing : FileRefusal::Unreadable;
         return nullptr;
