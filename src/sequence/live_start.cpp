@@ -6,18 +6,21 @@
 #include <system_error>
 
 #include "platform/paths.h"
+#include "platform/program_about.h"
+#include "platform/start_console.h"
 #include "sequence/data_folder.h"
 #include "soundkit/settings_file.h"
 #include "soundkit/setup_screen.h"
-
-#ifndef VORNITCH_VERSION
-#define VORNITCH_VERSION "unknown"
-#endif
 
 namespace {
 
 void say(const std::string& line) {
     std::fprintf(stderr, "vornitch: %s\n", line.c_str());
+}
+
+// A line that ends the program: seen also when there is no console.
+void sayFatal(const std::string& line) {
+    reportFatalError("vornitch: " + line);
 }
 
 std::string environmentValue(const char* name) {
@@ -37,7 +40,7 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
         return false;
     }
     if (o.version) {
-        std::printf("vornitch %s\n", VORNITCH_VERSION);
+        std::fputs(versionText("vornitch").c_str(), stdout);
         run.exitStatus = 0;
         return false;
     }
@@ -47,7 +50,7 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
     const DataFolderChoice choice = chooseDataFolder(o.dataDir, environmentValue("VORNITCH_DATA"),
                                                      current, installedDataFolder());
     if (!choice.found) {
-        say(dataFolderNotFoundMessage(choice));
+        sayFatal(dataFolderNotFoundMessage(choice));
         run.exitStatus = 1;
         return false;
     }
@@ -64,8 +67,9 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
     if (!configFolder.empty()) run.settingsPath = configFolder + "/sound.conf";
     if (!run.settingsPath.empty()) {
         std::string error;
-        if (loadSoundSettingsFile(run.settingsPath, settings, run.demo.soundDevice, error) ==
-            SettingsFileResult::Broken)
+        const int read =
+            loadSoundSettingsFile(run.settingsPath, settings, run.demo.soundDevice, error);
+        if (read != 0 && read != kKitNoSettingsFile)
             say(error + "; the sound settings start from their defaults");
     }
     if (o.noSound) settings.noSound = 1;
@@ -80,6 +84,6 @@ void finishLiveRun(const LiveRun& run, const DemoOutcome& outcome) {
     const SetupPageChoice& chosen = outcome.setupPage;
     if (run.settingsPath.empty() || !chosen.started) return;
     std::string error;
-    if (!saveSoundSettingsFile(run.settingsPath, chosen.values, chosen.deviceName, error))
+    if (saveSoundSettingsFile(run.settingsPath, chosen.values, chosen.deviceName, error) != 0)
         say(error);
 }

@@ -4,14 +4,14 @@
 #include <utility>
 
 #include "assets/file_bytes.h"
+#include "soundkit/kit_error.h"
 
-int ModuleFile::open(const char* fileName, int mode) {
+int ModuleFile::open(const char* fileName) {
     close();
-    if (mode != 0 || fileName == nullptr) return 0;
     // Never a FIFO or a device: one would block here, or never end.
     FileRefusal refusal = FileRefusal::None;
-    file_ = openRegularFile(fileName, refusal);
-    return file_ != nullptr ? 1 : 0;
+    if (fileName != nullptr) file_ = openRegularFile(fileName, refusal);
+    return file_ != nullptr ? kKitOk : kKitCannotOpen;
 }
 
 void ModuleFile::close() {
