@@ -24,6 +24,7 @@
 #include "scratch_folder.h"
 #include "soundkit/capture.h"
 #include "soundkit/kit.h"
+#include "soundkit/kit_error.h"
 #include "soundkit/kit_stream.h"
 
 namespace {
@@ -62,7 +63,7 @@ void fuzzSongCapture(const std::uint8_t* bytes, std::size_t byteCount) {
     SoundStart start;
     start.settings = settings;
     start.captureSink = [&delivered](const std::uint8_t*, std::size_t n) { delivered += n; };
-    fuzzRequire(initSound(start, nullptr) != 0, "initSound refused the capture output");
+    fuzzRequire(initSound(start, nullptr) == kKitOk, "initSound refused the capture output");
     const CaptureFormat format = kitCaptureFormat();
     // (The kit mixes at 8000 Hz too, below what the setup page offers.)
     fuzzRequire(format.rateHz > 0 && format.rateHz <= kMixRateRangeHz.highest &&
@@ -74,8 +75,8 @@ void fuzzSongCapture(const std::uint8_t* bytes, std::size_t byteCount) {
 
     MemoryStream stream(takeBytes(in, in.left));
     KitModule module;
-    const bool playing =
-        loadModule(module, stream) == 0 && uploadSamples(module) != 0 && playModule(module) != 0;
+    const bool playing = loadModule(module, stream) == kKitOk && uploadSamples(module) == kKitOk &&
+                         playModule(module) == kKitOk;
     std::uint64_t nowMs = 0;
     for (std::size_t step = 0; nowMs < kPlayedMs; ++step) {
         nowMs += 1u + steps[step % kStepCount];
@@ -87,7 +88,7 @@ void fuzzSongCapture(const std::uint8_t* bytes, std::size_t byteCount) {
         (void)kitPositionWord();
         if (playing && step == restartAfterStep) {
             stopModule();
-            fuzzRequire(playModule(module) != 0, "a stopped song would not start again");
+            fuzzRequire(playModule(module) == kKitOk, "a stopped song would not start again");
         }
     }
     if (playing) stopModule();
