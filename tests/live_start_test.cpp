@@ -188,9 +188,12 @@ TEST_F(LiveProgramStart, AFifoAsADataFileIsRefusedAndOneSigtermEndsTheRun) {
         const std::string fifo = std::string("data/") + c.file;
         std::filesystem::remove(fifo);
         ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
-        // SIGTERM after 3 s, then SIGKILL 20 s later if it is still there.
+        // SIGTERM after 3 s, then SIGKILL 20 s later if it is still there
+        // (--foreground: else timeout also signals its whole process group,
+        // and a second SIGTERM is the one that ends the program at once).
         const ToolResult r =
-            run("--data data --nosound", "SDL_VIDEODRIVER=dummy timeout --preserve-status -k 20 3");
+            run("--data data --nosound",
+                "SDL_VIDEODRIVER=dummy timeout --foreground --preserve-status -k 20 3");
         std::filesystem::remove(fifo);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << r.out << r.err;
@@ -203,9 +206,10 @@ TEST_F(LiveProgramStart, AFifoAsADataFileIsRefusedAndOneSigtermEndsTheRun) {
 // display and sound libraries, which keep memory of their own, out of it.
 TEST_F(LiveProgramStart, AWholeRunWithSoundLeaksNothing) {
     copyDataFiles(VORNITCH_DATA_DIR, "data");
-    const ToolResult r = run("--data data",
-                             "ASAN_OPTIONS=detect_leaks=1 SDL_VIDEODRIVER=dummy "
-                             "SDL_AUDIODRIVER=dummy timeout --preserve-status -k 20 3");
+    const ToolResult r =
+        run("--data data",
+            "ASAN_OPTIONS=detect_leaks=1 SDL_VIDEODRIVER=dummy "
+            "SDL_AUDIODRIVER=dummy timeout --foreground --preserve-status -k 20 3");
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err.find("LeakSanitizer"), std::string::npos) << r.err;
     EXPECT_NE(r.out.find("4hour production"), std::string::npos) << r.out;
