@@ -292,6 +292,10 @@ void endRunAfterLostDisplay() {
     std::exit(l.presentationStatus);
 }
 
+bool hostDisplayAvailable(std::string& error) {
+    return probeScreen(error);
+}
+
 bool openWindowOnHost(std::string& error) {
     HostLink& l = link();
     bool opened = false;

@@ -12,11 +12,8 @@ int main(int argc, char** argv) {
     LiveRun run;
     if (!prepareLiveRun(argc, argv, run)) return run.exitStatus;
     installInterruptHandler();
-    // The settings are saved on the presentation's thread as it ends: a
-    // lost display ends the process from the window's thread, after that.
-    return runOnHostThread([&run] {
-        const DemoOutcome outcome = runDemo(run.demo);
-        finishLiveRun(run, outcome);
-        return outcome.exitStatus;
-    });
+    // The end of the run (settings saved, the log closed, the capture
+    // command printed) is on the presentation's thread: a lost display ends
+    // the process from the window's thread, after that.
+    return runOnHostThread([&run] { return finishLiveRun(run, runDemo(run.demo)); });
 }
