@@ -314,8 +314,8 @@ TEST_F(DemoCapture, AFifoAsADataFileIsRefusedAtOnce) {
         std::filesystem::remove(c.file);
         ASSERT_EQ(0, mkfifo(c.file, 0600));
         // The bound only turns a hang into a failure here.
-        const ToolResult r =
-            runTool("timeout -s KILL 60 " + kCapture + " --log log.tsv --seed 1 --key-at 30");
+        const ToolResult r = runTool("timeout -s KILL 60 " + kCapture +
+                                     " --data . --log log.tsv --seed 1 --key-at 30");
         std::filesystem::remove(c.file);
         EXPECT_EQ(0, r.status) << r.err;
         EXPECT_NE(std::string::npos, (r.out + r.err).find(c.says)) << r.out << r.err;

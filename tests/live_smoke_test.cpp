@@ -211,7 +211,7 @@ class LiveProgramLosingItsDisplay : public LiveProgram {
         ASSERT_TRUE(finished(status, 20000ms)) << "still running: " << slurp("err.txt");
         EXPECT_TRUE(WIFEXITED(status)) << slurp("err.txt");
         EXPECT_EQ(0, WEXITSTATUS(status)) << slurp("err.txt");
-        EXPECT_EQ(0u, slurp("out.txt").find(kCredits)) << slurp("out.txt");
+        EXPECT_EQ(0u, slurp("out.txt").find(kCredits)) << slurp("out.txt") << slurp("err.txt");
         const std::string err = slurp("err.txt");
         EXPECT_NE(std::string::npos, err.find("the connection to the X server was lost")) << err;
         for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
@@ -221,12 +221,14 @@ class LiveProgramLosingItsDisplay : public LiveProgram {
 };
 
 TEST_F(LiveProgramLosingItsDisplay, TheXServerKilledEndsTheRunAsACloseDoes) {
+    ASSERT_NO_FATAL_FAILURE(startProgram({}));
     std::this_thread::sleep_for(1500ms);  // frames on their way to the window
     server_.stop();
     expectTheRunEndsAsOnAClose();
 }
 
 TEST_F(LiveProgramLosingItsDisplay, TheClientKilledOffTheServerEndsTheRunAsACloseDoes) {
+    ASSERT_NO_FATAL_FAILURE(startProgram({}));
     std::this_thread::sleep_for(1500ms);
     ASSERT_EQ(0, runTool("xdotool search --name '^Vornitch$' windowkill").status);
     expectTheRunEndsAsOnAClose();
