@@ -1,6 +1,7 @@
 // PNG frames written on worker threads: in the order they came, each file
 // whole, and nothing after the first one that fails.
 #include "common/png_frames.h"
+#include "common/png_io.h"
 
 #include <gtest/gtest.h>
 

@@ -54,8 +54,7 @@ struct Capture {
     // stays on screen for its 3.4 s, and of two presents in one refresh the
     // later is what the refresh shows.
     std::vector<std::uint8_t> heldPicture = std::vector<std::uint8_t>(kDisplayBytes, 0);
-    std::uint64_t heldFromRefresh = 0;
-    std::uint64_t videoFramesSent = 0;
+    VideoTimeline videoTimeline;
     bool progress = false;  // standard error is a terminal
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     PngFramesHandle pngFrames;
@@ -90,17 +89,13 @@ void reportEncoderEnd(Capture& c) {
                   "; no video is written");
 }
 
-// The held picture fills the video frames that show refreshes before
-// `untilRefresh` (none, when the next present comes in the same refresh).
-void emitHeldPicture(Capture& c, std::uint64_t untilRefresh) {
-    std::uint64_t copies = 0;
-    while (refreshOfVideoFrame(c.videoFramesSent + copies, c.options.videoRate) < untilRefresh)
-        ++copies;
+// `copies` video frames of the held picture (none, when the next present
+// comes in the same refresh).
+void emitHeldPicture(Capture& c, std::uint64_t copies) {
     if (c.videoFailed || copies == 0) return;
     if (!queueVideoPicture(*c.video, reinterpret_cast<const std::uint16_t*>(c.heldPicture.data()),
                            copies))
         reportEncoderEnd(c);
-    c.videoFramesSent += copies;
 }
 
 void writeFrame(Capture& c, const DemoFrame& frame) {
@@ -125,10 +120,9 @@ void writeFrame(Capture& c, const DemoFrame& frame) {
     }
     if (c.video && !c.videoFailed && videoEncoderFailed(*c.video)) reportEncoderEnd(c);
     if (c.video && !c.videoFailed) {
-        const std::uint64_t refresh = frame.timeUnits / kUnitsPerRetrace;
-        emitHeldPicture(c, refresh);
+        emitHeldPicture(c, videoFramesBeforePresent(c.videoTimeline, frame.timeUnits,
+                                                    c.options.videoRate));
         std::memcpy(c.heldPicture.data(), frame.displayBytes, kDisplayBytes);
-        c.heldFromRefresh = refresh;
     }
     if (c.progress) {
         // The line ends as the closing begins, before the credits come.
@@ -158,8 +152,7 @@ bool finishVideo(Capture& c) {
         return false;
     }
     // The last picture stays up to the end of the soundtrack.
-    emitHeldPicture(c, std::max(c.heldFromRefresh + 1,
-                                (headlessNowUnits() + kUnitsPerRetrace - 1) / kUnitsPerRetrace));
+    emitHeldPicture(c, videoFramesAtEnd(c.videoTimeline, headlessNowUnits(), c.options.videoRate));
     if (c.videoFailed) {
         std::remove(c.videoOnlyPath.c_str());
         return false;
