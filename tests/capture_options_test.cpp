@@ -163,8 +163,11 @@ TEST(VideoTimeline, EachPresentFillsTheFramesUpToTheNext) {
         {"a still held for three refreshes", kDisplayRate, {0, 1, 4}, 4, {0, 1, 3, 1}},
         {"two in one refresh: the later shown", kDisplayRate, {0, 1.1, 1.6, 2}, 2, {0, 1, 0, 1, 1}},
         {"the soundtrack going on after the last", kDisplayRate, {0, 1}, 5.01, {0, 1, 5}},
-        {"at 60 a second a refresh now and then unseen", FrameRate{60, 1}, {0, 1, 2, 3, 4, 5, 6, 7},
-         7, {0, 1, 1, 1, 1, 1, 1, 0, 1}},
+        {"at 60 a second a refresh now and then unseen",
+         FrameRate{60, 1},
+         {0, 1, 2, 3, 4, 5, 6, 7},
+         7,
+         {0, 1, 1, 1, 1, 1, 1, 0, 1}},
     };
     for (const Case& c : cases) {
         VideoTimeline timeline;

@@ -50,9 +50,9 @@ struct PageVideo {
 
 void handHeldPicture(PageVideo& video, std::uint64_t copies) {
     if (copies == 0 || video.stopped) return;
-    yuv420From(shapedFrame(reinterpret_cast<const std::uint16_t*>(video.heldPicture.data()),
-                           video.shape),
-               video.planes);
+    yuv420From(
+        shapedFrame(reinterpret_cast<const std::uint16_t*>(video.heldPicture.data()), video.shape),
+        video.planes);
     const std::uint64_t first = video.timeline.framesSent - copies;
     if (vornitch_web_capture_picture(video.planes.data(), static_cast<double>(video.planes.size()),
                                      static_cast<double>(first),
@@ -81,7 +81,8 @@ int main(int argc, char** argv) {
         CaptureParse::Run)
         error = error.empty() ? "--help is not for a page" : error;
     else if (!options.outDir.empty() || options.videoFile != (videoToPage ? kPageVideoName : "") ||
-             !options.logFile.empty() || options.rateGiven || options.lossless || options.soundSaved)
+             !options.logFile.empty() || options.rateGiven || options.lossless ||
+             options.soundSaved)
         error =
             "a page takes only --data, --seed, --key-at, --sound KEY=VALUE,..., --scale, "
             "--scaling and --video-to-page";
@@ -105,8 +106,8 @@ int main(int argc, char** argv) {
         [&log, &video, videoToPage](const DemoFrame& frame) {
             log += captureLogLine(frame);
             if (!videoToPage) return;
-            handHeldPicture(video,
-                            videoFramesBeforePresent(video.timeline, frame.timeUnits, kDisplayRate));
+            handHeldPicture(
+                video, videoFramesBeforePresent(video.timeline, frame.timeUnits, kDisplayRate));
             std::memcpy(video.heldPicture.data(), frame.displayBytes, kDisplayBytes);
         });
     if (options.soundGiven) {
