@@ -1,7 +1,6 @@
 // PNG frames written on worker threads: in the order they came, each file
 // whole, and nothing after the first one that fails.
 #include "common/png_frames.h"
-#include "common/png_io.h"
 
 #include <gtest/gtest.h>
 
@@ -9,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/png_io.h"
 #include "graphics/frame_geometry.h"
 #include "test_support.h"
 
