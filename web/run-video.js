@@ -141,32 +141,20 @@ function opusCodecDelayNs(head) {
     return Math.round((preSkip * 1e9) / kSoundRateHz);
 }
 
-function loadCaptureProgram() {
-    if (typeof createVornitchCapture !== 'undefined') return Promise.resolve();
-    return new Promise((resolve, reject) => {
-        const script = document.createElement('script');
-        script.src = 'vornitch-capture.js';
-        script.onload = resolve;
-        script.onerror = () => reject(new Error('vornitch-capture.js did not load'));
-        document.head.appendChild(script);
-    });
-}
-
-// One run of the capture program with `args`; `host` takes the frames and
-// the soundtrack (host.module is the program's module, for its heap).
-// Resolves with what captureDone gives: its log, the soundtrack's CRC-32,
-// length and format; rejects with what the program said when it did not run.
-async function runCaptureProgram(files, args, locateFile, host) {
+// One run of the capture program (createVornitchCapture, loaded by the
+// page) with `args`; `program` is { locateFile, preRun } for its files and
+// the data; `host` takes the frames and the soundtrack (host.module is the
+// program's module, for its heap). Resolves with what captureDone gives:
+// its log, the soundtrack's CRC-32, length and format; rejects with what
+// the program said when it did not run.
+async function runCaptureProgram(program, args, host) {
     const output = [];
     let finished;
     const done = new Promise((resolve) => { finished = resolve; });
     const module = {
         arguments: args,
-        locateFile,
-        preRun: [(m) => {
-            m.FS.mkdir('/data');
-            for (const [name, bytes] of Object.entries(files)) m.FS.writeFile(`/data/${name}`, bytes);
-        }],
+        locateFile: program.locateFile,
+        preRun: [program.preRun],
         print: (text) => output.push(text),
         printErr: (text) => output.push(text),
         vornitchHost: Object.assign({}, host, {
@@ -194,24 +182,23 @@ function bytesPerSecond(format) {
     return (format.rateHz * format.channels * format.bitsPerSample) / 8;
 }
 
-// Renders and encodes the run. `run`: { files, seed, keyFrame, sound (the
-// --sound value) }; `scale`: 2 to 4; `progress(fraction)`; `cancelled()`.
-// Resolves with { blob, name, facts }; rejects with a CancelledError when
-// cancelled.
-async function saveRunVideo(run, scale, locateFile, progress, cancelled) {
+// Renders and encodes the run. `run`: { seed, keyFrame, sound (the --sound
+// value) }; `program`: { locateFile, preRun, dataFolder } (the data put
+// there); `scale`: 2 to 4; `progress(fraction)`; `cancelled()`. Resolves
+// with { blob, name, facts }; rejects with a CancelledError when cancelled.
+async function saveRunVideo(run, program, scale, progress, cancelled) {
     const started = performance.now();
     const width = 320 * scale;
     const height = 240 * scale;
     const video = await pickVideoCodec(width, height);
     if (!video) throw new Error('this browser offers no video encoder (WebCodecs) for VP9, AV1 or H.264');
-    await loadCaptureProgram();
-    const args = ['--data', '/data', '--seed', String(run.seed)];
+    const args = ['--data', program.dataFolder, '--seed', String(run.seed)];
     if (run.keyFrame >= 0) args.push('--key-at', String(run.keyFrame));
     if (run.sound) args.push('--sound', run.sound);
 
     // A first run without pictures (a second or so) gives the soundtrack's
     // length, and with it the number of video frames: the progress bar's end.
-    const probe = await runCaptureProgram(run.files, args, locateFile, {});
+    const probe = await runCaptureProgram(program, args, {});
     const expectedFrames = probe.soundFormat.rateHz
         ? Math.ceil((probe.soundBytes / bytesPerSecond(probe.soundFormat)) * kVideoRateHz) : 0;
 
@@ -270,8 +257,7 @@ async function saveRunVideo(run, scale, locateFile, progress, cancelled) {
             soundBytes += count;
         },
     };
-    const captured = await runCaptureProgram(run.files, [...args, '--scale', String(scale), '--video-to-page'],
-        locateFile, host);
+    const captured = await runCaptureProgram(program, [...args, '--scale', String(scale), '--video-to-page'], host);
     if (stopNow()) {
         encoder.close();
         if (encoded.failure) throw encoded.failure;

@@ -906,9 +906,13 @@ class Page {
         this.videoProgress(0);
         status.textContent = 'Making the video\u2026';
         try {
-            if (typeof saveRunVideo === 'undefined') await Promise.all([loadScript('webm-writer.js'), loadScript('run-video.js')]);
-            const locate = (file, prefix) => prefix + programFile(file);
-            const result = await saveRunVideo(run, scale, locate, (f) => this.videoProgress(f), () => this.videoCancelled);
+            const scripts = [];
+            if (typeof saveRunVideo === 'undefined') scripts.push('webm-writer.js', 'run-video.js');
+            if (typeof createVornitchCapture === 'undefined') scripts.push('vornitch-capture.js');
+            await Promise.all(scripts.map(loadScript));
+            const program = { locateFile: (file, prefix) => prefix + programFile(file), preRun: dataPreRun(run.files),
+                dataFolder: kDataFolder };
+            const result = await saveRunVideo(run, program, scale, (f) => this.videoProgress(f), () => this.videoCancelled);
             this.videoProgress(1);
             if (this.videoUrl) URL.revokeObjectURL(this.videoUrl);
             this.videoUrl = URL.createObjectURL(result.blob);
