@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/crc32.h"
+#include "env_var.h"
 #include "pak_fixture.h"
 #include "test_support.h"
 
@@ -260,14 +261,18 @@ TEST_F(PakTool, WithoutIndexAndArchiveItReadsWhereVornitchFindsItsData) {
     std::filesystem::create_directory("elsewhere");
     for (const char* name : {"index.dat", "gfx.pak"})
         std::filesystem::copy_file(kData + "/" + name, std::string("elsewhere/") + name);
-    for (const std::string& command :
-         {kPak + " list --data elsewhere", "env VORNITCH_DATA=elsewhere " + kPak + " list"}) {
+    // The variable is set here and taken by the child: no shell's own way
+    // of setting one, so that the same test runs under cmd.exe.
+    for (const bool byVariable : {false, true}) {
+        if (byVariable) setEnvVar("VORNITCH_DATA", "elsewhere");
+        const std::string command = kPak + (byVariable ? " list" : " list --data elsewhere");
         const ToolResult r = runTool(command);
+        unsetEnvVar("VORNITCH_DATA");
         EXPECT_EQ(0, r.status) << command << r.err;
         EXPECT_NE(std::string::npos, r.out.find("cmap2.tga")) << command;
     }
     if (std::filesystem::exists(VORNITCH_INSTALLED_DATA_DIR)) return;  // found there
-    const ToolResult r = runTool("env -u VORNITCH_DATA " + kPak + " verify");
+    const ToolResult r = runTool(kPak + " verify");
     EXPECT_EQ(1, r.status);
     EXPECT_EQ(0u, r.err.find("vornitch-pak: no data files (index.dat, gfx.pak) in ")) << r.err;
     EXPECT_EQ(1u, lineCount(r.err)) << r.err;
