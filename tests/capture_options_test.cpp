@@ -146,6 +146,45 @@ TEST(VideoRate, EachFrameShowsTheRefreshOnScreenAtItsTime) {
     EXPECT_EQ(200u, refreshOfVideoFrame(100, FrameRate{35043, 1000}));
 }
 
+// Which video frames the presents fill, as the native video and the web
+// page's video both take them: each present held until the next, the later
+// of two in one refresh shown, the last held to the end of the soundtrack.
+TEST(VideoTimeline, EachPresentFillsTheFramesUpToTheNext) {
+    struct Case {
+        const char* name;
+        FrameRate rate;
+        std::vector<double> presentRefreshes;  // the time of each present, in refreshes
+        double endRefreshes;
+        std::vector<std::uint64_t> copies;  // before each present, then at the end
+    };
+    const Case cases[] = {
+        {"one a refresh", kDisplayRate, {0, 1, 2}, 2.5, {0, 1, 1, 1}},
+        {"black before a late first present", kDisplayRate, {2.3, 3}, 3.2, {2, 1, 1}},
+        {"a still held for three refreshes", kDisplayRate, {0, 1, 4}, 4, {0, 1, 3, 1}},
+        {"two in one refresh: the later shown", kDisplayRate, {0, 1.1, 1.6, 2}, 2, {0, 1, 0, 1, 1}},
+        {"the soundtrack going on after the last", kDisplayRate, {0, 1}, 5.01, {0, 1, 5}},
+        {"at 60 a second a refresh now and then unseen",
+         FrameRate{60, 1},
+         {0, 1, 2, 3, 4, 5, 6, 7},
+         7,
+         {0, 1, 1, 1, 1, 1, 1, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        VideoTimeline timeline;
+        std::vector<std::uint64_t> copies;
+        auto units = [](double refreshes) {
+            return static_cast<std::uint64_t>(refreshes * static_cast<double>(kUnitsPerRetrace));
+        };
+        for (double at : c.presentRefreshes)
+            copies.push_back(videoFramesBeforePresent(timeline, units(at), c.rate));
+        copies.push_back(videoFramesAtEnd(timeline, units(c.endRefreshes), c.rate));
+        EXPECT_EQ(c.copies, copies) << c.name;
+        std::uint64_t total = 0;
+        for (std::uint64_t n : copies) total += n;
+        EXPECT_EQ(total, timeline.framesSent) << c.name;
+    }
+}
+
 class CaptureSound : public TempFolderTest {
    protected:
     static CaptureOptions withSound(const std::string& value) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/png_io.h"
 #include "graphics/frame_geometry.h"
 #include "test_support.h"
 
