@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "common/crc32.h"
+#include "media/crc32.h"
 #include "common/png_frames.h"
-#include "common/png_io.h"
+#include "media/png_io.h"
 #include "common/yuv420.h"
 #include "graphics/frame_geometry.h"
 #include "platform/cpu_cores.h"

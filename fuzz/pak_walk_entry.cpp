@@ -13,7 +13,7 @@
 
 #include "assets/pak.h"
 #include "assets/picture_names.h"
-#include "common/png_io.h"
+#include "media/png_io.h"
 #include "fuzz_entries.h"
 #include "fuzz_input.h"
 #include "pak/pak_inspect.h"

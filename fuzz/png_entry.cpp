@@ -2,7 +2,7 @@
 // files, on a file holding the input, then the size check and the 5:5:5
 // conversion build makes of what it read.
 #include "common/pak_writer.h"
-#include "common/png_io.h"
+#include "media/png_io.h"
 #include "fuzz_entries.h"
 #include "scratch_folder.h"
 

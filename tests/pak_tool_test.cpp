@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/crc32.h"
+#include "media/crc32.h"
 #include "pak_fixture.h"
 #include "test_support.h"
 

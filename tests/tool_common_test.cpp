@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "common/crc32.h"
-#include "common/png_io.h"
+#include "media/crc32.h"
+#include "media/png_io.h"
 #include "common/wav_writer.h"
 #include "test_support.h"
 

@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "common/frame_scale.h"
+#include "media/frame_scale.h"
 
 namespace {
 

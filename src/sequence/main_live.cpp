@@ -1,6 +1,9 @@
 // vornitch: the presentation in a window, with sound (see live_start.h for
 // its command line). The main thread keeps the window; the presentation runs
-// beside it.
+// beside it, and screenshots (F12) are saved on a thread of their own.
+#include <ctime>
+
+#include "media/screenshots.h"
 #include "platform/host.h"
 #include "platform/session.h"
 #include "platform/start_console.h"
@@ -12,11 +15,18 @@ int main(int argc, char** argv) {
     LiveRun run;
     if (!prepareLiveRun(argc, argv, run)) return run.exitStatus;
     installInterruptHandler();
+    ScreenshotSetup screenshotSetup;
+    screenshotSetup.programName = run.demo.programName;
+    ScreenshotsHandle screenshots = startScreenshots(screenshotSetup);
+    run.demo.onScreenshotKey = [&screenshots](const std::uint8_t* displayBytes) {
+        queueScreenshot(*screenshots, displayBytes, std::time(nullptr));
+    };
     DemoOutcome outcome;
     const int status = runOnHostThread([&run, &outcome] {
         outcome = runDemo(run.demo);
         return outcome.exitStatus;
     });
+    screenshots.reset();  // the last ones saved before the program ends
     const int finished = finishLiveRun(run, outcome);
     return status != 0 ? status : finished;
 }

@@ -7,7 +7,7 @@
 
 #include "capture/capture_options.h"
 #include "capture/capture_session.h"
-#include "common/crc32.h"
+#include "media/crc32.h"
 #include "platform/web_host.h"
 #include "sequence/demo.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/png_io.h"
+#include "media/png_io.h"
 #include "graphics/surface.h"
 #include "measure/flashes.h"
 #include "measure/scene_paths.h"

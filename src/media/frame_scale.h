@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/png_io.h"
+#include "media/png_io.h"
 #include "platform/display_scaling.h"
 
 // Where one output column (or row) samples its source: the two source
@@ -33,3 +33,16 @@ std::vector<ScaleTap> scaleTaps(int sourceSize, int outputSize, DisplayScaling s
 
 // `source` scaled to `width` x `height`.
 RgbImage scaleRgb(const RgbImage& source, int width, int height, DisplayScaling scaling);
+
+// The size the 320 x 200 frames are written at; 0 x 0 for the frame as it is.
+struct FrameShape {
+    int width = 0;
+    int height = 0;
+    DisplayScaling scaling = DisplayScaling::Sharp;
+};
+
+// The window's 4:3 picture `scale` times the frame's width (4: 1280 x 960).
+FrameShape windowShape(int scale, DisplayScaling scaling);
+
+// The picture a 320 x 200 5:6:5 frame is written as in `shape`.
+RgbImage shapedFrame(const std::uint16_t* pixels565, FrameShape shape);

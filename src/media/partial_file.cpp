@@ -1,4 +1,4 @@
-#include "common/partial_file.h"
+#include "media/partial_file.h"
 
 #include <cerrno>
 #include <cstdio>
