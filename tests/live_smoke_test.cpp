@@ -171,13 +171,15 @@ std::vector<std::uint16_t> frameUnder(const RgbImage& shown) {
         return outputOf;
     };
     const std::vector<int> columns = pureTaps(320, 1280), rows = pureTaps(200, 960);
-    if (std::count(columns.begin(), columns.end(), -1) + std::count(rows.begin(), rows.end(), -1) > 0)
+    if (std::count(columns.begin(), columns.end(), -1) + std::count(rows.begin(), rows.end(), -1) >
+        0)
         return {};
     std::vector<std::uint16_t> pixels(320 * 200);
     for (std::size_t y = 0; y < 200; ++y)
         for (std::size_t x = 0; x < 320; ++x) {
-            const std::uint8_t* rgb =
-                &shown.rgb[(static_cast<std::size_t>(rows[y]) * 1280 + static_cast<std::size_t>(columns[x])) * 3];
+            const std::uint8_t* rgb = &shown.rgb[(static_cast<std::size_t>(rows[y]) * 1280 +
+                                                  static_cast<std::size_t>(columns[x])) *
+                                                 3];
             pixels[y * 320 + x] =
                 static_cast<std::uint16_t>((rgb[0] >> 3) << 11 | (rgb[1] >> 2) << 5 | rgb[2] >> 3);
         }
@@ -216,7 +218,8 @@ TEST_F(LiveProgram, F12SavesTheFrameOnScreenAndTheMainSceneGoesOn) {
     ASSERT_TRUE(finished(status, 15000ms)) << "the key did not end the main scene";
     EXPECT_EQ(0, WEXITSTATUS(status));
     const std::string err = slurp("err.txt");
-    EXPECT_NE(std::string::npos, err.find("vornitch: screenshot saved as " + saved[0].string() + "\n"))
+    EXPECT_NE(std::string::npos,
+              err.find("vornitch: screenshot saved as " + saved[0].string() + "\n"))
         << err;
     EXPECT_EQ(1, std::count(err.begin(), err.end(), '\n')) << err;
 

@@ -198,8 +198,9 @@ TEST_F(ScreenshotFolder, OnlyAFewWaitWhileOneIsBeingSaved) {
         wake.notify_all();
     }
     const auto refused = std::count_if(lines_.begin(), lines_.end(), [](const std::string& l) {
-        return l == "vornitch: screenshot not saved: the ones before it are still being saved "
-                    "(at once)";
+        return l ==
+               "vornitch: screenshot not saved: the ones before it are still being saved "
+               "(at once)";
     });
     const std::size_t saved = namesIn(dir_).size();
     EXPECT_EQ(20u, lines_.size());

@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "common/wav_writer.h"
 #include "media/crc32.h"
 #include "media/png_io.h"
-#include "common/wav_writer.h"
 #include "test_support.h"
 
 namespace {

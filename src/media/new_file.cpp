@@ -9,7 +9,8 @@ namespace {
 
 bool nameTaken(const std::string& path) {
     std::error_code ec;
-    return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found;
+    return std::filesystem::symlink_status(path, ec).type() !=
+           std::filesystem::file_type::not_found;
 }
 
 // `error` naming `path` where it named `other`.

@@ -149,8 +149,8 @@ FrameShape screenshotShape() {
 
 std::string screenshotFileName(const std::tm& localTime, int number) {
     char name[64];
-    std::snprintf(name, sizeof name, "vornitch-%04d-%02d-%02d-%02d-%02d-%02d", localTime.tm_year + 1900,
-                  localTime.tm_mon + 1, localTime.tm_mday, localTime.tm_hour, localTime.tm_min,
-                  localTime.tm_sec);
+    std::snprintf(name, sizeof name, "vornitch-%04d-%02d-%02d-%02d-%02d-%02d",
+                  localTime.tm_year + 1900, localTime.tm_mon + 1, localTime.tm_mday,
+                  localTime.tm_hour, localTime.tm_min, localTime.tm_sec);
     return std::string(name) + (number > 1 ? "-" + std::to_string(number) : "") + ".png";
 }

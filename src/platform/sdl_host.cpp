@@ -49,7 +49,7 @@ struct HostLink {
     FrameHandover frames;
     std::function<void(const std::uint8_t*)> onScreenshotKey;  // under the mutex
     std::uint64_t shownSerial = 0;                             // host thread only
-    bool redrawWanted = false;      // host thread only
+    bool redrawWanted = false;                                 // host thread only
     std::atomic<bool> keySeen{false};
     std::atomic<bool> windowOpen{false};
     std::atomic<std::uint64_t> framesShown{0};
