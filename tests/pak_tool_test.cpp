@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "env_var.h"
 #include "media/crc32.h"
 #include "pak_fixture.h"
 #include "test_support.h"
@@ -260,14 +261,18 @@ TEST_F(PakTool, WithoutIndexAndArchiveItReadsWhereVornitchFindsItsData) {
     std::filesystem::create_directory("elsewhere");
     for (const char* name : {"index.dat", "gfx.pak"})
         std::filesystem::copy_file(kData + "/" + name, std::string("elsewhere/") + name);
-    for (const std::string& command :
-         {kPak + " list --data elsewhere", "env VORNITCH_DATA=elsewhere " + kPak + " list"}) {
+    // The variable is set here and taken by the child: no shell's own way
+    // of setting one, so that the same test runs under cmd.exe.
+    for (const bool byVariable : {false, true}) {
+        if (byVariable) setEnvVar("VORNITCH_DATA", "elsewhere");
+        const std::string command = kPak + (byVariable ? " list" : " list --data elsewhere");
         const ToolResult r = runTool(command);
+        unsetEnvVar("VORNITCH_DATA");
         EXPECT_EQ(0, r.status) << command << r.err;
         EXPECT_NE(std::string::npos, r.out.find("cmap2.tga")) << command;
     }
     if (std::filesystem::exists(VORNITCH_INSTALLED_DATA_DIR)) return;  // found there
-    const ToolResult r = runTool("env -u VORNITCH_DATA " + kPak + " verify");
+    const ToolResult r = runTool(kPak + " verify");
     EXPECT_EQ(1, r.status);
     EXPECT_EQ(0u, r.err.find("vornitch-pak: no data files (index.dat, gfx.pak) in ")) << r.err;
     EXPECT_EQ(1u, lineCount(r.err)) << r.err;
@@ -297,6 +302,64 @@ TEST_F(PakTool, APictureDeclaringTooManyPixelsIsRefusedBeforeItIsRead) {
                   r.err.find("30000 x 30000 pixels is more than the 16777216 a picture may have"))
             << file << ": " << r.err;
         EXPECT_FALSE(std::filesystem::exists("index.dat")) << file;
+    }
+}
+
+// An endless input (a link to /dev/zero) is read no further than the
+// largest picture an archive can hold.
+TEST_F(PakTool, AnEndlessInputPictureIsRefusedOnOneLine) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs /dev/zero, which Windows does not have";
+#endif
+    std::filesystem::create_symlink("/dev/zero", "endless.tga");
+    const ToolResult r = runTool(kPak + " build endless.tga");
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ(0u, r.err.find("vornitch-pak: endless.tga is longer than any TGA picture an archive "
+                             "can hold"))
+        << r.err;
+    EXPECT_EQ(1u, lineCount(r.err)) << r.err;
+    EXPECT_FALSE(std::filesystem::exists("index.dat"));
+}
+
+struct PlantedLink {
+    const char* command;
+    const char* link;  // made a link to "outside" before the command
+    bool refused;      // else done, with what the link led to untouched
+};
+
+// A link planted where the tool writes (a data tarball can hold them) is
+// never written through: under a temporary name it is replaced, under an
+// output's own name refused on one line.
+TEST_F(PakTool, LinksWhereItWritesAreNeverWrittenThrough) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need rights a Windows test does not have";
+#endif
+    writePak({{"ok.tga", makeTga(1, 1, {5})}});
+    writeFile("new.tga", makeTga(1, 1, {6}));
+    const PlantedLink cases[] = {
+        {"extract --to x", "x/ok.tga", true},
+        {"extract --to x", "x/ok.png", true},
+        {"extract --to x", "x/ok.tga.partial", false},
+        {"extract --to x", "x/ok.png.partial", false},
+        {"build --index new.dat --archive new.pak new.tga", "new.dat.partial", false},
+        {"build --force --index new.dat --archive new.pak new.tga", "new.pak", true},
+    };
+    for (const PlantedLink& c : cases) {
+        std::filesystem::remove_all("x");
+        std::filesystem::create_directories("x");
+        std::filesystem::remove("new.dat");
+        std::filesystem::remove("new.pak");
+        writeFile("outside", {'o', 'k'});
+        std::filesystem::create_symlink(std::filesystem::absolute("outside"), c.link);
+        const ToolResult r = runTool(kPak + " " + c.command);
+        EXPECT_EQ(c.refused ? 1 : 0, r.status) << c.link << ": " << r.err;
+        if (c.refused) {
+            EXPECT_NE(std::string::npos,
+                      r.err.find(std::string("cannot write ") + c.link + ": it is a symbolic link"))
+                << c.link << ": " << r.err;
+        }
+        EXPECT_EQ("ok", slurp("outside")) << c.link;
+        std::filesystem::remove(c.link);
     }
 }
 

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "media/new_file.h"
+#include "media/partial_file.h"
 #include "media/png_io.h"
 #include "platform/display_memory.h"
 #include "platform/paths.h"
@@ -56,12 +56,12 @@ std::string save(const ScreenshotSetup& setup, const Shot& shot) {
     for (int number = 1; number <= kMostInOneSecond; ++number) {
         const std::string path = (folder / screenshotFileName(local, number)).string();
         std::string error;
-        switch (writeNewFile(path, png.data(), png.size(), error)) {
-            case NewFile::Written:
+        switch (writeWholeNewFile(path, png.data(), png.size(), error)) {
+            case WholeNewFile::Written:
                 return setup.programName + ": screenshot saved as " + path;
-            case NewFile::Failed:
+            case WholeNewFile::Failed:
                 return failed + error;
-            case NewFile::NameTaken:
+            case WholeNewFile::NameTaken:
                 break;
         }
     }

@@ -186,7 +186,13 @@ bool readPicture(const std::string& file, std::vector<std::uint8_t>& tga, std::s
         image.pixels555 = pixels555From(rgb);
     } else if (extension == ".tga") {
         std::vector<std::uint8_t> bytes;
-        if (!readBytes(file, bytes, error)) return false;
+        bool cut = false;
+        if (!readBytesUpTo(file, kMaxTgaFileBytes, bytes, cut, error)) return false;
+        if (cut) {
+            error = file + " is longer than any TGA picture an archive can hold (" +
+                    std::to_string(kMaxTgaFileBytes) + " bytes)";
+            return false;
+        }
         if (!decodeTga(bytes, image, error)) {
             error = file + ": " + error;
             return false;
