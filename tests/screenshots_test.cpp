@@ -41,16 +41,21 @@ std::set<std::string> namesIn(const fs::path& folder) {
     return names;
 }
 
+std::tm localTime(int year, int month, int day, int hour, int minute, int second) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    local.tm_isdst = -1;
+    return local;
+}
+
 // 2026-12-25 13:45:07, local time.
 std::time_t christmasAfternoon() {
-    std::tm local{};
-    local.tm_year = 126;
-    local.tm_mon = 11;
-    local.tm_mday = 25;
-    local.tm_hour = 13;
-    local.tm_min = 45;
-    local.tm_sec = 7;
-    local.tm_isdst = -1;
+    std::tm local = localTime(2026, 12, 25, 13, 45, 7);
     return std::mktime(&local);
 }
 
@@ -86,16 +91,10 @@ TEST(ScreenshotName, IsTheDateAndTimeThenTheNumberInThatSecond) {
         {2026, 12, 25, 13, 45, 7, 2, "vornitch-2026-12-25-13-45-07-2.png"},
         {2001, 1, 2, 3, 4, 5, 12, "vornitch-2001-01-02-03-04-05-12.png"},
     };
-    for (const Case& c : cases) {
-        std::tm local{};
-        local.tm_year = c.year - 1900;
-        local.tm_mon = c.month - 1;
-        local.tm_mday = c.day;
-        local.tm_hour = c.hour;
-        local.tm_min = c.minute;
-        local.tm_sec = c.second;
-        EXPECT_EQ(c.name, screenshotFileName(local, c.number));
-    }
+    for (const Case& c : cases)
+        EXPECT_EQ(c.name,
+                  screenshotFileName(localTime(c.year, c.month, c.day, c.hour, c.minute, c.second),
+                                     c.number));
 }
 
 // Three in one second, and the second name already taken by something
