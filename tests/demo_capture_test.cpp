@@ -2,6 +2,7 @@
 // the phases end where the song says, and the same seed gives the same film.
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -293,6 +294,36 @@ TEST_F(DemoCapture, AnArchiveWithoutAUsableCmap2EndsWithTheCreditsAndStatus0) {
         EXPECT_EQ(64u, framesOf(log, "fade").size());
     }
 }
+
+#ifndef _WIN32
+// A FIFO with no writer in place of a data file used to hold open() for ever
+// (and the first SIGTERM only asked for a quit): each is refused at once, as
+// a file that is not there, and the run ends as always.
+TEST_F(DemoCapture, AFifoAsADataFileIsRefusedAtOnce) {
+    const struct {
+        const char* file;
+        const char* says;  // on standard output for the song, standard error otherwise
+    } cases[] = {
+        {"index.dat", "gfx.pak: every picture: index.dat is not a regular file"},
+        {"gfx.pak", "gfx.pak: every picture: the archive is not a file"},
+        {"rirare.xm", "could not open"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        copyDataFiles(kData);
+        std::filesystem::remove(c.file);
+        ASSERT_EQ(0, mkfifo(c.file, 0600));
+        // The bound only turns a hang into a failure here.
+        const ToolResult r = runTool("timeout -s KILL 60 " + kCapture +
+                                     " --data . --log log.tsv --seed 1 --key-at 30");
+        std::filesystem::remove(c.file);
+        EXPECT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, (r.out + r.err).find(c.says)) << r.out << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("4hour production, very weird.enjoy? :)\n"));
+        EXPECT_EQ(64u, framesOf(readLog("log.tsv"), "fade").size());
+    }
+}
+#endif
 
 TEST_F(DemoCapture, VideoHoldsEachPictureForItsRefreshesAndKeepsTheSoundInStep) {
     if (runTool("command -v ffmpeg && command -v ffprobe").status != 0)

@@ -76,6 +76,10 @@ class LiveProgram : public TempFolderTest {
                 freopen("/dev/null", "r", stdin) == nullptr)
                 _exit(126);
             setenv("SDL_AUDIODRIVER", "none", 1);
+            if (checkLeaks()) {
+                setenv("ASAN_OPTIONS", "detect_leaks=1", 1);
+                setenv("LSAN_OPTIONS", "suppressions=" VORNITCH_LEAK_SUPPRESSIONS, 1);
+            }
             unsetenv("WAYLAND_DISPLAY");
             execv(VORNITCH_PROGRAM, argv.data());
             _exit(127);
@@ -96,6 +100,10 @@ class LiveProgram : public TempFolderTest {
         server_.stop();
         TempFolderTest::TearDown();
     }
+    // LeakSanitizer on in the program, but for what the system's display
+    // libraries keep (display_leaks.supp); off by default, as the libraries
+    // under a real X server keep more that a normal close does not free.
+    virtual bool checkLeaks() const { return false; }
     bool finished(int& status, std::chrono::milliseconds within) {
         const auto until = std::chrono::steady_clock::now() + within;
         while (std::chrono::steady_clock::now() < until) {
@@ -276,6 +284,42 @@ TEST_F(LiveProgram, ThePrintedCommandCapturesTheFramesThatWereShown) {
         for (std::size_t i = 0; i < std::min(live.size(), captured.size()); ++i)
             ASSERT_EQ(live[i], captured[i]) << "frame " << i << " of " << command;
     }
+}
+
+// The X connection lost under a running presentation: Xlib used to end the
+// process on the window's thread while the presentation's thread still
+// copied frames into freed memory (AddressSanitizer: heap-use-after-free),
+// and no credits came. Now the run ends as on a close, and the sanitizers
+// (in the sanitizer build) have nothing to report, leaks included.
+class LiveProgramLosingItsDisplay : public LiveProgram {
+   protected:
+    bool checkLeaks() const override { return true; }
+    void expectTheRunEndsAsOnAClose() {
+        int status = 0;
+        ASSERT_TRUE(finished(status, 20000ms)) << "still running: " << slurp("err.txt");
+        EXPECT_TRUE(WIFEXITED(status)) << slurp("err.txt");
+        EXPECT_EQ(0, WEXITSTATUS(status)) << slurp("err.txt");
+        EXPECT_EQ(0u, slurp("out.txt").find(kCredits)) << slurp("out.txt") << slurp("err.txt");
+        const std::string err = slurp("err.txt");
+        EXPECT_NE(std::string::npos, err.find("the connection to the X server was lost")) << err;
+        for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
+                                   "WARNING: ThreadSanitizer", "runtime error"})
+            EXPECT_EQ(std::string::npos, err.find(report)) << err;
+    }
+};
+
+TEST_F(LiveProgramLosingItsDisplay, TheXServerKilledEndsTheRunAsACloseDoes) {
+    ASSERT_NO_FATAL_FAILURE(startProgram({}));
+    std::this_thread::sleep_for(1500ms);  // frames on their way to the window
+    server_.stop();
+    expectTheRunEndsAsOnAClose();
+}
+
+TEST_F(LiveProgramLosingItsDisplay, TheClientKilledOffTheServerEndsTheRunAsACloseDoes) {
+    ASSERT_NO_FATAL_FAILURE(startProgram({}));
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_EQ(0, runTool("xdotool search --name '^Vornitch$' windowkill").status);
+    expectTheRunEndsAsOnAClose();
 }
 
 }  // namespace

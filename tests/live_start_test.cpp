@@ -1,5 +1,8 @@
 // The live program's start: its command line and where it finds its data.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -216,5 +219,53 @@ TEST_F(LiveProgramStart, NoDisplayIsOneLineAndStatusOneWithNothingWritten) {
         << "the last line: " << r.err;
     EXPECT_FALSE(std::filesystem::exists("live.tsv"));
 }
+
+#ifndef _WIN32
+// A FIFO with no writer in place of a data file used to hold the program in
+// open() for ever, and a SIGTERM did not end it: each is refused at once,
+// the run goes on (SDL's stand-in video driver: no display needed), and one
+// SIGTERM ends it with the credits.
+TEST_F(LiveProgramStart, AFifoAsADataFileIsRefusedAndOneSigtermEndsTheRun) {
+    const struct {
+        const char* file;
+        const char* says;
+    } cases[] = {
+        {"index.dat", "index.dat is not a regular file"},
+        {"gfx.pak", "the archive is not a file"},
+        {"rirare.xm", "could not open"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        copyDataFiles(VORNITCH_DATA_DIR, "data");
+        const std::string fifo = std::string("data/") + c.file;
+        std::filesystem::remove(fifo);
+        ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+        // SIGTERM after 3 s, then SIGKILL 20 s later if it is still there
+        // (--foreground: else timeout also signals its whole process group,
+        // and a second SIGTERM is the one that ends the program at once).
+        const ToolResult r =
+            run("--data data --nosound",
+                "SDL_VIDEODRIVER=dummy timeout --foreground --preserve-status -k 20 3");
+        std::filesystem::remove(fifo);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << r.out << r.err;
+        EXPECT_NE(r.out.find("4hour production"), std::string::npos) << r.out;
+    }
+}
+// The sanitizer build's status means something only if a whole run leaks
+// nothing: SDL's audio device list, made on the presentation's thread, left
+// 169 bytes of that thread's behind. SDL's stand-in drivers keep the system's
+// display and sound libraries, which keep memory of their own, out of it.
+TEST_F(LiveProgramStart, AWholeRunWithSoundLeaksNothing) {
+    copyDataFiles(VORNITCH_DATA_DIR, "data");
+    const ToolResult r =
+        run("--data data",
+            "ASAN_OPTIONS=detect_leaks=1 SDL_VIDEODRIVER=dummy "
+            "SDL_AUDIODRIVER=dummy timeout --foreground --preserve-status -k 20 3");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("LeakSanitizer"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("4hour production"), std::string::npos) << r.out;
+}
+#endif
 
 }  // namespace

@@ -1,6 +1,9 @@
 #include "assets/pak.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -165,19 +168,48 @@ TEST_F(LoadPakImage, IndexPointingPastTheArchiveIsReported) {
     EXPECT_NE(std::string::npos, err.find("offset 5000")) << err;
 }
 
-TEST_F(LoadPakImage, AnEndlessIndexIsReadNoFurtherThanAnIndexCanReach) {
-#ifdef _WIN32
-    GTEST_SKIP() << "needs /dev/zero, which Windows does not have";
-#endif
+TEST_F(LoadPakImage, AnOverlongIndexIsReadNoFurtherThanAnIndexCanReach) {
     writePak({{"a.tga", makeTga(3, 2, kStored)}});
-    std::filesystem::remove("index.dat");
-    std::filesystem::create_symlink("/dev/zero", "index.dat");
+    writeFile("index.dat", Bytes(std::size_t{1} << 21, 0));  // 2 MiB of empty records
     const std::string err = load("a.tga");
     EXPECT_TRUE(isEmpty(surface_));
     EXPECT_NE(std::string::npos,
               err.find("no such entry in the first 65536 records of index.dat, which is longer "
                        "than an index of a 30-byte archive can be"))
         << err;
+}
+
+// What is not a regular file is refused before a byte is read: a device
+// could be endless, and a FIFO would hold the opening until a writer came.
+TEST_F(LoadPakImage, AnIndexOrArchiveThatIsNoRegularFileIsRefusedAtOnce) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs /dev/zero and FIFOs, which Windows does not have";
+#else
+    const struct {
+        const char* file;
+        bool fifo;  // else a link to /dev/zero
+        const char* says;
+    } cases[] = {
+        {"index.dat", false, "index.dat is not a regular file"},
+        {"index.dat", true, "index.dat is not a regular file"},
+        {"gfx.pak", false, "the archive is not a file"},
+        {"gfx.pak", true, "the archive is not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.fifo ? " a FIFO" : " a link to /dev/zero"));
+        writePak({{"a.tga", makeTga(3, 2, kStored)}});
+        std::filesystem::remove(c.file);
+        if (c.fifo)
+            ASSERT_EQ(0, mkfifo(c.file, 0600));
+        else
+            std::filesystem::create_symlink("/dev/zero", c.file);
+        const std::string err = load("a.tga");
+        EXPECT_TRUE(isEmpty(surface_));
+        EXPECT_NE(std::string::npos, err.find(c.says)) << err;
+        std::filesystem::remove("index.dat");
+        std::filesystem::remove("gfx.pak");
+    }
+#endif
 }
 
 TEST_F(LoadPakImage, AnEntryBeforeTheEndOfAnOverlongIndexStillLoads) {

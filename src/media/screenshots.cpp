@@ -109,13 +109,17 @@ void saveUntilEnded(Screenshots& shots) {
 
 }  // namespace
 
-void ScreenshotsEnd::operator()(Screenshots* shots) const {
+void finishScreenshots(Screenshots& shots) {
     {
-        std::lock_guard<std::mutex> lock(shots->mutex);
-        shots->ending = true;
+        std::lock_guard<std::mutex> lock(shots.mutex);
+        shots.ending = true;
     }
-    shots->wake.notify_all();
-    shots->worker.join();
+    shots.wake.notify_all();
+    if (shots.worker.joinable()) shots.worker.join();
+}
+
+void ScreenshotsEnd::operator()(Screenshots* shots) const {
+    finishScreenshots(*shots);
     delete shots;
 }
 
@@ -133,6 +137,7 @@ void queueScreenshot(Screenshots& shots, const std::uint8_t* displayBytes, std::
     shot.takenAt = takenAt;
     {
         std::lock_guard<std::mutex> lock(shots.mutex);
+        if (shots.ending) return;
         if (shots.waiting.size() < kMostWaiting) {
             shots.waiting.push_back(std::move(shot));
             shots.wake.notify_all();

@@ -11,7 +11,7 @@
 //         queueScreenshot(*shots, bytes, std::time(nullptr));
 //     };
 //     ...
-//     shots.reset();  // waits for those still queued
+//     finishScreenshots(*shots);  // waits for those still queued
 //
 // Each one says on one line where it went ("vornitch: screenshot saved as
 // PATH") or why it could not be saved ("vornitch: screenshot not saved:
@@ -35,7 +35,7 @@ struct ScreenshotSetup {
 };
 
 struct Screenshots;
-// Ending Screenshots waits for the ones queued, then ends the thread.
+// Ending Screenshots finishes them (finishScreenshots) first.
 struct ScreenshotsEnd {
     void operator()(Screenshots* shots) const;
 };
@@ -47,6 +47,10 @@ ScreenshotsHandle startScreenshots(ScreenshotSetup setup);
 // named after `takenAt` (local time). While a few are still waiting, more
 // are refused, each with its line.
 void queueScreenshot(Screenshots& shots, const std::uint8_t* displayBytes, std::time_t takenAt);
+
+// Waits for the ones queued and ends the thread; any queued later are
+// dropped without a word (the program is ending).
+void finishScreenshots(Screenshots& shots);
 
 // The shape screenshots are saved at.
 FrameShape screenshotShape();

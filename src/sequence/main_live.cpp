@@ -21,12 +21,13 @@ int main(int argc, char** argv) {
     run.demo.onScreenshotKey = [&screenshots](const std::uint8_t* displayBytes) {
         queueScreenshot(*screenshots, displayBytes, std::time(nullptr));
     };
-    DemoOutcome outcome;
-    const int status = runOnHostThread([&run, &outcome] {
-        outcome = runDemo(run.demo);
-        return outcome.exitStatus;
+    // The end of the run (settings saved, the log closed, the capture
+    // command printed, the last screenshots saved) is on the presentation's
+    // thread: a lost display ends the process from the window's thread,
+    // after that.
+    return runOnHostThread([&run, &screenshots] {
+        const int status = finishLiveRun(run, runDemo(run.demo));
+        finishScreenshots(*screenshots);
+        return status;
     });
-    screenshots.reset();  // the last ones saved before the program ends
-    const int finished = finishLiveRun(run, outcome);
-    return status != 0 ? status : finished;
 }
