@@ -27,8 +27,8 @@ namespace {
 using namespace std::chrono_literals;
 
 // The bytes of the root window's picture (xwd's pixel data).
-std::vector<std::uint8_t> screenshot() {
-    const ToolResult r = runTool("xwd -root -silent");
+std::vector<std::uint8_t> screenshot(const std::filesystem::path& folder) {
+    const ToolResult r = runTool("xwd -root -silent", folder);
     const std::string& x = r.out;
     if (r.status != 0 || x.size() < 100) return {};
     auto be32 = [&](std::size_t at) {
@@ -51,7 +51,7 @@ const char* const kCredits =
     "Vornitch. 7June1999,6:15am\nCode.Gfx.Idea.Krovan/Glimmerfen\nMusic.Gfx.Idea.Orvashe/Plenk\n\n"
     "4hour production, very weird.enjoy? :)\n";
 
-// Starts the program in a folder with the default data, on a private X
+// Starts the program on a folder with the default data, on a private X
 // server, with no terminal and no sound output (so the quiet device).
 class LiveProgram : public TempFolderTest {
    protected:
@@ -59,22 +59,24 @@ class LiveProgram : public TempFolderTest {
         TempFolderTest::SetUp();
         if (!server_.start("1600x1200x24", true))
             GTEST_SKIP() << "no X server for the smoke test: " << server_.error();
-        if (runTool("command -v xdotool && command -v xwd").status != 0)
+        if (runTool("command -v xdotool && command -v xwd", folder).status != 0)
             GTEST_SKIP() << "xdotool and xwd (Debian packages xdotool, x11-apps) are needed to "
                             "drive the window";
-        copyDataFiles(VORNITCH_DATA_DIR);
+        copyDataFiles(VORNITCH_DATA_DIR, folder);
     }
     // Starts the program with `args` and waits for its window.
     void startProgram(const std::vector<std::string>& args) {
         std::vector<char*> argv = {const_cast<char*>(VORNITCH_PROGRAM)};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
+        const std::string out = path("out.txt"), err = path("err.txt");
         child_ = fork();
         if (child_ == 0) {
-            if (freopen("out.txt", "w", stdout) == nullptr ||
-                freopen("err.txt", "w", stderr) == nullptr ||
+            if (freopen(out.c_str(), "w", stdout) == nullptr ||
+                freopen(err.c_str(), "w", stderr) == nullptr ||
                 freopen("/dev/null", "r", stdin) == nullptr)
                 _exit(126);
+            setenv("VORNITCH_DATA", folder.c_str(), 1);
             setenv("SDL_AUDIODRIVER", "none", 1);
             if (checkLeaks()) {
                 setenv("ASAN_OPTIONS", "detect_leaks=1", 1);
@@ -86,10 +88,10 @@ class LiveProgram : public TempFolderTest {
         }
         bool windowUp = false;
         for (int i = 0; i < 100 && !windowUp; ++i) {
-            windowUp = runTool("xdotool search --name '^Vornitch$'").status == 0;
+            windowUp = runTool("xdotool search --name '^Vornitch$'", folder).status == 0;
             if (!windowUp) std::this_thread::sleep_for(100ms);
         }
-        ASSERT_TRUE(windowUp) << slurp("err.txt");
+        ASSERT_TRUE(windowUp) << slurp(path("err.txt"));
     }
     void TearDown() override {
         int status = 0;
@@ -124,18 +126,18 @@ TEST_F(LiveProgram, ShowsFramesEndsOnAKeyAndPrintsTheCredits) {
     int status = 0;
     // The intro lasts until the song's third order entry, 11.5 s; then the
     // main scene moves on every frame.
-    ASSERT_FALSE(finished(status, 13000ms)) << "ended early: " << slurp("err.txt");
-    const std::vector<std::uint8_t> first = screenshot();
+    ASSERT_FALSE(finished(status, 13000ms)) << "ended early: " << slurp(path("err.txt"));
+    const std::vector<std::uint8_t> first = screenshot(folder);
     std::this_thread::sleep_for(300ms);
-    const std::vector<std::uint8_t> second = screenshot();
+    const std::vector<std::uint8_t> second = screenshot(folder);
     EXPECT_GT(litBytes(first), 100000u) << "the window shows a picture";
     EXPECT_NE(first, second) << "and it moves";
 
-    runTool("xdotool search --name '^Vornitch$' windowfocus --sync key a");
+    runTool("xdotool search --name '^Vornitch$' windowfocus --sync key a", folder);
     ASSERT_TRUE(finished(status, 15000ms)) << "the key did not end the main scene";
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status));
-    EXPECT_EQ(0u, slurp("out.txt").find(kCredits));
+    EXPECT_EQ(0u, slurp(path("out.txt")).find(kCredits));
 }
 
 TEST_F(LiveProgram, CtrlCDuringTheIntroRunsTheWholeShutdown) {
@@ -146,7 +148,7 @@ TEST_F(LiveProgram, CtrlCDuringTheIntroRunsTheWholeShutdown) {
     ASSERT_TRUE(finished(status, 5000ms)) << "no prompt end after Ctrl+C";
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status));
-    EXPECT_EQ(0u, slurp("out.txt").find(kCredits));
+    EXPECT_EQ(0u, slurp(path("out.txt")).find(kCredits));
 }
 
 // The CRC-32 column of a log, frame by frame, with the phase beside it.
@@ -199,33 +201,33 @@ std::vector<std::uint16_t> frameUnder(const RgbImage& shown) {
 // presented (its CRC in the live log), one line names it, the main scene
 // goes on until a key ends it.
 TEST_F(LiveProgram, F12SavesTheFrameOnScreenAndTheMainSceneGoesOn) {
-    const std::filesystem::path pictures = dir_ / "pictures";
+    const std::filesystem::path pictures = folder / "pictures";
     std::filesystem::create_directory(pictures);
     setEnvVar("XDG_PICTURES_DIR", pictures.c_str());
-    startProgram({"--seed", "5", "--log", "live.tsv"});
+    startProgram({"--seed", "5", "--log", path("live.tsv")});
     unsetEnvVar("XDG_PICTURES_DIR");
     if (HasFatalFailure()) return;
     int status = 0;
-    ASSERT_FALSE(finished(status, 13000ms)) << "ended early: " << slurp("err.txt");
-    runTool("xdotool search --name '^Vornitch$' windowfocus --sync key F12");
+    ASSERT_FALSE(finished(status, 13000ms)) << "ended early: " << slurp(path("err.txt"));
+    runTool("xdotool search --name '^Vornitch$' windowfocus --sync key F12", folder);
     std::vector<std::filesystem::path> saved;
     for (int i = 0; i < 50 && saved.empty(); ++i) {
         std::this_thread::sleep_for(100ms);
         for (const auto& entry : std::filesystem::directory_iterator(pictures))
             if (entry.path().extension() == ".png") saved.push_back(entry.path());
     }
-    ASSERT_EQ(1u, saved.size()) << slurp("err.txt");
+    ASSERT_EQ(1u, saved.size()) << slurp(path("err.txt"));
     // (The log is written in blocks of a few kilobytes: 2 s fill more than one.)
-    const std::size_t framesThen = crcsOf(slurp("live.tsv")).size();
-    ASSERT_FALSE(finished(status, 2000ms)) << "F12 ended the run: " << slurp("err.txt");
-    const std::vector<std::string> later = crcsOf(slurp("live.tsv"));
+    const std::size_t framesThen = crcsOf(slurp(path("live.tsv"))).size();
+    ASSERT_FALSE(finished(status, 2000ms)) << "F12 ended the run: " << slurp(path("err.txt"));
+    const std::vector<std::string> later = crcsOf(slurp(path("live.tsv")));
     ASSERT_GT(later.size(), framesThen);
     EXPECT_EQ(0u, later.back().find("main ")) << "F12 did not end the main scene";
 
-    runTool("xdotool search --name '^Vornitch$' windowfocus --sync key a");
+    runTool("xdotool search --name '^Vornitch$' windowfocus --sync key a", folder);
     ASSERT_TRUE(finished(status, 15000ms)) << "the key did not end the main scene";
     EXPECT_EQ(0, WEXITSTATUS(status));
-    const std::string err = slurp("err.txt");
+    const std::string err = slurp(path("err.txt"));
     EXPECT_NE(std::string::npos,
               err.find("vornitch: screenshot saved as " + saved[0].string() + "\n"))
         << err;
@@ -243,7 +245,7 @@ TEST_F(LiveProgram, F12SavesTheFrameOnScreenAndTheMainSceneGoesOn) {
         << "the PNG is the sharp scaling of a 320 x 200 frame";
     char crc[16];
     std::snprintf(crc, sizeof crc, "%08X", crc32Of(frame.data(), 128000));
-    const std::vector<std::string> logged = crcsOf(slurp("live.tsv"));
+    const std::vector<std::string> logged = crcsOf(slurp(path("live.tsv")));
     EXPECT_NE(logged.end(), std::find(logged.begin(), logged.end(), std::string("main ") + crc))
         << "that frame was presented in the main scene: " << crc;
 }
@@ -258,15 +260,15 @@ TEST_F(LiveProgram, ThePrintedCommandCapturesTheFramesThatWereShown) {
     for (const int keyMs : {keyAfterMs, -1}) {
         SCOPED_TRACE(keyMs < 0 ? "no key: the song ends the main scene"
                                : "a key " + std::to_string(keyMs) + " ms in");
-        ASSERT_NO_FATAL_FAILURE(startProgram({"--seed", "77", "--log", "live.tsv"}));
+        ASSERT_NO_FATAL_FAILURE(startProgram({"--seed", "77", "--log", path("live.tsv")}));
         int status = 0;
         if (keyMs >= 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(keyMs));
-            runTool("xdotool search --name '^Vornitch$' windowfocus --sync key a");
+            runTool("xdotool search --name '^Vornitch$' windowfocus --sync key a", folder);
         }
-        ASSERT_TRUE(finished(status, 90000ms)) << slurp("err.txt");
-        EXPECT_EQ(0, WEXITSTATUS(status)) << slurp("err.txt");
-        const std::string out = slurp("out.txt");
+        ASSERT_TRUE(finished(status, 90000ms)) << slurp(path("err.txt"));
+        EXPECT_EQ(0, WEXITSTATUS(status)) << slurp(path("err.txt"));
+        const std::string out = slurp(path("out.txt"));
         ASSERT_EQ(0u, out.find(kCredits)) << out;
         std::string command = out.substr(std::string(kCredits).size());
         while (!command.empty() && (command.front() == '\n')) command.erase(0, 1);
@@ -275,10 +277,11 @@ TEST_F(LiveProgram, ThePrintedCommandCapturesTheFramesThatWereShown) {
         EXPECT_NE(std::string::npos, command.find(" --main-frames ")) << command;
         const ToolResult capture =
             runTool(VORNITCH_CAPTURE_TOOL + command.substr(std::strlen("vornitch-capture")) +
-                    " --log captured.tsv");
+                        " --log captured.tsv",
+                    folder);
         ASSERT_EQ(0, capture.status) << command << ": " << capture.err;
-        const std::vector<std::string> live = crcsOf(slurp("live.tsv"));
-        const std::vector<std::string> captured = crcsOf(slurp("captured.tsv"));
+        const std::vector<std::string> live = crcsOf(slurp(path("live.tsv")));
+        const std::vector<std::string> captured = crcsOf(slurp(path("captured.tsv")));
         ASSERT_GT(live.size(), 100u);
         EXPECT_EQ(live.size(), captured.size()) << command;
         for (std::size_t i = 0; i < std::min(live.size(), captured.size()); ++i)
@@ -296,11 +299,12 @@ class LiveProgramLosingItsDisplay : public LiveProgram {
     bool checkLeaks() const override { return true; }
     void expectTheRunEndsAsOnAClose() {
         int status = 0;
-        ASSERT_TRUE(finished(status, 20000ms)) << "still running: " << slurp("err.txt");
-        EXPECT_TRUE(WIFEXITED(status)) << slurp("err.txt");
-        EXPECT_EQ(0, WEXITSTATUS(status)) << slurp("err.txt");
-        EXPECT_EQ(0u, slurp("out.txt").find(kCredits)) << slurp("out.txt") << slurp("err.txt");
-        const std::string err = slurp("err.txt");
+        ASSERT_TRUE(finished(status, 20000ms)) << "still running: " << slurp(path("err.txt"));
+        EXPECT_TRUE(WIFEXITED(status)) << slurp(path("err.txt"));
+        EXPECT_EQ(0, WEXITSTATUS(status)) << slurp(path("err.txt"));
+        EXPECT_EQ(0u, slurp(path("out.txt")).find(kCredits))
+            << slurp(path("out.txt")) << slurp(path("err.txt"));
+        const std::string err = slurp(path("err.txt"));
         EXPECT_NE(std::string::npos, err.find("the connection to the X server was lost")) << err;
         for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
                                    "WARNING: ThreadSanitizer", "runtime error"})
@@ -318,7 +322,7 @@ TEST_F(LiveProgramLosingItsDisplay, TheXServerKilledEndsTheRunAsACloseDoes) {
 TEST_F(LiveProgramLosingItsDisplay, TheClientKilledOffTheServerEndsTheRunAsACloseDoes) {
     ASSERT_NO_FATAL_FAILURE(startProgram({}));
     std::this_thread::sleep_for(1500ms);
-    ASSERT_EQ(0, runTool("xdotool search --name '^Vornitch$' windowkill").status);
+    ASSERT_EQ(0, runTool("xdotool search --name '^Vornitch$' windowkill", folder).status);
     expectTheRunEndsAsOnAClose();
 }
 
