@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "common/png_io.h"
+#include "media/png_io.h"
 #include "test_support.h"
 
 namespace {

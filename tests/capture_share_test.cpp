@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "common/frame_scale.h"
-#include "common/png_io.h"
+#include "media/frame_scale.h"
+#include "media/png_io.h"
 #include "test_support.h"
 
 namespace {

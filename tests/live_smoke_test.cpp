@@ -15,6 +15,10 @@
 #include <thread>
 #include <vector>
 
+#include "env_var.h"
+#include "media/crc32.h"
+#include "media/frame_scale.h"
+#include "media/png_io.h"
 #include "test_support.h"
 #include "xvfb_server.h"
 
@@ -160,6 +164,90 @@ std::vector<std::string> crcsOf(const std::string& log) {
         if (fields.size() == 5) frames.push_back(fields[2] + " " + fields[4]);
     }
     return frames;
+}
+
+// The 320 x 200 frame a sharp 1280 x 960 picture was scaled from, as 5:6:5
+// pixels: read off the output rows and columns that sample one source row or
+// column alone (every source row and column has some). Empty if there are none.
+std::vector<std::uint16_t> frameUnder(const RgbImage& shown) {
+    auto pureTaps = [](int sourceSize, int outputSize) {
+        std::vector<int> outputOf(static_cast<std::size_t>(sourceSize), -1);
+        const std::vector<ScaleTap> taps = scaleTaps(sourceSize, outputSize, DisplayScaling::Sharp);
+        for (int i = 0; i < outputSize; ++i) {
+            const ScaleTap& tap = taps[static_cast<std::size_t>(i)];
+            if (tap.secondWeight == 0 || tap.first == tap.second)
+                outputOf[static_cast<std::size_t>(tap.first)] = i;
+        }
+        return outputOf;
+    };
+    const std::vector<int> columns = pureTaps(320, 1280), rows = pureTaps(200, 960);
+    if (std::count(columns.begin(), columns.end(), -1) + std::count(rows.begin(), rows.end(), -1) >
+        0)
+        return {};
+    std::vector<std::uint16_t> pixels(320 * 200);
+    for (std::size_t y = 0; y < 200; ++y)
+        for (std::size_t x = 0; x < 320; ++x) {
+            const std::uint8_t* rgb = &shown.rgb[(static_cast<std::size_t>(rows[y]) * 1280 +
+                                                  static_cast<std::size_t>(columns[x])) *
+                                                 3];
+            pixels[y * 320 + x] =
+                static_cast<std::uint16_t>((rgb[0] >> 3) << 11 | (rgb[1] >> 2) << 5 | rgb[2] >> 3);
+        }
+    return pixels;
+}
+
+// F12 is the screenshot key, not a key: the PNG in $XDG_PICTURES_DIR is
+// exactly the sharp 1280 x 960 picture of a main-scene frame the run
+// presented (its CRC in the live log), one line names it, the main scene
+// goes on until a key ends it.
+TEST_F(LiveProgram, F12SavesTheFrameOnScreenAndTheMainSceneGoesOn) {
+    const std::filesystem::path pictures = folder / "pictures";
+    std::filesystem::create_directory(pictures);
+    setEnvVar("XDG_PICTURES_DIR", pictures.c_str());
+    startProgram({"--seed", "5", "--log", path("live.tsv")});
+    unsetEnvVar("XDG_PICTURES_DIR");
+    if (HasFatalFailure()) return;
+    int status = 0;
+    ASSERT_FALSE(finished(status, 13000ms)) << "ended early: " << slurp(path("err.txt"));
+    runTool("xdotool search --name '^Vornitch$' windowfocus --sync key F12", folder);
+    std::vector<std::filesystem::path> saved;
+    for (int i = 0; i < 50 && saved.empty(); ++i) {
+        std::this_thread::sleep_for(100ms);
+        for (const auto& entry : std::filesystem::directory_iterator(pictures))
+            if (entry.path().extension() == ".png") saved.push_back(entry.path());
+    }
+    ASSERT_EQ(1u, saved.size()) << slurp(path("err.txt"));
+    // (The log is written in blocks of a few kilobytes: 2 s fill more than one.)
+    const std::size_t framesThen = crcsOf(slurp(path("live.tsv"))).size();
+    ASSERT_FALSE(finished(status, 2000ms)) << "F12 ended the run: " << slurp(path("err.txt"));
+    const std::vector<std::string> later = crcsOf(slurp(path("live.tsv")));
+    ASSERT_GT(later.size(), framesThen);
+    EXPECT_EQ(0u, later.back().find("main ")) << "F12 did not end the main scene";
+
+    runTool("xdotool search --name '^Vornitch$' windowfocus --sync key a", folder);
+    ASSERT_TRUE(finished(status, 15000ms)) << "the key did not end the main scene";
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    const std::string err = slurp(path("err.txt"));
+    EXPECT_NE(std::string::npos,
+              err.find("vornitch: screenshot saved as " + saved[0].string() + "\n"))
+        << err;
+    EXPECT_EQ(1, std::count(err.begin(), err.end(), '\n')) << err;
+
+    RgbImage shown;
+    std::string error;
+    ASSERT_TRUE(readPng(saved[0].string(), shown, error, 1u << 24)) << error;
+    ASSERT_EQ(1280, shown.width);
+    ASSERT_EQ(960, shown.height);
+    const std::vector<std::uint16_t> frame = frameUnder(shown);
+    ASSERT_FALSE(frame.empty());
+    EXPECT_TRUE(shapedFrame(frame.data(), FrameShape{1280, 960, DisplayScaling::Sharp}).rgb ==
+                shown.rgb)
+        << "the PNG is the sharp scaling of a 320 x 200 frame";
+    char crc[16];
+    std::snprintf(crc, sizeof crc, "%08X", crc32Of(frame.data(), 128000));
+    const std::vector<std::string> logged = crcsOf(slurp(path("live.tsv")));
+    EXPECT_NE(logged.end(), std::find(logged.begin(), logged.end(), std::string("main ") + crc))
+        << "that frame was presented in the main scene: " << crc;
 }
 
 // Watch, then capture exactly that: the command the program prints after

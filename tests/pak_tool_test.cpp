@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/crc32.h"
 #include "env_var.h"
+#include "media/crc32.h"
 #include "pak_fixture.h"
 #include "test_support.h"
 

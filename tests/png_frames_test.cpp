@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "common/png_io.h"
 #include "graphics/frame_geometry.h"
+#include "media/png_io.h"
 #include "test_support.h"
 
 namespace {

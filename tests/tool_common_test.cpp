@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "common/crc32.h"
-#include "common/partial_file.h"
-#include "common/png_io.h"
 #include "common/spawn.h"
 #include "common/wav_writer.h"
+#include "media/crc32.h"
+#include "media/partial_file.h"
+#include "media/png_io.h"
 #include "test_support.h"
 
 namespace {

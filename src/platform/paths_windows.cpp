@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/paths.h"
 
@@ -33,4 +34,12 @@ std::string userConfigFolder() {
     const char* appData = std::getenv("APPDATA");
     if (appData == nullptr || appData[0] == '\0') return "";
     return (std::filesystem::path(appData) / "vornitch").string();
+}
+
+std::string userPicturesFolder() {
+    const char* profile = std::getenv("USERPROFILE");
+    if (profile == nullptr || profile[0] == '\0') return "";
+    const std::filesystem::path pictures = std::filesystem::path(profile) / "Pictures";
+    std::error_code ec;
+    return std::filesystem::is_directory(pictures, ec) ? pictures.string() : "";
 }

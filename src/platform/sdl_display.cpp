@@ -59,6 +59,7 @@ std::uint64_t unitsSinceOrigin(const Presentation& p) {
 
 void beginPlatformRun(const PlatformRun& run) {
     keepDisplayOptions(run.display);
+    keepScreenshotListener(run.onScreenshotKey);
     Presentation& p = presentation();
     p.onPresent = run.onPresent;
     p.presented = 0;

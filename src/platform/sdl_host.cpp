@@ -52,8 +52,9 @@ struct HostLink {
     std::thread::id hostThread;
     std::thread* presentationThread = nullptr;  // host thread only
     FrameHandover frames;
-    std::uint64_t shownSerial = 0;  // host thread only
-    bool redrawWanted = false;      // host thread only
+    std::function<void(const std::uint8_t*)> onScreenshotKey;  // under the mutex
+    std::uint64_t shownSerial = 0;                             // host thread only
+    bool redrawWanted = false;                                 // host thread only
     std::atomic<bool> keySeen{false};
     std::atomic<bool> windowOpen{false};
     std::atomic<std::uint64_t> framesShown{0};
@@ -101,6 +102,16 @@ void handleKey(HostLink& l, const SDL_KeyboardEvent& key) {
             toggleFullscreen();
             l.redrawWanted = true;
         }
+        return;
+    }
+    if (code == SDLK_F12) {
+        std::function<void(const std::uint8_t*)> listener;
+        {
+            std::lock_guard<std::mutex> lock(l.mutex);
+            listener = l.onScreenshotKey;
+        }
+        // The frame on screen is the one last taken to be drawn.
+        if (key.repeat == 0 && listener) listener(shownFrame(l.frames));
         return;
     }
     if (!isModifierOnly(code)) l.keySeen.store(true);
@@ -349,6 +360,12 @@ void waitUntilOrQuit(Clock::time_point deadline) {
         if (now >= deadline) return;
         l.presentationWake.wait_until(lock, std::min(deadline, now + kPollInterval));
     }
+}
+
+void keepScreenshotListener(std::function<void(const std::uint8_t* displayBytes)> listener) {
+    HostLink& l = link();
+    std::lock_guard<std::mutex> lock(l.mutex);
+    l.onScreenshotKey = std::move(listener);
 }
 
 bool hostKeySeen() {

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/frame_handover.h"
@@ -26,6 +27,10 @@ void wakeHost();
 
 // Returns at `deadline`, or earlier once a quit is requested.
 void waitUntilOrQuit(std::chrono::steady_clock::time_point deadline);
+
+// What F12 calls on the host thread with the frame on screen (platform_run.h).
+// Any thread.
+void keepScreenshotListener(std::function<void(const std::uint8_t* displayBytes)> listener);
 
 // Whether a key press (not a window control) has been seen.
 bool hostKeySeen();

@@ -161,6 +161,7 @@ void shutDown(RunState& r, DemoState& s) {
 PlatformRun platformRunOf(const RunState& r) {
     PlatformRun platform;
     platform.display = r.run.display;
+    platform.onScreenshotKey = r.run.onScreenshotKey;
     if (r.run.onFrame)
         platform.onPresent = [&r](const PresentedFrame& f) {
             r.run.onFrame(

@@ -1,6 +1,9 @@
 // vornitch: the presentation in a window, with sound (see live_start.h for
 // its command line). The main thread keeps the window; the presentation runs
-// beside it.
+// beside it, and screenshots (F12) are saved on a thread of their own.
+#include <ctime>
+
+#include "media/screenshots.h"
 #include "platform/host.h"
 #include "platform/session.h"
 #include "platform/start_console.h"
@@ -12,8 +15,19 @@ int main(int argc, char** argv) {
     LiveRun run;
     if (!prepareLiveRun(argc, argv, run)) return run.exitStatus;
     installInterruptHandler();
+    ScreenshotSetup screenshotSetup;
+    screenshotSetup.programName = run.demo.programName;
+    ScreenshotsHandle screenshots = startScreenshots(screenshotSetup);
+    run.demo.onScreenshotKey = [&screenshots](const std::uint8_t* displayBytes) {
+        queueScreenshot(*screenshots, displayBytes, std::time(nullptr));
+    };
     // The end of the run (settings saved, the log closed, the capture
-    // command printed) is on the presentation's thread: a lost display ends
-    // the process from the window's thread, after that.
-    return runOnHostThread([&run] { return finishLiveRun(run, runDemo(run.demo)); });
+    // command printed, the last screenshots saved) is on the presentation's
+    // thread: a lost display ends the process from the window's thread,
+    // after that.
+    return runOnHostThread([&run, &screenshots] {
+        const int status = finishLiveRun(run, runDemo(run.demo));
+        finishScreenshots(*screenshots);
+        return status;
+    });
 }

@@ -15,7 +15,7 @@
 #include "common/ico_writer.h"
 #include "common/pak_writer.h"
 #include "common/pixel_aspect.h"
-#include "common/png_io.h"
+#include "media/png_io.h"
 
 namespace {
 

@@ -27,9 +27,9 @@
 
 #include "capture/capture_options.h"
 #include "capture/capture_video.h"
-#include "common/partial_file.h"
 #include "common/png_frames.h"
 #include "common/wav_writer.h"
+#include "media/partial_file.h"
 #include "sequence/demo.h"
 
 enum CaptureOutputIndex : std::size_t { kLogOutput, kFramesOutput, kVideoOutput, kWavOutput };

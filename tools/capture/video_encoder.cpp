@@ -2,7 +2,7 @@
 
 #include "common/frame_pipeline.h"
 #include "common/spawn.h"
-#include "common/yuv420.h"
+#include "media/yuv420.h"
 
 struct VideoEncoder {
     std::string pictureFile;

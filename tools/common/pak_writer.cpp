@@ -9,8 +9,8 @@
 #include "assets/file_bytes.h"
 #include "assets/pak_index.h"
 #include "assets/tga_header.h"
-#include "common/disk_sync.h"
-#include "common/partial_file.h"
+#include "media/disk_sync.h"
+#include "media/partial_file.h"
 
 std::string pakNameProblem(const std::string& name) {
     if (name.empty()) return "an entry name cannot be empty";

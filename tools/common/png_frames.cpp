@@ -1,8 +1,10 @@
 #include "common/png_frames.h"
 
 #include "common/frame_pipeline.h"
-#include "common/partial_file.h"
-#include "common/png_io.h"
+#include "graphics/frame_geometry.h"
+#include "media/frame_scale.h"
+#include "media/partial_file.h"
+#include "media/png_io.h"
 
 struct PngFrames {
     FramePipelineHandle pipeline;

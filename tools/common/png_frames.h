@@ -20,7 +20,8 @@
 #include <memory>
 #include <string>
 
-#include "common/frame_scale.h"
+#include "media/frame_scale.h"
+#include "media/png_io.h"
 
 struct PngFrames;
 // Ending a PngFrames that was not finished waits for what it has queued.

@@ -23,7 +23,7 @@
 #include <cstdio>
 #include <string>
 
-#include "common/partial_file.h"
+#include "media/partial_file.h"
 
 constexpr std::uint64_t kWavHeaderBytes = 44;
 // The RIFF size field counts 36 header bytes plus the samples.

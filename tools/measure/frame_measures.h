@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "common/png_io.h"
 #include "graphics/surface.h"
 #include "measure/flashes.h"
+#include "media/png_io.h"
 #include "sequence/scene_motion.h"
 
 // Flashes by area, frame after frame. Four kinds of area: the four

@@ -9,7 +9,7 @@
 
 #include "assets/pak_index.h"
 #include "common/pak_writer.h"
-#include "common/png_io.h"
+#include "media/png_io.h"
 #include "pak/pak_inspect.h"
 #include "pak/tga_image.h"
 #include "platform/program_about.h"

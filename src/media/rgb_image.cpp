@@ -1,4 +1,4 @@
-#include "common/rgb_image.h"
+#include "media/rgb_image.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "common/frame_scale.h"
+#include "media/frame_scale.h"
 
 #include <algorithm>
 #include <climits>
@@ -109,6 +109,10 @@ RgbImage scaleRgb(const RgbImage& source, int width, int height, DisplayScaling 
             o[i] = static_cast<std::uint8_t>((a[i] * wa + b[i] * wb + 32768) >> 16);
     }
     return out;
+}
+
+FrameShape windowShape(int scale, DisplayScaling scaling) {
+    return FrameShape{kFrameWidth * scale, kFrameWidth * scale * 3 / 4, scaling};
 }
 
 RgbImage shapedFrame(const std::uint16_t* pixels565, FrameShape shape) {

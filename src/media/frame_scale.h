@@ -15,7 +15,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/rgb_image.h"
+#include "media/rgb_image.h"
 #include "platform/display_scaling.h"
 
 // Where one output column (or row) samples its source: the two source
@@ -41,6 +41,9 @@ struct FrameShape {
     int height = 0;
     DisplayScaling scaling = DisplayScaling::Sharp;
 };
+
+// The window's 4:3 picture `scale` times the frame's width (4: 1280 x 960).
+FrameShape windowShape(int scale, DisplayScaling scaling);
 
 // The picture a 320 x 200 5:6:5 frame is written as in `shape`.
 RgbImage shapedFrame(const std::uint16_t* pixels565, FrameShape shape);

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "common/rgb_image.h"
+#include "media/rgb_image.h"
 
 enum class PngSpeed {
     Compact,  // zlib level 3 and libpng's choice of filters: pictures to keep

@@ -9,7 +9,8 @@
 //     if (!openPartial(out, "out/frame.png", error)) fail(error);
 //     ...write to out.file...
 //     if (!commitPartial(out, false, error)) fail(error);   // or discardPartial(out)
-// or, for bytes at hand, writeWholeFile("out/frame.png", bytes, n, error).
+// or, for bytes at hand, writeWholeFile("out/frame.png", bytes, n, error), or
+// writeWholeNewFile for a name that must not replace anything (a screenshot).
 #pragma once
 
 #include <cstddef>
@@ -41,3 +42,14 @@ void discardPartial(PartialFile& out);
 // with `error` ("cannot write PATH: reason") and nothing left behind.
 bool writeWholeFile(const std::string& path, const std::uint8_t* bytes, std::size_t count,
                     std::string& error, bool sync = false);
+
+enum class WholeNewFile {
+    Written,
+    NameTaken,  // something (a file, a folder, a link) has the name: nothing written
+    Failed,     // `error` says why, naming `path`; nothing left behind
+};
+
+// As writeWholeFile, but never replacing anything: the whole file is given
+// `path` only if nothing has that name by then, however recently it came.
+WholeNewFile writeWholeNewFile(const std::string& path, const std::uint8_t* bytes,
+                               std::size_t count, std::string& error);

@@ -1,4 +1,4 @@
-#include "common/png_io.h"
+#include "media/png_io.h"
 
 #include <png.h>
 
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <new>
 
-#include "common/partial_file.h"
+#include "media/partial_file.h"
 
 namespace {
 
