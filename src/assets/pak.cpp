@@ -10,11 +10,12 @@
 #include "assets/file_bytes.h"
 #include "assets/pak_index.h"
 #include "assets/pak_picture.h"
+#include "platform/utf8_path.h"
 
 namespace {
 
 std::string pathIn(const std::string& folder, const char* name) {
-    return (std::filesystem::path(folder) / name).string();
+    return utf8FromPath(pathFromUtf8(folder) / name);
 }
 
 std::uint64_t indexBytesToRead(std::uint64_t archiveBytes) {
@@ -26,15 +27,15 @@ std::uint64_t indexBytesToRead(std::uint64_t archiveBytes) {
 std::string readPair(const std::string& folder, PakArchive& pak) {
     const std::string indexPath = pathIn(folder, kPakIndexName);
     const std::string archivePath = pathIn(folder, kPakArchiveName);
-    std::FILE* indexFile = std::fopen(indexPath.c_str(), "rb");
+    std::FILE* indexFile = openUtf8File(indexPath, "rb");
     if (indexFile == nullptr) return "cannot read the index file index.dat";
     std::error_code ec;
-    if (std::filesystem::exists(archivePath, ec) &&
-        !std::filesystem::is_regular_file(archivePath, ec)) {
+    if (std::filesystem::exists(pathFromUtf8(archivePath), ec) &&
+        !std::filesystem::is_regular_file(pathFromUtf8(archivePath), ec)) {
         std::fclose(indexFile);
         return "the archive is not a file";
     }
-    std::FILE* archiveFile = std::fopen(archivePath.c_str(), "rb");
+    std::FILE* archiveFile = openUtf8File(archivePath, "rb");
     if (archiveFile == nullptr) {
         std::fclose(indexFile);
         return "cannot open the archive";

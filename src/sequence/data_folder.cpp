@@ -3,13 +3,15 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/utf8_path.h"
+
 namespace {
 
 int dataFilesIn(const std::string& folder) {
     int count = 0;
     for (const char* name : kDataFileNames) {
         std::error_code ec;
-        if (std::filesystem::is_regular_file(std::filesystem::path(folder) / name, ec)) ++count;
+        if (std::filesystem::is_regular_file(pathFromUtf8(folder) / name, ec)) ++count;
     }
     return count;
 }

@@ -1,13 +1,13 @@
 #include "sequence/live_start.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/paths.h"
 #include "platform/program_about.h"
 #include "platform/start_console.h"
+#include "platform/utf8_path.h"
 #include "sequence/data_folder.h"
 #include "soundkit/settings_file.h"
 #include "soundkit/setup_screen.h"
@@ -21,11 +21,6 @@ void say(const std::string& line) {
 // A line that ends the program: seen also when there is no console.
 void sayFatal(const std::string& line) {
     reportFatalError("vornitch: " + line);
-}
-
-std::string environmentValue(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
 }
 
 }  // namespace
@@ -46,8 +41,8 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
     }
 
     std::error_code ec;
-    const std::string current = std::filesystem::current_path(ec).string();
-    const DataFolderChoice choice = chooseDataFolder(o.dataDir, environmentValue("VORNITCH_DATA"),
+    const std::string current = utf8FromPath(std::filesystem::current_path(ec));
+    const DataFolderChoice choice = chooseDataFolder(o.dataDir, environmentUtf8("VORNITCH_DATA"),
                                                      current, installedDataFolder());
     if (!choice.found) {
         sayFatal(dataFolderNotFoundMessage(choice));
@@ -56,7 +51,7 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
     }
     run.demo.dataFolder = choice.folder;
     // A folder asked for that holds none of the files is said, not passed over in silence.
-    for (const std::string& asked : {o.dataDir, environmentValue("VORNITCH_DATA")}) {
+    for (const std::string& asked : {o.dataDir, environmentUtf8("VORNITCH_DATA")}) {
         if (asked.empty()) continue;
         if (asked != choice.folder) say("no data files in " + asked + "; using " + choice.folder);
         break;
@@ -64,7 +59,8 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
     SoundSettings& settings = run.demo.sound;
     setSoundDefaults(settings);
     const std::string configFolder = userConfigFolder();
-    if (!configFolder.empty()) run.settingsPath = configFolder + "/sound.conf";
+    if (!configFolder.empty())
+        run.settingsPath = utf8FromPath(pathFromUtf8(configFolder) / "sound.conf");
     if (!run.settingsPath.empty()) {
         std::string error;
         const int read =

@@ -3,11 +3,12 @@
 #include <cstring>
 #include <utility>
 
+#include "platform/utf8_path.h"
 #include "soundkit/kit_error.h"
 
 int ModuleFile::open(const char* fileName) {
     close();
-    if (fileName != nullptr) file_ = std::fopen(fileName, "rb");
+    if (fileName != nullptr) file_ = openUtf8File(fileName, "rb");
     return file_ != nullptr ? kKitOk : kKitCannotOpen;
 }
 

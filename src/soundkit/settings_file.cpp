@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "assets/file_bytes.h"
+#include "platform/utf8_path.h"
 #include "soundkit/kit_error.h"
 #include "soundkit/settings_text.h"
 
@@ -19,13 +20,13 @@ constexpr std::size_t kMaxSettingsFileBytes = 16 * 1024;
 int loadSoundSettingsFile(const std::string& path, SoundSettings& settings, std::string& deviceName,
                           std::string& error) {
     std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
+    const auto status = std::filesystem::status(pathFromUtf8(path), ec);
     if (!std::filesystem::exists(status)) return kKitNoSettingsFile;
     if (!std::filesystem::is_regular_file(status)) {
         error = path + " is not a file";
         return kKitNotASettingsFile;
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = openUtf8File(path, "rb");
     std::vector<std::uint8_t> bytes;
     bool cut = false;
     const bool read = file != nullptr && readAtMost(file, kMaxSettingsFileBytes, bytes, cut);
@@ -56,28 +57,28 @@ int loadSoundSettingsFile(const std::string& path, SoundSettings& settings, std:
 
 int saveSoundSettingsFile(const std::string& path, const SoundSettings& settings,
                           const std::string& deviceName, std::string& error) {
-    const std::filesystem::path target(path);
+    const std::filesystem::path target = pathFromUtf8(path);
     std::error_code ec;
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
     if (ec) {
-        error = "cannot make " + target.parent_path().string() + ": " + ec.message();
+        error = "cannot make " + utf8FromPath(target.parent_path()) + ": " + ec.message();
         return kKitCannotWrite;
     }
     const std::string temporary = path + ".new";
     {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        std::ofstream out(pathFromUtf8(temporary), std::ios::binary | std::ios::trunc);
         out << "# Vornitch's sound settings, as last chosen on the setup page.\n"
             << formatDeviceLine(deviceName) << formatSoundSettings(settings);
         out.close();
         if (!out) {
-            std::remove(temporary.c_str());
+            removeUtf8File(temporary);
             error = "cannot write " + temporary;
             return kKitCannotWrite;
         }
     }
-    std::filesystem::rename(temporary, target, ec);
+    std::filesystem::rename(pathFromUtf8(temporary), target, ec);
     if (ec) {
-        std::remove(temporary.c_str());
+        removeUtf8File(temporary);
         error = "cannot replace " + path + ": " + ec.message();
         return kKitCannotWrite;
     }

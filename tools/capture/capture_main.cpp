@@ -33,6 +33,8 @@
 #include "platform/retrace_clock.h"
 #include "platform/session.h"
 #include "platform/start_console.h"
+#include "platform/utf8_arguments.h"
+#include "platform/utf8_path.h"
 #include "sequence/demo.h"
 #include "soundkit/capture.h"
 
@@ -117,7 +119,7 @@ void writeFrame(Capture& c, const DemoFrame& frame) {
     if (c.pngFrames && frame.index % c.options.every == 0 && c.pngError.empty()) {
         char name[64];
         std::snprintf(name, sizeof name, "frame-%06" PRIu64 ".png", frame.index);
-        if (!queuePngFrame(*c.pngFrames, (std::filesystem::path(c.options.outDir) / name).string(),
+        if (!queuePngFrame(*c.pngFrames, utf8FromPath(pathFromUtf8(c.options.outDir) / name),
                            pixels)) {
             c.pngError = pngFramesError(*c.pngFrames);
             reportFailure(c.pngError);
@@ -154,26 +156,26 @@ bool startVideo(Capture& c) {
 
 bool finishVideo(Capture& c) {
     if (c.videoFailed) {  // already reported
-        std::remove(c.videoOnlyPath.c_str());
+        removeUtf8File(c.videoOnlyPath);
         return false;
     }
     // The last picture stays up to the end of the soundtrack.
     emitHeldPicture(c, std::max(c.heldFromRefresh + 1,
                                 (headlessNowUnits() + kUnitsPerRetrace - 1) / kUnitsPerRetrace));
     if (c.videoFailed) {
-        std::remove(c.videoOnlyPath.c_str());
+        removeUtf8File(c.videoOnlyPath);
         return false;
     }
     const int status = finishVideoEncoder(*c.video);
     if (videoEncoderFailed(*c.video)) {
         reportEncoderEnd(c);
-        std::remove(c.videoOnlyPath.c_str());
+        removeUtf8File(c.videoOnlyPath);
         return false;
     }
     if (status != 0) {
         std::fprintf(stderr, "vornitch-capture: ffmpeg could not encode the frames of %s\n",
                      c.options.videoFile.c_str());
-        std::remove(c.videoOnlyPath.c_str());
+        removeUtf8File(c.videoOnlyPath);
         return false;
     }
     std::vector<std::string> muxArgs = {"ffmpeg", "-nostdin",      "-y", "-loglevel", "error",
@@ -183,7 +185,7 @@ bool finishVideo(Capture& c) {
     muxArgs.insert(muxArgs.end(), {"-movflags", "+faststart", c.options.videoFile});
     SpawnedProcess mux = spawnProgram(muxArgs, false);
     const bool ok = finishProgram(mux) == 0;
-    std::remove(c.videoOnlyPath.c_str());
+    removeUtf8File(c.videoOnlyPath);
     if (!ok)
         std::fprintf(stderr, "vornitch-capture: ffmpeg could not add the soundtrack to %s\n",
                      c.options.videoFile.c_str());
@@ -195,7 +197,7 @@ bool finishVideo(Capture& c) {
 bool prepareOutputs(Capture& c) {
     if (!c.options.videoFile.empty()) {
         std::error_code ec;
-        if (std::filesystem::is_directory(c.options.videoFile, ec)) {
+        if (std::filesystem::is_directory(pathFromUtf8(c.options.videoFile), ec)) {
             std::fprintf(stderr, "vornitch-capture: cannot create %s: it is a folder\n",
                          c.options.videoFile.c_str());
             return false;
@@ -203,35 +205,35 @@ bool prepareOutputs(Capture& c) {
         // ffmpeg writes the picture beside the video first: a file made
         // there and removed again proves the folder takes files.
         c.videoOnlyPath = c.options.videoFile + ".video.mkv";
-        std::FILE* probe = std::fopen(c.videoOnlyPath.c_str(), "wb");
+        std::FILE* probe = openUtf8File(c.videoOnlyPath, "wb");
         if (probe == nullptr) {
             std::fprintf(stderr, "vornitch-capture: cannot create %s: %s\n",
                          c.options.videoFile.c_str(), std::strerror(errno));
             return false;
         }
         std::fclose(probe);
-        std::remove(c.videoOnlyPath.c_str());
+        removeUtf8File(c.videoOnlyPath);
     }
     if (!c.options.outDir.empty()) {
         std::error_code ec;
-        std::filesystem::create_directories(c.options.outDir, ec);
+        std::filesystem::create_directories(pathFromUtf8(c.options.outDir), ec);
         if (ec) {
             std::fprintf(stderr, "vornitch-capture: cannot create %s: %s\n",
                          c.options.outDir.c_str(), ec.message().c_str());
             return false;
         }
-        c.wavPath = (std::filesystem::path(c.options.outDir) / "audio.wav").string();
+        c.wavPath = utf8FromPath(pathFromUtf8(c.options.outDir) / "audio.wav");
     } else if (!c.options.videoFile.empty()) {
         c.wavPath = c.options.videoFile + ".audio.wav";
     }
     if (!c.wavPath.empty() && !openWav(c.wav, c.wavPath)) {
         std::fprintf(stderr, "vornitch-capture: %s\n", c.wav.error.c_str());
         if (c.wav.file != nullptr) std::fclose(c.wav.file);
-        std::remove(c.wavPath.c_str());
+        removeUtf8File(c.wavPath);
         return false;
     }
     if (!c.options.logFile.empty()) {
-        c.log = std::fopen(c.options.logFile.c_str(), "wb");  // the same bytes on every system
+        c.log = openUtf8File(c.options.logFile, "wb");  // the same bytes on every system
         const bool ok = c.log != nullptr && std::fputs(kCaptureLogHeader, c.log) >= 0 &&
                         std::fflush(c.log) == 0;
         if (!ok) {
@@ -241,7 +243,7 @@ bool prepareOutputs(Capture& c) {
             if (c.log != nullptr) std::fclose(c.log);
             if (c.wav.file != nullptr) {
                 std::fclose(c.wav.file);
-                std::remove(c.wavPath.c_str());
+                removeUtf8File(c.wavPath);
             }
             return false;
         }
@@ -252,6 +254,7 @@ bool prepareOutputs(Capture& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    useUtf8Arguments(argc, argv);
     holdOwnConsoleAtExit();
     Capture c;
     std::string error;
@@ -309,11 +312,11 @@ int main(int argc, char** argv) {
         if (c.pngFrames) finishPngFrames(*c.pngFrames);
         if (c.log != nullptr) {
             std::fclose(c.log);
-            std::remove(c.options.logFile.c_str());
+            removeUtf8File(c.options.logFile);
         }
         if (c.wav.file != nullptr) {
             std::fclose(c.wav.file);
-            std::remove(c.wav.path.c_str());
+            removeUtf8File(c.wav.path);
         }
         return 1;
     }
@@ -346,7 +349,7 @@ int main(int argc, char** argv) {
     }
     if (!c.options.videoFile.empty()) {
         ok = finishVideo(c) && ok;
-        if (c.options.outDir.empty()) std::remove(c.wavPath.c_str());
+        if (c.options.outDir.empty()) removeUtf8File(c.wavPath);
     }
     if (!ok) return 1;
     return interruptSignal() != 0 ? 128 + interruptSignal() : 0;

@@ -11,6 +11,7 @@
 #include "assets/tga_header.h"
 #include "common/disk_sync.h"
 #include "common/partial_file.h"
+#include "platform/utf8_path.h"
 
 std::string pakNameProblem(const std::string& name) {
     if (name.empty()) return "an entry name cannot be empty";
@@ -86,7 +87,7 @@ std::string reasonNow() {
 // file is closed. Errors name the file as `shownName`.
 bool writeFile(const std::string& path, const std::string& shownName,
                const std::vector<std::uint8_t>& bytes, bool sync, std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::FILE* f = openUtf8File(path, "wb");
     if (f == nullptr) {
         error = "cannot create " + shownName + ": " + reasonNow();
         return false;
@@ -134,7 +135,7 @@ bool readBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::s
 
 bool readBytesUpTo(const std::string& path, std::uint64_t maxBytes,
                    std::vector<std::uint8_t>& bytes, bool& cut, std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = openUtf8File(path, "rb");
     if (f == nullptr) {
         error = "cannot open " + path + ": " + reasonNow();
         return false;
@@ -147,7 +148,7 @@ bool readBytesUpTo(const std::string& path, std::uint64_t maxBytes,
 }
 
 bool fileLength(const std::string& path, std::uint64_t& bytes, std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = openUtf8File(path, "rb");
     if (f == nullptr) {
         error = "cannot open " + path + ": " + reasonNow();
         return false;

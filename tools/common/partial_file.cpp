@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/utf8_path.h"
+
 std::string partialName(const std::string& path) {
     return path + ".partial";
 }
@@ -14,7 +16,7 @@ bool commitPartial(const std::string& path, std::string& error) {
     // std::filesystem's rename replaces an existing file on every system;
     // C's rename() does not on Windows.
     std::error_code ec;
-    std::filesystem::rename(partialName(path), path, ec);
+    std::filesystem::rename(pathFromUtf8(partialName(path)), pathFromUtf8(path), ec);
     if (!ec) return true;
     error = "cannot write " + path + ": " + ec.message();
     discardPartial(path);
@@ -22,13 +24,13 @@ bool commitPartial(const std::string& path, std::string& error) {
 }
 
 void discardPartial(const std::string& path) {
-    std::remove(partialName(path).c_str());
+    removeUtf8File(partialName(path));
 }
 
 bool writeWholeFile(const std::string& path, const std::uint8_t* bytes, std::size_t count,
                     std::string& error) {
     const std::string partial = partialName(path);
-    std::FILE* file = std::fopen(partial.c_str(), "wb");
+    std::FILE* file = openUtf8File(partial, "wb");
     if (file == nullptr) {
         error = "cannot create " + path + ": " + std::strerror(errno);
         return false;

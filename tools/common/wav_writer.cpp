@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/utf8_path.h"
+
 namespace {
 
 void put32(std::uint8_t* at, std::uint32_t v) {
@@ -69,7 +71,7 @@ bool openWav(WavWriter& wav, const std::string& path) {
     wav.path = path;
     wav.dataBytes = 0;
     wav.error.clear();
-    wav.file = std::fopen(path.c_str(), "wb");
+    wav.file = openUtf8File(path, "wb");
     if (wav.file == nullptr) {
         noteFailure(wav, "cannot create " + path + ": " + std::strerror(errno));
         return false;

@@ -13,6 +13,8 @@
 #include "pak/tga_image.h"
 #include "platform/program_about.h"
 #include "platform/start_console.h"
+#include "platform/utf8_arguments.h"
+#include "platform/utf8_path.h"
 
 namespace {
 
@@ -92,8 +94,9 @@ int extract(const Options& o) {
     const PakInspection inspection = inspectPak(pak.index, pak.archive);
     const std::vector<std::uint8_t>& archive = pak.archive;
     std::error_code ec;
-    std::filesystem::create_directories(o.to, ec);
-    if (ec || !std::filesystem::is_directory(o.to))
+    const std::filesystem::path to = pathFromUtf8(o.to);
+    std::filesystem::create_directories(to, ec);
+    if (ec || !std::filesystem::is_directory(to))
         return fail("cannot make the folder " + o.to + ": " +
                     (ec ? ec.message() : std::string("a file of that name is in the way")));
     int status = 0;
@@ -122,8 +125,8 @@ int extract(const Options& o) {
         const std::vector<std::uint8_t> bytes(
             archive.begin() + static_cast<long>(e.offset),
             archive.begin() + static_cast<long>(e.offset + e.size));
-        const std::filesystem::path base = std::filesystem::path(o.to) / e.name;
-        if (!writeBytes(base.string(), bytes, error)) {
+        const std::filesystem::path base = to / pathFromUtf8(e.name);
+        if (!writeBytes(utf8FromPath(base), bytes, error)) {
             status = fail(error);
             continue;
         }
@@ -134,7 +137,7 @@ int extract(const Options& o) {
             pixels[i] = static_cast<std::uint16_t>(bytes[18 + 2 * i] | bytes[19 + 2 * i] << 8);
         std::filesystem::path pngPath = base;
         pngPath.replace_extension(".png");
-        if (!writePng(pngPath.string(), rgbFrom555(pixels.data(), e.width, e.height), error))
+        if (!writePng(utf8FromPath(pngPath), rgbFrom555(pixels.data(), e.width, e.height), error))
             status = fail(error);
     }
     for (const std::string& missing : wanted) status = fail("no entry named \"" + missing + "\"");
@@ -145,13 +148,13 @@ int build(const Options& o) {
     if (o.names.empty()) return fail("build needs at least one TGA or PNG file");
     std::error_code ec;
     for (const std::string& existing : {o.index, o.archive})
-        if (!o.force && std::filesystem::exists(existing, ec))
+        if (!o.force && std::filesystem::exists(pathFromUtf8(existing), ec))
             return fail(existing + " is already there; --force replaces it");
     std::vector<PakBuildEntry> entries;
     std::string error;
     for (const std::string& file : o.names) {
-        const std::filesystem::path path(file);
-        std::string extension = path.extension().string();
+        const std::filesystem::path path = pathFromUtf8(file);
+        std::string extension = utf8FromPath(path.extension());
         for (char& c : extension)
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         DecodedTga image;
@@ -173,7 +176,8 @@ int build(const Options& o) {
         }
         std::filesystem::path name = path.filename();
         name.replace_extension(".tga");
-        entries.push_back({name.string(), makeTga(image.width, image.height, image.pixels555)});
+        entries.push_back(
+            {utf8FromPath(name), makeTga(image.width, image.height, image.pixels555)});
     }
     std::vector<std::uint8_t> index, archive;
     if (!buildPak(entries, index, archive, error)) return fail(error);
@@ -221,6 +225,7 @@ const char* commandHelp(const std::string& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    useUtf8Arguments(argc, argv);
     holdOwnConsoleAtExit();
     if (argc < 2) {
         std::fputs(kUsage, stderr);
