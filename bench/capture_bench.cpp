@@ -100,7 +100,8 @@ void BM_Crc32Frame(benchmark::State& state) {
     }
     const std::vector<std::uint16_t> frame = sampleFrame();
     for (auto _ : state) benchmark::DoNotOptimize(crc32By(path, frame.data(), kFrameBytes));
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kFrameBytes);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(kFrameBytes));
     state.SetLabel(path == Crc32Path::Tables ? "tables" : "carry-less multiply");
 }
 

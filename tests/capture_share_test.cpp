@@ -87,6 +87,7 @@ TEST_F(CaptureShare, TheWavIsInTheSoundSettingsFormatForItsWholeLength) {
     };
     for (const SoundCase& c : cases) {
         std::filesystem::remove_all("config");
+        std::filesystem::remove_all("out");
         std::filesystem::create_directories("config/vornitch");
         if (c.savedFile != nullptr) std::ofstream("config/vornitch/sound.conf") << c.savedFile;
         const ToolResult r =

@@ -219,6 +219,28 @@ TEST_F(RememberedSettings, ABrokenOrForeignFileIsReportedOnOneLineAndIgnored) {
     }
 }
 
+// A link planted as the temporary file is replaced, not written through;
+// one as the file itself is refused on one line.
+TEST_F(RememberedSettings, ALinkIsNeverWrittenThrough) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need rights a Windows test does not have";
+#else
+    std::ofstream("outside") << "ok";
+    std::filesystem::create_directories("config");
+    std::filesystem::create_symlink("../outside", "config/sound.conf.new");
+    std::string error;
+    EXPECT_EQ(0, saveSoundSettingsFile("config/sound.conf", defaults(), "", error)) << error;
+    EXPECT_EQ("ok", slurp("outside"));
+    EXPECT_FALSE(std::filesystem::is_symlink("config/sound.conf"));
+
+    std::filesystem::remove("config/sound.conf");
+    std::filesystem::create_symlink("../outside", "config/sound.conf");
+    EXPECT_NE(0, saveSoundSettingsFile("config/sound.conf", defaults(), "", error));
+    EXPECT_EQ("cannot replace config/sound.conf: it is a symbolic link", error);
+    EXPECT_EQ("ok", slurp("outside"));
+#endif
+}
+
 TEST_F(RememberedSettings, AFolderThatCannotBeMadeIsAFailureNotACrash) {
     std::ofstream("plain-file") << "x";
     std::string error;

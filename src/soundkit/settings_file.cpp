@@ -1,11 +1,13 @@
 #include "soundkit/settings_file.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "assets/file_bytes.h"
+#include "platform/new_file.h"
 #include "platform/utf8_path.h"
 #include "soundkit/kit_error.h"
 #include "soundkit/settings_text.h"
@@ -64,17 +66,27 @@ int saveSoundSettingsFile(const std::string& path, const SoundSettings& settings
         error = "cannot make " + utf8FromPath(target.parent_path()) + ": " + ec.message();
         return kKitCannotWrite;
     }
+    const std::string problem = outputNameProblem(path);
+    if (!problem.empty()) {
+        error = "cannot replace " + path + ": " + problem;
+        return kKitCannotWrite;
+    }
+    // Made new, so that nothing planted under the temporary name (a link
+    // to another file, say) is written through.
     const std::string temporary = path + ".new";
-    {
-        std::ofstream out(pathFromUtf8(temporary), std::ios::binary | std::ios::trunc);
-        out << "# Vornitch's sound settings, as last chosen on the setup page.\n"
-            << formatDeviceLine(deviceName) << formatSoundSettings(settings);
-        out.close();
-        if (!out) {
-            removeUtf8File(temporary);
-            error = "cannot write " + temporary;
-            return kKitCannotWrite;
-        }
+    removeUtf8File(temporary);
+    std::FILE* out = createNewFile(temporary);
+    if (out == nullptr) {
+        error = "cannot write " + temporary + ": " + std::strerror(errno);
+        return kKitCannotWrite;
+    }
+    const std::string text = "# Vornitch's sound settings, as last chosen on the setup page.\n" +
+                             formatDeviceLine(deviceName) + formatSoundSettings(settings);
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (std::fclose(out) != 0 || !written) {
+        removeUtf8File(temporary);
+        error = "cannot write " + temporary;
+        return kKitCannotWrite;
     }
     std::filesystem::rename(pathFromUtf8(temporary), target, ec);
     if (ec) {
