@@ -37,7 +37,7 @@ TEST(Utf8Names, ANameComesBackFromItsPathAsItWent) {
     }
 #ifdef _WIN32
     EXPECT_EQ(std::wstring(L"J\u00F6rg M\u00FCller"), pathFromUtf8(kNames[0]).native());
-    EXPECT_EQ(6u, pathFromUtf8(kNames[3]).native().size()) << "a surrogate pair and \" song\"";
+    EXPECT_EQ(7u, pathFromUtf8(kNames[3]).native().size()) << "a surrogate pair and \" song\"";
 #endif
 }
 

@@ -90,8 +90,7 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
     SoundSettings& settings = run.demo.sound;
     setSoundDefaults(settings);
     const std::string configFolder = userConfigFolder();
-    if (!configFolder.empty())
-        run.settingsPath = utf8FromPath(pathFromUtf8(configFolder) / "sound.conf");
+    if (!configFolder.empty()) run.settingsPath = configFolder + "/sound.conf";
     if (!run.settingsPath.empty()) {
         std::string error;
         const int read =

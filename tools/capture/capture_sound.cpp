@@ -1,6 +1,5 @@
 #include "capture/capture_sound.h"
 
-#include "platform/utf8_path.h"
 #include "soundkit/settings_file.h"
 #include "soundkit/settings_text.h"
 
@@ -13,7 +12,7 @@ bool captureSoundSettings(const CaptureOptions& options, const std::string& conf
                 "--sound saved: no settings folder (neither XDG_CONFIG_HOME nor HOME is set), "
                 "so the defaults";
         } else {
-            const std::string path = utf8FromPath(pathFromUtf8(configFolder) / "sound.conf");
+            const std::string path = configFolder + "/sound.conf";
             std::string deviceName;  // a capture plays on no device
             const int read = loadSoundSettingsFile(path, settings, deviceName, error);
             if (read == kKitNoSettingsFile) {
