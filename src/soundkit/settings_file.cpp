@@ -28,7 +28,8 @@ int loadSoundSettingsFile(const std::string& path, SoundSettings& settings, std:
         error = path + " is not a file";
         return kKitNotASettingsFile;
     }
-    std::FILE* file = openUtf8File(path, "rb");
+    FileRefusal refusal = FileRefusal::None;
+    std::FILE* file = openRegularFile(path.c_str(), refusal);
     std::vector<std::uint8_t> bytes;
     bool cut = false;
     const bool read = file != nullptr && readAtMost(file, kMaxSettingsFileBytes, bytes, cut);
