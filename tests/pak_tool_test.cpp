@@ -178,8 +178,8 @@ TEST_F(PakTool, ExtractRefusesNamesThatLandElsewhereOnAnySystem) {
     std::vector<PakEntry> entries;
     for (const Refusal& c : cases) entries.push_back({c.file, makeTga(1, 1, {0})});
     entries.push_back({"com10.tga", makeTga(1, 1, {0})});  // not a device: COM1 to COM9 are
-    writePak(entries);
-    const ToolResult r = runTool(kPak + " extract --to x");
+    writePak(folder, entries);
+    const ToolResult r = runTool(kPak + " extract --to x", folder);
     EXPECT_EQ(1, r.status);
     for (const Refusal& c : cases) {
         const std::string line = "\"" + printableName(c.file) + "\" is not extracted: its name ";
@@ -190,11 +190,12 @@ TEST_F(PakTool, ExtractRefusesNamesThatLandElsewhereOnAnySystem) {
     }
     EXPECT_EQ(cases.size(), lineCount(r.err)) << r.err;
     std::vector<std::string> made;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator("."))
-        if (entry.is_regular_file()) made.push_back(entry.path().generic_string());
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            made.push_back(entry.path().lexically_relative(folder).generic_string());
     std::sort(made.begin(), made.end());
-    const std::vector<std::string> expected = {"./gfx.pak", "./index.dat", "./x/com10.png",
-                                               "./x/com10.tga"};
+    const std::vector<std::string> expected = {"gfx.pak", "index.dat", "x/com10.png",
+                                               "x/com10.tga"};
     EXPECT_EQ(expected, made);
 }
 

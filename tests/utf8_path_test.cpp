@@ -51,15 +51,15 @@ class Utf8Files : public TempFolderTest {};
 
 TEST_F(Utf8Files, AFileMadeByItsNameIsListedByThatName) {
     for (const std::string& name : kNames) {
-        const std::string folder = name + " folder";
-        std::filesystem::create_directories(pathFromUtf8(folder));
-        const std::string file = folder + "/" + name + ".bin";
+        const std::string named = utf8FromPath(folder / pathFromUtf8(name + " folder"));
+        std::filesystem::create_directories(pathFromUtf8(named));
+        const std::string file = named + "/" + name + ".bin";
         std::FILE* f = openUtf8File(file, "wb");
         ASSERT_NE(nullptr, f) << file;
         std::fputs("x", f);
         std::fclose(f);
         std::vector<std::string> listed;
-        for (const auto& entry : std::filesystem::directory_iterator(pathFromUtf8(folder)))
+        for (const auto& entry : std::filesystem::directory_iterator(pathFromUtf8(named)))
             listed.push_back(utf8FromPath(entry.path().filename()));
         EXPECT_EQ(std::vector<std::string>{name + ".bin"}, listed);
         f = openUtf8File(file, "rb");
@@ -67,7 +67,7 @@ TEST_F(Utf8Files, AFileMadeByItsNameIsListedByThatName) {
         EXPECT_EQ('x', std::fgetc(f));
         std::fclose(f);
         EXPECT_TRUE(removeUtf8File(file));
-        EXPECT_TRUE(std::filesystem::is_empty(pathFromUtf8(folder))) << folder;
+        EXPECT_TRUE(std::filesystem::is_empty(pathFromUtf8(named))) << named;
     }
 }
 
