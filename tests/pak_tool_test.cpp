@@ -8,6 +8,7 @@
 
 #include "env_var.h"
 #include "media/crc32.h"
+#include "pak/pak_inspect.h"
 #include "pak_fixture.h"
 #include "test_support.h"
 
@@ -156,6 +157,46 @@ TEST_F(PakTool, ANameHoldingANulByteIsReportedAndNotExtracted) {
     EXPECT_EQ(1u, lineCount(r.err)) << r.err;
     EXPECT_FALSE(std::filesystem::exists(path("x/a"))) << "the name cut at its NUL";
     EXPECT_TRUE(std::filesystem::exists(path("x/ok.tga"))) << "the other entries are extracted";
+}
+
+// What would leave --to, or land somewhere else, on any system: refused on
+// every system, since an archive made on one is extracted on another.
+TEST_F(PakTool, ExtractRefusesNamesThatLandElsewhereOnAnySystem) {
+    const std::vector<Refusal> cases = {
+        {"..\\up.tga", "holds a '\\'"},
+        {"\\root.tga", "holds a '\\'"},
+        {"C:drive.tga", "holds a ':'"},
+        {"CON", "a Windows device's"},
+        {"nul.tga", "a Windows device's"},
+        {"Com1 .tga", "a Windows device's"},
+        {"lpt9.tga", "a Windows device's"},
+        {"dot.tga.", "ends in a dot or a blank"},
+        {"blank.tga ", "ends in a dot or a blank"},
+        {"a?b.tga", "a character Windows does not allow"},
+        {"a\tb.tga", "a character Windows does not allow"},
+    };
+    std::vector<PakEntry> entries;
+    for (const Refusal& c : cases) entries.push_back({c.file, makeTga(1, 1, {0})});
+    entries.push_back({"com10.tga", makeTga(1, 1, {0})});  // not a device: COM1 to COM9 are
+    writePak(folder, entries);
+    const ToolResult r = runTool(kPak + " extract --to x", folder);
+    EXPECT_EQ(1, r.status);
+    for (const Refusal& c : cases) {
+        const std::string line = "\"" + printableName(c.file) + "\" is not extracted: its name ";
+        const std::size_t at = r.err.find(line);
+        ASSERT_NE(std::string::npos, at) << c.file << ": " << r.err;
+        EXPECT_NE(std::string::npos, r.err.substr(at, r.err.find('\n', at) - at).find(c.message))
+            << c.file << ": " << r.err;
+    }
+    EXPECT_EQ(cases.size(), lineCount(r.err)) << r.err;
+    std::vector<std::string> made;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            made.push_back(entry.path().lexically_relative(folder).generic_string());
+    std::sort(made.begin(), made.end());
+    const std::vector<std::string> expected = {"gfx.pak", "index.dat", "x/com10.png",
+                                               "x/com10.tga"};
+    EXPECT_EQ(expected, made);
 }
 
 TEST_F(PakTool, ExtractToAPlaceThatCannotBeAFolderSaysSoOnOneLine) {

@@ -77,10 +77,11 @@ inline ToolResult runTool(const std::string& command, const std::filesystem::pat
     const std::string err = (folder / "tool-stderr.txt").string();
     const std::string in = "\"" + folder.string() + "\"";
 #ifdef _WIN32
-    // cmd.exe's own redirections; std::system gives the exit status itself.
+    // cmd.exe's own redirections, which apply to the command after the &&;
+    // std::system gives the exit status itself. (Wine's cmd does not take
+    // redirections after a parenthesized command.)
     r.status = std::system(
-        ("cd /d " + in + " && (" + command + ") > \"" + out + "\" 2> \"" + err + "\" < NUL")
-            .c_str());
+        ("cd /d " + in + " && " + command + " > \"" + out + "\" 2> \"" + err + "\" < NUL").c_str());
 #else
     const int raw = std::system(
         ("cd " + in + " && (" + command + ") > \"" + out + "\" 2> \"" + err + "\" < /dev/null")

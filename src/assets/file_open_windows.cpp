@@ -1,16 +1,18 @@
 // Opening a data file on Windows: a file name there never stands for a pipe
 // that would block the opening, but it may name a device (NUL, CON) or a
-// folder, which the look at what was opened refuses.
+// folder, which the look at what was opened refuses. The name is UTF-8,
+// opened through the wide API.
 #include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cerrno>
 
 #include "assets/file_bytes.h"
+#include "platform/utf8_path.h"
 
 std::FILE* openRegularFile(const char* path, FileRefusal& refusal) {
     refusal = FileRefusal::None;
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = openUtf8File(path, "rb");
     if (file == nullptr) {
         refusal = errno == ENOENT ? FileRefusal::Missing : FileRefusal::Unreadable;
         return nullptr;

@@ -9,11 +9,12 @@
 #include "assets/file_bytes.h"
 #include "assets/pak_index.h"
 #include "assets/pak_picture.h"
+#include "platform/utf8_path.h"
 
 namespace {
 
 std::string pathIn(const std::string& folder, const char* name) {
-    return (std::filesystem::path(folder) / name).string();
+    return utf8FromPath(pathFromUtf8(folder) / name);
 }
 
 std::uint64_t indexBytesToRead(std::uint64_t archiveBytes) {

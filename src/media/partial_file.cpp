@@ -7,6 +7,7 @@
 
 #include "media/disk_sync.h"
 #include "platform/new_file.h"
+#include "platform/utf8_path.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ bool openPartial(PartialFile& out, const std::string& path, std::string& error) 
     }
     // Removing a link removes the link alone; the new file is then made
     // with the name free, or not at all.
-    std::remove(out.partialPath.c_str());
+    removeUtf8File(out.partialPath);
     out.file = createNewFile(out.partialPath);
     if (out.file == nullptr) {
         error = "cannot create " + path + ": " + reason(errno);
@@ -59,7 +60,7 @@ bool closePartial(PartialFile& out, bool sync, std::string& error) {
     out.file = nullptr;
     if (!ok) {
         error = "cannot write " + out.path + ": " + reason(why);
-        std::remove(out.partialPath.c_str());
+        removeUtf8File(out.partialPath);
     }
     return ok;
 }
@@ -78,7 +79,7 @@ bool writePartial(PartialFile& out, const std::string& path, const std::uint8_t*
 
 bool nameTaken(const std::string& path) {
     std::error_code ec;
-    return std::filesystem::exists(std::filesystem::symlink_status(path, ec));
+    return std::filesystem::exists(std::filesystem::symlink_status(pathFromUtf8(path), ec));
 }
 
 }  // namespace
@@ -90,17 +91,18 @@ bool commitPartial(PartialFile& out, bool sync, std::string& error) {
     // on every system; C's rename() does not on Windows.
     const std::string problem = outputNameProblem(out.path);
     std::error_code ec;
-    if (problem.empty()) std::filesystem::rename(out.partialPath, out.path, ec);
+    if (problem.empty())
+        std::filesystem::rename(pathFromUtf8(out.partialPath), pathFromUtf8(out.path), ec);
     if (problem.empty() && !ec) return true;
     error = "cannot write " + out.path + ": " + (problem.empty() ? ec.message() : problem);
-    std::remove(out.partialPath.c_str());
+    removeUtf8File(out.partialPath);
     return false;
 }
 
 void discardPartial(PartialFile& out) {
     if (out.file != nullptr) std::fclose(out.file);
     out.file = nullptr;
-    if (!out.partialPath.empty()) std::remove(out.partialPath.c_str());
+    if (!out.partialPath.empty()) removeUtf8File(out.partialPath);
 }
 
 bool writeWholeFile(const std::string& path, const std::uint8_t* bytes, std::size_t count,
@@ -118,17 +120,18 @@ WholeNewFile writeWholeNewFile(const std::string& path, const std::uint8_t* byte
     // A second name for the whole file, which the system refuses when the
     // name is taken: unlike a rename, it never replaces anything.
     std::error_code linkError;
-    std::filesystem::create_hard_link(out.partialPath, path, linkError);
+    std::filesystem::create_hard_link(pathFromUtf8(out.partialPath), pathFromUtf8(path), linkError);
     if (!linkError || linkError == std::errc::file_exists) {
-        std::remove(out.partialPath.c_str());
+        removeUtf8File(out.partialPath);
         return linkError ? WholeNewFile::NameTaken : WholeNewFile::Written;
     }
     // A file system without links (FAT): renamed, if the name is still free.
     std::error_code renameError;
     const bool taken = nameTaken(path);
-    if (!taken) std::filesystem::rename(out.partialPath, path, renameError);
+    if (!taken)
+        std::filesystem::rename(pathFromUtf8(out.partialPath), pathFromUtf8(path), renameError);
     if (!taken && !renameError) return WholeNewFile::Written;
-    std::remove(out.partialPath.c_str());
+    removeUtf8File(out.partialPath);
     if (taken) return WholeNewFile::NameTaken;
     error = "cannot write " + path + ": " + renameError.message();
     return WholeNewFile::Failed;

@@ -8,6 +8,7 @@
 #include <new>
 
 #include "media/partial_file.h"
+#include "platform/utf8_path.h"
 
 namespace {
 
@@ -93,11 +94,14 @@ bool writePng(const std::string& path, const RgbImage& image, std::string& error
     return writeWholeFile(path, bytes.data(), bytes.size(), error);
 }
 
-bool readPng(const std::string& path, RgbImage& image, std::string& error,
-             std::uint64_t maxPixels) {
+namespace {
+
+// The picture in `file`, which `path` names in errors.
+bool readPngFile(std::FILE* file, const std::string& path, RgbImage& image, std::string& error,
+                 std::uint64_t maxPixels) {
     png_image reader{};
     reader.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&reader, path.c_str()) == 0) {
+    if (png_image_begin_read_from_stdio(&reader, file) == 0) {
         error = path + ": " + reader.message;
         return false;
     }
@@ -118,4 +122,19 @@ bool readPng(const std::string& path, RgbImage& image, std::string& error,
         return false;
     }
     return true;
+}
+
+}  // namespace
+
+bool readPng(const std::string& path, RgbImage& image, std::string& error,
+             std::uint64_t maxPixels) {
+    // Opened here, not by libpng, whose fopen would not take every name on Windows.
+    std::FILE* file = openUtf8File(path, "rb");
+    if (file == nullptr) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool read = readPngFile(file, path, image, error, maxPixels);
+    std::fclose(file);
+    return read;
 }

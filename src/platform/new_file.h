@@ -13,6 +13,8 @@
 #include <string>
 #include <system_error>
 
+#include "platform/utf8_path.h"
+
 // The new file opened for binary writing, or nullptr with errno set (EEXIST
 // when anything, a link or a dangling link included, already has the name).
 std::FILE* createNewFile(const std::string& path);
@@ -24,7 +26,8 @@ std::FILE* createNewFile(const std::string& path);
 // regular file.
 inline std::string outputNameProblem(const std::string& path) {
     std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::symlink_status(path, ec);
+    const std::filesystem::file_status status =
+        std::filesystem::symlink_status(pathFromUtf8(path), ec);
     if (ec || !std::filesystem::exists(status)) return "";
     if (std::filesystem::is_symlink(status)) return "it is a symbolic link";
     if (std::filesystem::is_directory(status)) return "it is a folder";

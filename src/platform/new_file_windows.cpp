@@ -5,12 +5,13 @@
 #include <cerrno>
 
 #include "platform/new_file.h"
+#include "platform/utf8_path.h"
 
 std::FILE* createNewFile(const std::string& path) {
     // CREATE_NEW fails on any existing name; a link (a reparse point) is
     // opened as itself, never followed.
     const HANDLE handle =
-        CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+        CreateFileW(pathFromUtf8(path).c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
                     FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         const DWORD why = GetLastError();
@@ -23,14 +24,14 @@ std::FILE* createNewFile(const std::string& path) {
     const int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), _O_WRONLY | _O_BINARY);
     if (fd < 0) {
         CloseHandle(handle);
-        DeleteFileA(path.c_str());
+        DeleteFileW(pathFromUtf8(path).c_str());
         errno = EIO;
         return nullptr;
     }
     std::FILE* file = _fdopen(fd, "wb");
     if (file == nullptr) {
         _close(fd);
-        DeleteFileA(path.c_str());
+        DeleteFileW(pathFromUtf8(path).c_str());
         errno = EIO;
     }
     return file;

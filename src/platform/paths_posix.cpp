@@ -1,13 +1,13 @@
 // The folders on Linux and other POSIX systems (macOS included).
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <system_error>
 
 #include "platform/paths.h"
+#include "platform/utf8_path.h"
 
 #if defined(__APPLE__)
 #include <mach-o/dyld.h>
@@ -30,26 +30,26 @@ std::string executableFolder() {
 #endif
     if (path.empty()) return "";
     std::error_code ec;
-    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
-    return (ec ? std::filesystem::path(path) : resolved).parent_path().string();
+    const std::filesystem::path resolved =
+        std::filesystem::weakly_canonical(pathFromUtf8(path), ec);
+    return utf8FromPath((ec ? pathFromUtf8(path) : resolved).parent_path());
 }
 
 std::string installedDataFolder() {
     const std::string exe = executableFolder();
     if (!exe.empty()) {
-        const std::filesystem::path beside =
-            std::filesystem::path(exe).parent_path() / "share" / "vornitch";
+        const std::filesystem::path beside = pathFromUtf8(exe).parent_path() / "share" / "vornitch";
         std::error_code ec;
-        if (std::filesystem::is_directory(beside, ec)) return beside.string();
+        if (std::filesystem::is_directory(beside, ec)) return utf8FromPath(beside);
     }
     return VORNITCH_INSTALLED_DATA_DIR;
 }
 
 std::string userConfigFolder() {
-    const char* xdg = std::getenv("XDG_CONFIG_HOME");
-    if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/vornitch";
-    const char* home = std::getenv("HOME");
-    if (home != nullptr && home[0] != '\0') return std::string(home) + "/.config/vornitch";
+    const std::string xdg = environmentUtf8("XDG_CONFIG_HOME");
+    if (!xdg.empty() && xdg[0] == '/') return xdg + "/vornitch";
+    const std::string home = environmentUtf8("HOME");
+    if (!home.empty()) return home + "/.config/vornitch";
     return "";
 }
 

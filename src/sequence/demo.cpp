@@ -14,6 +14,7 @@
 #include "platform/retrace_clock.h"
 #include "platform/session.h"
 #include "platform/timing.h"
+#include "platform/utf8_path.h"
 #include "sequence/data_folder.h"
 #include "sequence/demo_state.h"
 #include "sequence/draw.h"
@@ -184,7 +185,7 @@ MusicStart musicStartOf(const DemoRun& run) {
     if (run.dataBytes)
         start.songBytes = &run.dataBytes->song;
     else
-        start.songPath = (std::filesystem::path(run.dataFolder) / kSongFileName).string();
+        start.songPath = utf8FromPath(pathFromUtf8(run.dataFolder) / kSongFileName);
     return start;
 }
 

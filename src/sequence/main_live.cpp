@@ -7,10 +7,12 @@
 #include "platform/host.h"
 #include "platform/session.h"
 #include "platform/start_console.h"
+#include "platform/utf8_arguments.h"
 #include "sequence/demo.h"
 #include "sequence/live_start.h"
 
 int main(int argc, char** argv) {
+    useUtf8Arguments(argc, argv);
     useStartingConsole();
     LiveRun run;
     if (!prepareLiveRun(argc, argv, run)) return run.exitStatus;

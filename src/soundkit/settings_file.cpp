@@ -8,6 +8,7 @@
 
 #include "assets/file_bytes.h"
 #include "platform/new_file.h"
+#include "platform/utf8_path.h"
 #include "soundkit/kit_error.h"
 #include "soundkit/settings_text.h"
 
@@ -21,7 +22,7 @@ constexpr std::size_t kMaxSettingsFileBytes = 16 * 1024;
 int loadSoundSettingsFile(const std::string& path, SoundSettings& settings, std::string& deviceName,
                           std::string& error) {
     std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
+    const auto status = std::filesystem::status(pathFromUtf8(path), ec);
     if (!std::filesystem::exists(status)) return kKitNoSettingsFile;
     if (!std::filesystem::is_regular_file(status)) {
         error = path + " is not a file";
@@ -59,11 +60,11 @@ int loadSoundSettingsFile(const std::string& path, SoundSettings& settings, std:
 
 int saveSoundSettingsFile(const std::string& path, const SoundSettings& settings,
                           const std::string& deviceName, std::string& error) {
-    const std::filesystem::path target(path);
+    const std::filesystem::path target = pathFromUtf8(path);
     std::error_code ec;
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
     if (ec) {
-        error = "cannot make " + target.parent_path().string() + ": " + ec.message();
+        error = "cannot make " + utf8FromPath(target.parent_path()) + ": " + ec.message();
         return kKitCannotWrite;
     }
     const std::string problem = outputNameProblem(path);
@@ -74,7 +75,7 @@ int saveSoundSettingsFile(const std::string& path, const SoundSettings& settings
     // Made new, so that nothing planted under the temporary name (a link
     // to another file, say) is written through.
     const std::string temporary = path + ".new";
-    std::remove(temporary.c_str());
+    removeUtf8File(temporary);
     std::FILE* out = createNewFile(temporary);
     if (out == nullptr) {
         error = "cannot write " + temporary + ": " + std::strerror(errno);
@@ -84,13 +85,13 @@ int saveSoundSettingsFile(const std::string& path, const SoundSettings& settings
                              formatDeviceLine(deviceName) + formatSoundSettings(settings);
     const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
     if (std::fclose(out) != 0 || !written) {
-        std::remove(temporary.c_str());
+        removeUtf8File(temporary);
         error = "cannot write " + temporary;
         return kKitCannotWrite;
     }
-    std::filesystem::rename(temporary, target, ec);
+    std::filesystem::rename(pathFromUtf8(temporary), target, ec);
     if (ec) {
-        std::remove(temporary.c_str());
+        removeUtf8File(temporary);
         error = "cannot replace " + path + ": " + ec.message();
         return kKitCannotWrite;
     }

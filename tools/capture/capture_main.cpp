@@ -18,6 +18,8 @@
 #include "platform/program_about.h"
 #include "platform/session.h"
 #include "platform/start_console.h"
+#include "platform/utf8_arguments.h"
+#include "platform/utf8_path.h"
 #include "sequence/data_folder.h"
 #include "sequence/demo.h"
 
@@ -47,6 +49,7 @@ void showProgress(ProgressLine& progress, const DemoFrame& frame) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    useUtf8Arguments(argc, argv);
     holdOwnConsoleAtExit();
     CaptureOutputs c;
     std::string error;

@@ -11,6 +11,7 @@
 #include "platform/console.h"
 #include "platform/cpu_cores.h"
 #include "platform/session.h"
+#include "platform/utf8_path.h"
 #include "sequence/capture_log.h"
 #include "sequence/data_folder.h"
 #include "soundkit/capture.h"
@@ -104,9 +105,9 @@ bool isFrameName(const std::string& name) {
 bool clearOldFrames(const CaptureOutputs& c, std::string& error) {
     std::error_code ec;
     std::vector<std::filesystem::path> old;
-    for (std::filesystem::directory_iterator it(c.options.outDir, ec), end; !ec && it != end;
-         it.increment(ec))
-        if (isFrameName(it->path().filename().string())) old.push_back(it->path());
+    for (std::filesystem::directory_iterator it(pathFromUtf8(c.options.outDir), ec), end;
+         !ec && it != end; it.increment(ec))
+        if (isFrameName(utf8FromPath(it->path().filename()))) old.push_back(it->path());
     if (ec) {
         error = "cannot read " + c.options.outDir + ": " + ec.message();
         return false;
@@ -119,7 +120,7 @@ bool clearOldFrames(const CaptureOutputs& c, std::string& error) {
     }
     for (const std::filesystem::path& frame : old)
         if (!std::filesystem::remove(frame, ec) && ec) {
-            error = "cannot remove " + frame.string() + ": " + ec.message();
+            error = "cannot remove " + utf8FromPath(frame) + ": " + ec.message();
             return false;
         }
     return true;
@@ -127,7 +128,7 @@ bool clearOldFrames(const CaptureOutputs& c, std::string& error) {
 
 bool openFrames(CaptureOutputs& c, std::string& error) {
     std::error_code ec;
-    std::filesystem::create_directories(c.options.outDir, ec);
+    std::filesystem::create_directories(pathFromUtf8(c.options.outDir), ec);
     if (ec) {
         error = "cannot create " + c.options.outDir + ": " + ec.message();
         return false;
@@ -144,7 +145,7 @@ bool framesFrame(CaptureOutputs& c, const DemoFrame& frame, std::string& error) 
     char name[64];
     std::snprintf(name, sizeof name, "frame-%06" PRIu64 ".png", frame.index);
     if (!pngFramesFailed(*c.frames) &&
-        queuePngFrame(*c.frames, (std::filesystem::path(c.options.outDir) / name).string(),
+        queuePngFrame(*c.frames, utf8FromPath(pathFromUtf8(c.options.outDir) / name),
                       reinterpret_cast<const std::uint16_t*>(frame.displayBytes)))
         return true;
     error = pngFramesError(*c.frames);
@@ -166,10 +167,9 @@ void discardFrames(CaptureOutputs& c) {
 // folder for the time it takes to add it.
 
 bool openWavOutput(CaptureOutputs& c, std::string& error) {
-    const std::string path =
-        !c.options.outDir.empty()
-            ? (std::filesystem::path(c.options.outDir) / "audio.wav").string()
-            : (std::filesystem::path(c.video.workFolder) / "audio.wav").string();
+    const std::string path = !c.options.outDir.empty()
+                                 ? utf8FromPath(pathFromUtf8(c.options.outDir) / "audio.wav")
+                                 : utf8FromPath(pathFromUtf8(c.video.workFolder) / "audio.wav");
     if (!outputNameFree(c, path, error)) return false;
     if (openWav(c.wav, path)) return true;
     error = c.wav.error;
@@ -254,10 +254,10 @@ void failOutput(CaptureOutputs& c, std::size_t output, const std::string& error)
 
 std::string dataFileProblem(const std::string& output, const std::string& dataFolder) {
     for (const char* name : kDataFileNames) {
-        const std::filesystem::path data = std::filesystem::path(dataFolder) / name;
+        const std::filesystem::path data = pathFromUtf8(dataFolder) / name;
         std::error_code ec;
-        if (std::filesystem::equivalent(output, data, ec) && !ec)
-            return "cannot write " + output + ": it is the data file " + data.string() +
+        if (std::filesystem::equivalent(pathFromUtf8(output), data, ec) && !ec)
+            return "cannot write " + output + ": it is the data file " + utf8FromPath(data) +
                    ", which the run reads";
     }
     return "";

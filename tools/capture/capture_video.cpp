@@ -15,6 +15,7 @@
 #include "platform/headless.h"
 #include "platform/new_file.h"
 #include "platform/retrace_clock.h"
+#include "platform/utf8_path.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ std::string makeWorkFolder(const std::string& path, std::string& error) {
         char suffix[24];
         std::snprintf(suffix, sizeof suffix, ".partial-%08x", random());
         const std::string folder = path + suffix;
-        if (std::filesystem::create_directory(folder, ec)) return folder;
+        if (std::filesystem::create_directory(pathFromUtf8(folder), ec)) return folder;
         if (ec && ec != std::errc::file_exists) break;
     }
     error = "cannot create " + path + ": " + (ec ? ec.message() : "no free temporary name");
@@ -87,7 +88,7 @@ bool openVideo(CaptureVideo& video, const CaptureOptions& options, FrameShape sh
     // Made here, the folder proves the video's folder takes files.
     video.workFolder = makeWorkFolder(video.path, error);
     if (video.workFolder.empty()) return false;
-    video.picturePath = (std::filesystem::path(video.workFolder) / "picture.mkv").string();
+    video.picturePath = utf8FromPath(pathFromUtf8(video.workFolder) / "picture.mkv");
     video.heldPicture.assign(kDisplayBytes, 0);
     video.encoder = startVideoEncoder(usableCpuCores(), video.format, video.picturePath);
     if (!video.encoder) {
@@ -129,14 +130,14 @@ bool finishVideo(CaptureVideo& video, const std::string& wavPath, std::string& e
         return false;
     }
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(video.picturePath, ec)) {
+    if (!std::filesystem::is_regular_file(pathFromUtf8(video.picturePath), ec)) {
         error = "ffmpeg wrote no video for " + video.path;
         return false;
     }
     // The same ending as the video's, from which ffmpeg takes the container.
-    const std::string muxed = (std::filesystem::path(video.workFolder) /
-                               ("video" + std::filesystem::path(video.path).extension().string()))
-                                  .string();
+    const std::string muxed =
+        utf8FromPath(pathFromUtf8(video.workFolder) /
+                     ("video" + utf8FromPath(pathFromUtf8(video.path).extension())));
     std::vector<std::string> args = {"ffmpeg", "-nostdin",        "-y", "-loglevel", "error",
                                      "-i",     video.picturePath, "-i", wavPath,     "-c:v",
                                      "copy"};
@@ -155,12 +156,12 @@ bool finishVideo(CaptureVideo& video, const std::string& wavPath, std::string& e
         return false;
     }
     const std::string problem = outputNameProblem(video.path);
-    if (problem.empty()) std::filesystem::rename(muxed, video.path, ec);
+    if (problem.empty()) std::filesystem::rename(pathFromUtf8(muxed), pathFromUtf8(video.path), ec);
     if (!problem.empty() || ec) {
         error = "cannot write " + video.path + ": " + (problem.empty() ? ec.message() : problem);
         return false;
     }
-    std::filesystem::remove_all(video.workFolder, ec);
+    std::filesystem::remove_all(pathFromUtf8(video.workFolder), ec);
     video.workFolder.clear();
     return true;
 }
@@ -168,6 +169,6 @@ bool finishVideo(CaptureVideo& video, const std::string& wavPath, std::string& e
 void discardVideo(CaptureVideo& video) {
     if (video.encoder) endVideoEncoder(*video.encoder);
     std::error_code ec;
-    if (!video.workFolder.empty()) std::filesystem::remove_all(video.workFolder, ec);
+    if (!video.workFolder.empty()) std::filesystem::remove_all(pathFromUtf8(video.workFolder), ec);
     video.workFolder.clear();
 }

@@ -11,6 +11,7 @@
 #include "assets/tga_header.h"
 #include "media/disk_sync.h"
 #include "media/partial_file.h"
+#include "platform/utf8_path.h"
 
 std::string pakNameProblem(const std::string& name) {
     if (name.empty()) return "an entry name cannot be empty";
@@ -124,7 +125,7 @@ bool readBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::s
 
 bool readBytesUpTo(const std::string& path, std::uint64_t maxBytes,
                    std::vector<std::uint8_t>& bytes, bool& cut, std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = openUtf8File(path, "rb");
     if (f == nullptr) {
         error = "cannot open " + path + ": " + reasonNow();
         return false;
@@ -137,7 +138,7 @@ bool readBytesUpTo(const std::string& path, std::uint64_t maxBytes,
 }
 
 bool fileLength(const std::string& path, std::uint64_t& bytes, std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = openUtf8File(path, "rb");
     if (f == nullptr) {
         error = "cannot open " + path + ": " + reasonNow();
         return false;

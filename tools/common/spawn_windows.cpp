@@ -4,7 +4,6 @@
 #include <io.h>
 #include <windows.h>
 
-#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
@@ -13,6 +12,7 @@
 #include "common/spawn.h"
 #include "common/windows_command_line.h"
 #include "platform/paths.h"
+#include "platform/utf8_path.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ std::map<int, HANDLE>& running() {
 }
 
 bool isFile(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(pathFromUtf8(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
@@ -35,7 +35,7 @@ std::string programFile(const std::string& program) {
     std::vector<std::string> dirs;
     const std::string own = executableFolder();
     if (!own.empty()) dirs.push_back(own);
-    if (const char* path = std::getenv("PATH")) {
+    if (const std::string path = environmentUtf8("PATH"); !path.empty()) {
         std::stringstream list(path);
         std::string dir;
         while (std::getline(list, dir, ';'))
@@ -64,8 +64,9 @@ std::string whereToPutProgram(const std::string& program) {
 SpawnedProcess spawnProgram(const std::vector<std::string>& args, bool feedStdin) {
     SpawnedProcess process;
     if (args.empty()) return process;
-    std::string commandLine = windowsCommandLine(args);
-    const std::string file = programFile(args[0]);
+    // Wide, so that names in the arguments (the video's, say) keep every letter.
+    std::wstring commandLine = pathFromUtf8(windowsCommandLine(args)).native();
+    const std::wstring file = pathFromUtf8(programFile(args[0])).native();
 
     HANDLE readEnd = nullptr, writeEnd = nullptr;
     if (feedStdin) {
@@ -74,7 +75,7 @@ SpawnedProcess spawnProgram(const std::vector<std::string>& args, bool feedStdin
         SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT,
                              0);  // only the child's end is inherited
     }
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = feedStdin ? readEnd : GetStdHandle(STD_INPUT_HANDLE);
@@ -84,7 +85,7 @@ SpawnedProcess spawnProgram(const std::vector<std::string>& args, bool feedStdin
     // A process group of its own: a Ctrl+C in the console is ours alone, and
     // we end its input at a frame boundary.
     const BOOL started =
-        CreateProcessA(file.empty() ? nullptr : file.c_str(), commandLine.data(), nullptr, nullptr,
+        CreateProcessW(file.empty() ? nullptr : file.c_str(), commandLine.data(), nullptr, nullptr,
                        TRUE, CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup, &info);
     if (feedStdin) CloseHandle(readEnd);
     if (started == 0) {
@@ -170,16 +171,16 @@ bool programOutput(const std::vector<std::string>& args, std::string& text, int 
     HANDLE readEnd = nullptr, writeEnd = nullptr;
     if (CreatePipe(&readEnd, &writeEnd, &inherit, 0) == 0) return false;
     SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
     startup.hStdOutput = writeEnd;
     startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
     PROCESS_INFORMATION info{};
-    std::string commandLine = windowsCommandLine(args);
+    std::wstring commandLine = pathFromUtf8(windowsCommandLine(args)).native();
     const BOOL started =
-        CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+        CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
                        CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup, &info);
     CloseHandle(writeEnd);
     if (started == 0) {

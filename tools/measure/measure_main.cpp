@@ -13,6 +13,7 @@
 #include "measure/frame_measures.h"
 #include "measure/loudness.h"
 #include "measure/picture_shape.h"
+#include "platform/utf8_arguments.h"
 #include "sequence/scene_motion.h"
 
 namespace {
@@ -194,6 +195,7 @@ int sound(const std::string& wav) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    useUtf8Arguments(argc, argv);
     const std::vector<std::string> a(argv + 1, argv + argc);
     const std::size_t n = a.size();
     if (n == 1 && a[0] == "--help") {
