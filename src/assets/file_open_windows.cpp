@@ -6,6 +6,8 @@
 #include <sys/types.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <system_error>
 
 #include "assets/file_bytes.h"
 #include "platform/utf8_path.h"
@@ -14,7 +16,15 @@ std::FILE* openRegularFile(const char* path, FileRefusal& refusal) {
     refusal = FileRefusal::None;
     std::FILE* file = openUtf8File(path, "rb");
     if (file == nullptr) {
-        refusal = errno == ENOENT ? FileRefusal::Missing : FileRefusal::Unreadable;
+        const int why = errno;
+        // Windows does not open a folder at all (EACCES): a folder under the
+        // name is said as one, not as a file that cannot be read.
+        std::error_code ec;
+        const std::filesystem::file_status status = std::filesystem::status(pathFromUtf8(path), ec);
+        if (!ec && std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+            refusal = FileRefusal::NotRegularFile;
+        else
+            refusal = why == ENOENT ? FileRefusal::Missing : FileRefusal::Unreadable;
         return nullptr;
     }
     struct _stat64 info {};
