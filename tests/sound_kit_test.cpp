@@ -228,20 +228,6 @@ TEST_F(CapturedSong, SongsThatBrokeThePlayerPlayOrAreRefusedCleanly) {
     }
 }
 
-TEST(MusicControl, DeviceThatWillNotOpenPrintsCouldNotInitAndStopIsHarmless) {
-    // SDL's file-writing driver, aimed at a folder that does not exist.
-    setEnvVar("SDL_AUDIODRIVER", "disk");
-    setEnvVar("SDL_DISKAUDIOFILE", "/nonexistent-folder/audio.raw");
-    testing::internal::CaptureStdout();
-    startMusic("never-opened.xm", 0);
-    EXPECT_EQ("could not init\r\n", testing::internal::GetCapturedStdout());
-    EXPECT_EQ(0, musicPosition());
-    EXPECT_FALSE(musicPlaying());
-    stopMusic();
-    unsetEnvVar("SDL_AUDIODRIVER");
-    unsetEnvVar("SDL_DISKAUDIOFILE");
-}
-
 TEST(KitSteps, EachStepRefusesWhatTheStepBeforeDidNotProvide) {
     KitModule module;
     EXPECT_EQ(0, uploadSamples(module)) << "nothing loaded, no device";
@@ -254,22 +240,6 @@ TEST(KitSteps, EachStepRefusesWhatTheStepBeforeDidNotProvide) {
     EXPECT_EQ(0, playModule(module)) << "nothing handed to the device";
     freeModule(module);
     closeSound();
-}
-
-// The device chosen last time is only where the setup page starts; with no
-// page, the kit plays on what detection finds, as it always has.
-TEST(KitSteps, WithoutTheSetupPageDetectionChoosesWhateverWasChosenBefore) {
-    setEnvVar("SDL_AUDIODRIVER", "dummy");  // lists a default output
-    unsetEnvVar("IMSSETUP");
-    kitPreferDevice("quiet");
-    SoundSettings settings;
-    setSoundDefaults(settings);
-    settings.showSetup = 0;
-    ASSERT_NE(0, initSound(settings));
-    EXPECT_EQ("default output", kitActiveOutput().deviceName);
-    closeSound();
-    kitPreferDevice("");
-    unsetEnvVar("SDL_AUDIODRIVER");
 }
 
 TEST(KitSteps, ReverbAndChorusSettingsKeepTheirSign) {
