@@ -3,7 +3,9 @@
 # arguments go to the benchmark program (e.g. --benchmark_filter=Wave).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 bash scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "$(nproc)" --target graphics_bench
+mapfile -t flags < <(vornitch_cmake_flags)
+cmake -S . -B build "${flags[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build -j "$(vornitch_jobs)" --target graphics_bench
 ./build/bench/graphics_bench "$@"

@@ -5,11 +5,13 @@
 # VORNITCH_DATA works too). Without them it plays the data the build made.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 bash scripts/install-deps.sh
+mapfile -t flags < <(vornitch_cmake_flags)
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 echo "building vornitch..." >&2
-if ! { cmake -S . -B build && cmake --build build -j "$(nproc)" --target vornitch default_assets; } >"$log" 2>&1; then
+if ! { cmake -S . -B build "${flags[@]}" && cmake --build build -j "$(vornitch_jobs)" --target vornitch default_assets; } >"$log" 2>&1; then
     cat "$log" >&2
     echo "run.sh: the build failed (see above)" >&2
     exit 1

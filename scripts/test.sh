@@ -2,17 +2,18 @@
 # Sets everything up, builds and runs every test.
 #   scripts/test.sh             the normal build, in build/
 #   scripts/test.sh --sanitize  AddressSanitizer + UndefinedBehaviorSanitizer, in build-sanitize/
+# VORNITCH_JOBS sets how many jobs build and test at once (scripts/lib.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 bash scripts/install-deps.sh
 build=build
-flags=()
+mapfile -t flags < <(vornitch_cmake_flags)
 if [[ "${1:-}" == "--sanitize" ]]; then
     build=build-sanitize
-    flags=(-DVORNITCH_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNITCH_BENCH=OFF)
+    flags+=(-DVORNITCH_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNITCH_BENCH=OFF)
 fi
-# In CI a new warning fails the build; by hand it is only shown.
-[[ "${CI:-}" == "true" ]] && flags+=(-DVORNITCH_WERROR=ON)
+jobs=$(vornitch_jobs)
 cmake -S . -B "$build" "${flags[@]}" >/dev/null
-cmake --build "$build" -j "$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+cmake --build "$build" -j "$jobs"
+ctest --test-dir "$build" --output-on-failure -j "$jobs"

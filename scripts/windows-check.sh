@@ -15,6 +15,7 @@
 # The Wine prefix is build-windows/wine, made on first use.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 root=$PWD
 win=$root/build-windows
 check=$win/check
@@ -44,7 +45,7 @@ echo "Wine ready: $(took "$start")"
 
 # 1. The test suites.
 start=$(seconds)
-ctest --test-dir "$win" -j "$(nproc)" --output-on-failure >"$check/ctest.log" 2>&1 ||
+ctest --test-dir "$win" -j "$(vornitch_jobs)" --output-on-failure >"$check/ctest.log" 2>&1 ||
     fail "the test suites under Wine (see $check/ctest.log)"
 echo "test suites under Wine: $(grep -E 'tests passed' "$check/ctest.log") in $(took "$start")"
 
