@@ -9,11 +9,10 @@
 
 extern const struct format_loader libxmp_loader_xm;
 
-const struct format_loader *const format_loaders[] = {&libxmp_loader_xm, NULL};
+const struct format_loader* const format_loaders[] = {&libxmp_loader_xm, NULL};
 
-const char *const *format_list(void)
-{
-	static const char *names[2];
-	if (names[0] == NULL) names[0] = libxmp_loader_xm.name;
-	return names;
+const char* const* format_list(void) {
+    static const char* names[2];
+    if (names[0] == NULL) names[0] = libxmp_loader_xm.name;
+    return names;
 }
