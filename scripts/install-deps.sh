@@ -22,10 +22,13 @@ packages=(
 for arg in "$@"; do
     if [[ "$arg" == "--system-libxmp" ]]; then packages+=(libxmp-dev); else packages+=("$arg"); fi
 done
+# A package counts as there when it is installed, or when a program of its name is (node's own
+# npm, say, which Debian's npm package would conflict with).
 missing_packages() {
     missing=()
     for p in "${packages[@]}"; do
-        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" ||
+            command -v "$p" >/dev/null || missing+=("$p")
     done
 }
 missing_packages
