@@ -12,7 +12,7 @@
 #      starts, the credit lines there.
 #   5. the programs in the zip carry their resources: all three the
 #      manifest, vornitch.exe the icon too.
-# The Wine prefix is build-windows/wine, made on first use.
+# The Wine prefix is build-windows/wine, made on first use (scripts/wine-run.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
