@@ -7,6 +7,9 @@
 #                         vornitch/ in $XDG_CACHE_HOME (~/.cache)
 #   vornitch_cmake_flags  the CMake flags every build tree is configured with: the compiler
 #                         cache as the compilers' launcher, and -DVORNITCH_WERROR=ON in CI
+#   vornitch_build DIR [CMAKE_FLAGS...] [-- TARGETS...]
+#                         configures DIR with those flags and builds the targets (all without
+#                         any), one script at a time in a tree (the CI's steps share build/)
 #
 # The compiler cache is Debian's ccache, in $(vornitch_cache)/ccache, at most $VORNITCH_CCACHE_SIZE
 # (5G); VORNITCH_CCACHE=0 builds without it.
@@ -33,6 +36,28 @@ vornitch_cmake_flags() {
     # In CI a new warning fails the build; by hand it is only shown.
     [[ ${CI:-} == true ]] && echo "-DVORNITCH_WERROR=ON"
     return 0
+}
+
+vornitch_build() {
+    local dir=$1 flags=() targets=()
+    shift
+    while [[ $# -gt 0 && $1 != -- ]]; do
+        flags+=("$1")
+        shift
+    done
+    [[ $# -gt 0 ]] && shift
+    targets=("$@")
+    mapfile -t -O "${#flags[@]}" flags < <(vornitch_cmake_flags)
+    mkdir -p "$dir"
+    (
+        flock 9
+        cmake -S . -B "$dir" "${flags[@]}" >/dev/null
+        if [[ ${#targets[@]} -gt 0 ]]; then
+            cmake --build "$dir" -j "$(vornitch_jobs)" --target "${targets[@]}"
+        else
+            cmake --build "$dir" -j "$(vornitch_jobs)"
+        fi
+    ) 9>"$dir/.vornitch-build.lock"
 }
 
 # The compiler cache's settings, for every compiler the scripts start. Paths under the work tree

@@ -7,11 +7,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
 bash scripts/install-deps.sh
-mapfile -t flags < <(vornitch_cmake_flags)
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 echo "building vornitch..." >&2
-if ! { cmake -S . -B build "${flags[@]}" && cmake --build build -j "$(vornitch_jobs)" --target vornitch default_assets; } >"$log" 2>&1; then
+if ! vornitch_build build -- vornitch default_assets >"$log" 2>&1; then
     cat "$log" >&2
     echo "run.sh: the build failed (see above)" >&2
     exit 1

@@ -8,12 +8,10 @@ cd "$(dirname "$0")/.."
 source scripts/lib.sh
 bash scripts/install-deps.sh
 build=build
-mapfile -t flags < <(vornitch_cmake_flags)
+flags=()
 if [[ "${1:-}" == "--sanitize" ]]; then
     build=build-sanitize
-    flags+=(-DVORNITCH_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNITCH_BENCH=OFF)
+    flags=(-DVORNITCH_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNITCH_BENCH=OFF)
 fi
-jobs=$(vornitch_jobs)
-cmake -S . -B "$build" "${flags[@]}" >/dev/null
-cmake --build "$build" -j "$jobs"
-ctest --test-dir "$build" --output-on-failure -j "$jobs"
+vornitch_build "$build" "${flags[@]}"
+ctest --test-dir "$build" --output-on-failure -j "$(vornitch_jobs)"

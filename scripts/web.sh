@@ -34,8 +34,7 @@ jobs=$(vornitch_jobs)
 mapfile -t flags < <(vornitch_cmake_flags)
 
 # The default data, made by the native tools.
-cmake -S . -B build "${flags[@]}" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "$jobs" --target default_assets vornitch-capture
+vornitch_build build -- default_assets vornitch-capture
 
 # The presentation for the web; libxmp comes from the same Debian source package as the native
 # build's (cmake/libxmp.cmake). A second build without WebAssembly's SIMD serves browsers

@@ -19,20 +19,15 @@ packages=(g++-mingw-w64-x86-64-posix)
 $check && packages+=(wine wine64)
 bash scripts/install-deps.sh "${packages[@]}"
 
-jobs=$(vornitch_jobs)
-mapfile -t common_flags < <(vornitch_cmake_flags)
-
 # The default data, and the native capture tool the checks compare with.
-cmake -S . -B build "${common_flags[@]}" >/dev/null
-cmake --build build -j "$jobs" --target default_assets vornitch-capture
+vornitch_build build -- default_assets vornitch-capture
 
 prefixes=$(bash scripts/windows-deps.sh)
-flags=("${common_flags[@]}" -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake "-DCMAKE_PREFIX_PATH=$prefixes"
+flags=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake "-DCMAKE_PREFIX_PATH=$prefixes"
     "-DVORNITCH_PREMADE_DATA_DIR=$PWD/build/data" -DVORNITCH_BENCH=OFF)
 # The test programs are built (and listed, which runs them) only where Wine runs them.
 if $check; then flags+=(-DVORNITCH_TESTS=ON); else flags+=(-DVORNITCH_TESTS=OFF); fi
-cmake -S . -B build-windows "${flags[@]}" >/dev/null
-cmake --build build-windows -j "$jobs"
+vornitch_build build-windows "${flags[@]}"
 echo "written: build-windows/vornitch-windows.zip"
 
 $check && exec bash scripts/windows-check.sh
