@@ -17,9 +17,21 @@ wine=/usr/lib/wine/wine64
 [[ -x $wine ]] || wine=wine
 
 make_prefix() { # PREFIX
-    WINEPREFIX=$1 "$wine" wineboot --init >/dev/null 2>&1
-    WINEPREFIX=$1 wineserver --wait
-    touch "$1/.ready"
+    local attempt
+    export WINEPREFIX=$1
+    # A Wine just installed has been seen to make a prefix whose first program does not start;
+    # the prefix is made once more then.
+    for attempt in 1 2; do
+        "$wine" wineboot --init >/dev/null 2>&1 || true
+        wineserver --wait || true
+        if "$wine" cmd /c exit 0 >/dev/null 2>&1; then
+            wineserver --wait || true
+            touch "$1/.ready"
+            return 0
+        fi
+        [[ $attempt -eq 2 ]] || { wineserver --kill 2>/dev/null || true; rm -rf "$1"; }
+    done
+    return 1
 }
 
 if [[ ! -f $prefix/.ready ]]; then
@@ -32,7 +44,7 @@ if [[ ! -f $prefix/.ready ]]; then
             mkdir -p "$(dirname "$pristine")"
             (
                 flock 8
-                [[ -f $pristine/.ready ]] || { rm -rf "$pristine" && make_prefix "$pristine"; }
+                [[ -f $pristine/.ready ]] || { rm -rf "$pristine" && (make_prefix "$pristine"); }
             ) 8>"$pristine.lock"
             rm -rf "$prefix"
             if cp -al "$pristine" "$prefix" 2>/dev/null; then

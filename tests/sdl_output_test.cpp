@@ -16,12 +16,24 @@ TEST(MusicControl, DeviceThatWillNotOpenPrintsCouldNotInitAndStopIsHarmless) {
     // SDL's file-writing driver, aimed at a folder that does not exist.
     setEnvVar("SDL_AUDIODRIVER", "disk");
     setEnvVar("SDL_DISKAUDIOFILE", "/nonexistent-folder/audio.raw");
+    MusicStart start;
+    setSoundDefaults(start.sound.settings);
+    start.sound.settings.showSetup = 0;
+    start.songPath = "never-opened.xm";
+    Music music;
+    SetupPageChoice page;
     testing::internal::CaptureStdout();
-    startMusic("never-opened.xm", 0);
+    testing::internal::CaptureStderr();
+    startMusic(music, start, page);
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ("could not init\r\n", testing::internal::GetCapturedStdout());
-    EXPECT_EQ(0, musicPosition());
-    EXPECT_FALSE(musicPlaying());
-    stopMusic();
+    // The kit names the output and says why, once, on one line.
+    EXPECT_EQ(0u, said.find("vornitch: the sound output \"default output\" did not open: "))
+        << said;
+    EXPECT_EQ(said.size() - 1, said.find('\n')) << said;
+    EXPECT_EQ(0, followSong(music));
+    EXPECT_FALSE(music.playing);
+    stopMusic(music);
     unsetEnvVar("SDL_AUDIODRIVER");
     unsetEnvVar("SDL_DISKAUDIOFILE");
 }
@@ -31,14 +43,15 @@ TEST(MusicControl, DeviceThatWillNotOpenPrintsCouldNotInitAndStopIsHarmless) {
 TEST(KitSteps, WithoutTheSetupPageDetectionChoosesWhateverWasChosenBefore) {
     setEnvVar("SDL_AUDIODRIVER", "dummy");  // lists a default output
     unsetEnvVar("IMSSETUP");
-    kitPreferDevice("quiet");
-    SoundSettings settings;
-    setSoundDefaults(settings);
-    settings.showSetup = 0;
-    ASSERT_NE(0, initSound(settings));
+    SoundStart start;
+    setSoundDefaults(start.settings);
+    start.settings.showSetup = 0;
+    start.preferredDevice = "quiet";
+    SetupPageChoice page;
+    ASSERT_EQ(0, initSound(start, &page));
     EXPECT_EQ("default output", kitActiveOutput().deviceName);
+    EXPECT_FALSE(page.started);
     closeSound();
-    kitPreferDevice("");
     unsetEnvVar("SDL_AUDIODRIVER");
 }
 

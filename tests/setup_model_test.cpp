@@ -35,7 +35,8 @@ TEST(SetupModel, ShowsSixteenRowsInTheirOrder) {
         "   irq2:", "   rate:", " 16 bit:", " stereo:", "intrplt:", "amplify:",
         "panning:", " reverb:", " chorus:", "   srnd:"};
     const SetupState s = threeDevices();
-    for (int row = 0; row < kSetupRows; ++row) EXPECT_STREQ(expected[row], setupRowLabel(row));
+    ASSERT_EQ(16, setupRowCount());
+    for (int row = 0; row < setupRowCount(); ++row) EXPECT_STREQ(expected[row], setupRowLabel(row));
     EXPECT_EQ("default output", setupRowValue(s, 0));
     EXPECT_EQ("none", setupRowValue(s, 1)) << "no card resources";
     EXPECT_EQ("44100 Hz", setupRowValue(s, 7));

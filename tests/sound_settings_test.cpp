@@ -9,6 +9,7 @@
 
 #include "soundkit/settings_file.h"
 #include "soundkit/settings_text.h"
+#include "soundkit/setup_screen.h"
 #include "test_support.h"
 
 namespace {
@@ -16,6 +17,21 @@ namespace {
 SoundSettings defaults() {
     SoundSettings s;
     setSoundDefaults(s);
+    return s;
+}
+
+// Every setting away from its default.
+SoundSettings everyValueChanged() {
+    SoundSettings s = defaults();
+    s.mixRate = 22050;
+    s.sixteenBit = 0;
+    s.stereo = 0;
+    s.interpolate = 2;
+    s.amplify = 250;
+    s.panning = -40;
+    s.reverb = -100;
+    s.chorus = 70;
+    s.surround = 1;
     return s;
 }
 
@@ -47,7 +63,7 @@ TEST(SoundSettingsText, EachKeyTakesItsValues) {
     for (const Accepted& c : cases) {
         SoundSettings s = defaults();
         std::string error;
-        EXPECT_TRUE(applySoundSettingsList(c.text, ',', s, error)) << c.text << ": " << error;
+        EXPECT_EQ(0, applySoundSettingsList(c.text, ',', s, error)) << c.text << ": " << error;
         EXPECT_EQ(s.*c.field, c.value) << c.text;
     }
 }
@@ -63,7 +79,7 @@ TEST(SoundSettingsText, RefusesAWrongKeyOrValueAndChangesNothing) {
     for (const char* text : refused) {
         SoundSettings s = defaults();
         std::string error;
-        EXPECT_FALSE(applySoundSettingsList(text, ',', s, error)) << text;
+        EXPECT_EQ(kKitBadSetting, applySoundSettingsList(text, ',', s, error)) << text;
         EXPECT_FALSE(error.empty()) << text;
         EXPECT_EQ(error.find('\n'), std::string::npos) << text;
         EXPECT_EQ(s.mixRate, 44100) << text << ": a refused list must change nothing";
@@ -72,22 +88,35 @@ TEST(SoundSettingsText, RefusesAWrongKeyOrValueAndChangesNothing) {
 }
 
 TEST(SoundSettingsText, AWrittenFileReadsBackTheSameSettings) {
-    SoundSettings chosen = defaults();
-    chosen.mixRate = 22050;
-    chosen.sixteenBit = 0;
-    chosen.stereo = 0;
-    chosen.interpolate = 2;
-    chosen.amplify = 250;
-    chosen.panning = -40;
-    chosen.reverb = -100;
-    chosen.chorus = 70;
-    chosen.surround = 1;
+    const SoundSettings chosen = everyValueChanged();
     const std::string text = "# written by vornitch\n\n" + formatSoundSettings(chosen);
 
     SoundSettings read = defaults();
     std::string error;
-    ASSERT_TRUE(applySoundSettingsList(text, '\n', read, error)) << error;
+    ASSERT_EQ(0, applySoundSettingsList(text, '\n', read, error)) << error;
     EXPECT_EQ(formatSoundSettings(read), formatSoundSettings(chosen));
+}
+
+// The text and the setup page name the same value each in their own words:
+// a name swapped or a unit lost would still read back, so they are spelled
+// out here, row by row.
+TEST(SoundSettingsText, EachRowIsWrittenAndShownInItsOwnWords) {
+    const SoundSettings s = everyValueChanged();
+    EXPECT_EQ(formatSoundSettings(s),
+              "rate=22050\nbits=8\nstereo=no\ninterpolation=spline\namplify=250\npanning=-40\n"
+              "reverb=-100\nchorus=70\nsurround=on\n");
+    const SetupState page = makeSetupState({quietDevice()}, 0, s);
+    const char* const shown[] = {"22050 Hz", "no",     "no",   "spline", "250 %",
+                                 "-40 %",    "-100 %", "70 %", "on"};
+    for (int row = 7; row < 16; ++row)
+        EXPECT_EQ(shown[row - 7], setupRowValue(page, row)) << setupRowLabel(row);
+
+    SoundSettings others = defaults();
+    others.interpolate = 0;
+    EXPECT_NE(std::string::npos, formatSoundSettings(others).find("bits=16\nstereo=yes\n"
+                                                                  "interpolation=none\n"));
+    EXPECT_NE(std::string::npos, formatSoundSettings(others).find("surround=off\n"));
+    EXPECT_EQ("yes", setupRowValue(makeSetupState({quietDevice()}, 0, others), 8));
 }
 
 using RememberedSettings = TempFolderTest;
@@ -97,16 +126,14 @@ TEST_F(RememberedSettings, ASavedFileIsReadBackIntoANewFolder) {
     chosen.mixRate = 48000;
     chosen.reverb = 40;
     std::string error;
-    ASSERT_TRUE(saveSoundSettingsFile("config/vornitch/sound.conf", chosen,
-                                      "Built-in Audio = Analog Stereo", error))
+    ASSERT_EQ(0, saveSoundSettingsFile("config/vornitch/sound.conf", chosen,
+                                       "Built-in Audio = Analog Stereo", error))
         << error;
     EXPECT_FALSE(std::filesystem::exists("config/vornitch/sound.conf.new"));
 
     SoundSettings read = defaults();
     std::string device;
-    EXPECT_EQ(loadSoundSettingsFile("config/vornitch/sound.conf", read, device, error),
-              SettingsFileResult::Loaded)
-        << error;
+    EXPECT_EQ(loadSoundSettingsFile("config/vornitch/sound.conf", read, device, error), 0) << error;
     EXPECT_EQ(read.mixRate, 48000);
     EXPECT_EQ(read.reverb, 40);
     EXPECT_EQ(device, "Built-in Audio = Analog Stereo");
@@ -119,12 +146,10 @@ TEST_F(RememberedSettings, ADeviceNameThatWouldNotReadBackIsLeftOut) {
         SoundSettings chosen = defaults();
         chosen.mixRate = 32000;
         std::string error;
-        ASSERT_TRUE(saveSoundSettingsFile("sound.conf", chosen, name, error)) << error;
+        ASSERT_EQ(0, saveSoundSettingsFile("sound.conf", chosen, name, error)) << error;
         SoundSettings read = defaults();
         std::string device = "before";
-        EXPECT_EQ(loadSoundSettingsFile("sound.conf", read, device, error),
-                  SettingsFileResult::Loaded)
-            << error;
+        EXPECT_EQ(loadSoundSettingsFile("sound.conf", read, device, error), 0) << error;
         EXPECT_EQ(device, "") << "saved as " << name;
         EXPECT_EQ(read.mixRate, 32000) << name;
     }
@@ -134,8 +159,7 @@ TEST_F(RememberedSettings, AHandWrittenDeviceLineIsTakenAndTheLastOneCounts) {
     std::ofstream("sound.conf") << "# mine\ndevice = quiet \r\nrate=22050\ndevice=default output\n";
     SoundSettings s = defaults();
     std::string device, error;
-    ASSERT_EQ(loadSoundSettingsFile("sound.conf", s, device, error), SettingsFileResult::Loaded)
-        << error;
+    ASSERT_EQ(loadSoundSettingsFile("sound.conf", s, device, error), 0) << error;
     EXPECT_EQ(device, "default output");
     EXPECT_EQ(s.mixRate, 22050);
 }
@@ -143,8 +167,7 @@ TEST_F(RememberedSettings, AHandWrittenDeviceLineIsTakenAndTheLastOneCounts) {
 TEST_F(RememberedSettings, NoFileChangesNothing) {
     SoundSettings s = defaults();
     std::string device = "kept", error;
-    EXPECT_EQ(loadSoundSettingsFile("nothing-here.conf", s, device, error),
-              SettingsFileResult::Absent);
+    EXPECT_EQ(loadSoundSettingsFile("nothing-here.conf", s, device, error), kKitNoSettingsFile);
     EXPECT_EQ(formatSoundSettings(s), formatSoundSettings(defaults()));
     EXPECT_EQ(device, "kept");
 }
@@ -154,18 +177,25 @@ TEST_F(RememberedSettings, ABrokenOrForeignFileIsReportedOnOneLineAndIgnored) {
     std::ofstream("garbage.conf") << "rate=48000\nthis is not a setting\n";
     std::ofstream("foreign.conf") << std::string(20000, 'x');
     std::ofstream("binary.conf") << std::string("rate=48000\0\1\2", 13);
-    std::vector<const char*> paths = {"a-folder", "garbage.conf", "foreign.conf", "binary.conf"};
+    std::ofstream("device-then-garbage.conf") << "device=quiet\nrate=fast\n";
+    struct Broken {
+        const char* path;
+        int result;
+    };
+    std::vector<Broken> files = {{"a-folder", kKitNotASettingsFile},
+                                 {"garbage.conf", kKitBadSetting},
+                                 {"foreign.conf", kKitNotASettingsFile},
+                                 {"binary.conf", kKitNotASettingsFile},
+                                 {"device-then-garbage.conf", kKitBadSetting}};
 #ifndef _WIN32
     std::filesystem::create_symlink("/dev/zero", "endless.conf");  // a file without an end
-    paths.push_back("endless.conf");
+    files.push_back({"endless.conf", kKitNotASettingsFile});
 #endif
-    std::ofstream("device-then-garbage.conf") << "device=quiet\nrate=fast\n";
-    paths.push_back("device-then-garbage.conf");
-    for (const char* path : paths) {
+    for (const Broken& file : files) {
+        const char* path = file.path;
         SoundSettings s = defaults();
         std::string device, error;
-        EXPECT_EQ(loadSoundSettingsFile(path, s, device, error), SettingsFileResult::Broken)
-            << path;
+        EXPECT_EQ(loadSoundSettingsFile(path, s, device, error), file.result) << path;
         EXPECT_EQ(device, "") << path << ": a broken file gives no device either";
         EXPECT_NE(error.find(path), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
@@ -176,7 +206,8 @@ TEST_F(RememberedSettings, ABrokenOrForeignFileIsReportedOnOneLineAndIgnored) {
 TEST_F(RememberedSettings, AFolderThatCannotBeMadeIsAFailureNotACrash) {
     std::ofstream("plain-file") << "x";
     std::string error;
-    EXPECT_FALSE(saveSoundSettingsFile("plain-file/vornitch/sound.conf", defaults(), "", error));
+    EXPECT_EQ(kKitCannotWrite,
+              saveSoundSettingsFile("plain-file/vornitch/sound.conf", defaults(), "", error));
     EXPECT_FALSE(error.empty());
 }
 

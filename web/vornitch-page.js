@@ -53,12 +53,14 @@ async function fetchDefaultData() {
     return files;
 }
 
-// Puts the data files into the program's working directory before it runs.
+// The folder of the program's file system the data files are put into
+// before it runs; the program is told it with --data.
+const kDataFolder = '/data';
+
 function dataPreRun(files) {
     return (module) => {
-        module.FS.mkdir('/data');
-        for (const [name, bytes] of Object.entries(files)) module.FS.writeFile(`/data/${name}`, bytes);
-        module.FS.chdir('/data');
+        module.FS.mkdir(kDataFolder);
+        for (const [name, bytes] of Object.entries(files)) module.FS.writeFile(`${kDataFolder}/${name}`, bytes);
     };
 }
 
@@ -94,7 +96,7 @@ async function runCapture(params) {
     const sound = document.createElement('pre');
     sound.id = 'capture-sound';
     document.body.appendChild(sound);
-    const args = [];
+    const args = ['--data', kDataFolder];
     if (params.get('seed') !== null) args.push('--seed', params.get('seed'));
     if (params.get('key-at') !== null) args.push('--key-at', params.get('key-at'));
     const output = [];
@@ -234,6 +236,7 @@ class SoundOutput {
         this.context = null;
         this.module = null;
         this.timer = 0;
+        this.refusal = '';
     }
     available() {
         return typeof AudioContext !== 'undefined';
@@ -263,13 +266,11 @@ class SoundOutput {
             this.refusal = 'the browser did not let it start';
         }
     }
+    // '' when open; else why not, which the program reports.
     open(module, rateHz, channels, sixteenBit, aheadSeconds, blockFrames) {
-        if (!this.context || this.context.sampleRate !== rateHz) {
-            module.printErr(`vornitch: the sound output "web audio" did not open: ${this.refusal || 'no audio context'}`);
-            return false;
-        }
+        if (!this.context || this.context.sampleRate !== rateHz) return this.refusal || 'no audio context';
         Object.assign(this, { module, rateHz, channels, sixteenBit, aheadSeconds, blockFrames });
-        return true;
+        return '';
     }
     start() {
         this.scheduled = 0;
@@ -549,7 +550,7 @@ class Page {
         timings.startClicked = performance.now();
         timings.firstFrame = undefined;
         if (this.settings.wantsSound()) await this.sound.prepare(this.settings.rateHz());
-        this.module.callMain([]);
+        this.module.callMain(['--data', kDataFolder]);
     }
 
     // ---- the host side of the program's waits and screen

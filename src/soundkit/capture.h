@@ -2,8 +2,9 @@
 // clock, instead of playing on a device (for frame-exact capture).
 //
 // Usage:
-//     kitUseCapture([](const std::uint8_t* bytes, std::size_t n) { wav.write(bytes, n); });
-//     startMusic(...);                 // initSound opens the capture output
+//     SoundStart start;
+//     start.captureSink = [](const std::uint8_t* bytes, std::size_t n) { wav.write(bytes, n); };
+//     initSound(start, nullptr);       // opens the capture output
 //     ...whenever the virtual clock moves to `units`:
 //     kitCaptureAdvance(units, unitsPerSecond);
 //
@@ -12,6 +13,7 @@
 // them to the sink in the chosen format, and updates the position word to
 // the tick at the new time. The same module and settings give the same
 // bytes every time. Before the song plays, the capture output gives silence.
+// None of these calls can fail (the kit's rule: kit_error.h).
 #pragma once
 
 #include <cstddef>
@@ -20,10 +22,8 @@
 
 using CaptureAudioSink = std::function<void(const std::uint8_t* bytes, std::size_t byteCount)>;
 
-// From the next initSound on, the capture output is the device: no setup
-// screen, no detection. An empty sink switches capture off again.
-void kitUseCapture(CaptureAudioSink sink);
-
+// Renders up to the time `units` / `unitsPerSecond` since the start, as
+// described above; harmless before initSound or when the time has not moved.
 void kitCaptureAdvance(std::uint64_t units, std::uint64_t unitsPerSecond);
 
 struct CaptureFormat {

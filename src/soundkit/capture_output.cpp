@@ -3,12 +3,12 @@
 #include <algorithm>
 
 #include "soundkit/capture.h"
+#include "soundkit/kit_error.h"
 #include "soundkit/kit_output.h"
 
 namespace {
 
 struct CaptureOutput {
-    CaptureAudioSink sink;
     OutputSession* session = nullptr;  // while open
     bool pulling = false;              // while the song plays
     std::uint64_t framesCaptured = 0;  // handed to the sink, song or silence
@@ -24,25 +24,21 @@ CaptureOutput& capture() {
 
 void listDevices(std::vector<SoundDevice>& /*devices*/) {}
 
-bool takesOver() {
-    return static_cast<bool>(capture().sink);
-}
-
-bool open(OutputSession& session) {
+int open(OutputSession& session, std::string& /*reason*/) {
     CaptureOutput& c = capture();
     c.session = &session;
     const MixerConfig& config = session.config;
     c.format = CaptureFormat{config.rateHz, config.stereo ? 2 : 1, config.sixteenBit ? 16 : 8};
     c.framesCaptured = 0;
     c.heardFrame = 0;
-    return true;
+    return kKitOk;
 }
 
-bool start(OutputSession& /*session*/) {
+int start(OutputSession& /*session*/) {
     CaptureOutput& c = capture();
     c.pulling = true;
     c.heardFrame = 0;
-    return true;
+    return kKitOk;
 }
 
 void stop(OutputSession& /*session*/) {
@@ -61,12 +57,7 @@ std::uint64_t heardFrame(OutputSession& /*session*/) {
 
 }  // namespace
 
-const KitOutput kCaptureOutput = {"capture", listDevices, takesOver, open,
-                                  start,     stop,        close,     heardFrame};
-
-void kitUseCapture(CaptureAudioSink sink) {
-    capture().sink = std::move(sink);
-}
+const KitOutput kCaptureOutput = {"capture", listDevices, open, start, stop, close, heardFrame};
 
 void kitCaptureAdvance(std::uint64_t units, std::uint64_t unitsPerSecond) {
     CaptureOutput& c = capture();
@@ -90,7 +81,7 @@ void kitCaptureAdvance(std::uint64_t units, std::uint64_t unitsPerSecond) {
     }
     c.framesCaptured = target;
     c.heardFrame = c.pulling ? session.mixer.framesHanded : 0;
-    if (c.sink) c.sink(c.buffer.data(), c.buffer.size());
+    if (session.captureSink) session.captureSink(c.buffer.data(), c.buffer.size());
 }
 
 CaptureFormat kitCaptureFormat() {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "soundkit/kit_error.h"
+
 namespace {
 
 xmp_context contextOf(const Mixer& mixer) {
@@ -14,14 +16,22 @@ xmp_context contextOf(const Mixer& mixer) {
 // Renders one tick and queues its frames, noting where it begins.
 bool renderTick(Mixer& mixer) {
     xmp_context ctx = contextOf(mixer);
-    if (xmp_play_frame(ctx) != 0) return false;
+    if (xmp_play_frame(ctx) != 0) {
+        // The player has stopped: from here on the song is past its end.
+        if (!mixer.playerStopped)
+            addTimelineEntry(mixer.timeline,
+                             TimelineEntry{mixer.framesRendered, mixer.lastWord, true});
+        mixer.playerStopped = true;
+        return false;
+    }
     xmp_frame_info info;
     xmp_get_frame_info(ctx, &info);
     const auto order = static_cast<unsigned>(std::clamp(info.pos, 0, 255));
     const auto row = static_cast<unsigned>(std::clamp(info.row, 0, 255));
     const std::size_t frames = static_cast<std::size_t>(info.buffer_size) / 4;
-    addTimelineEntry(mixer.timeline, mixer.framesRendered,
-                     static_cast<std::uint16_t>(order << 8 | row));
+    mixer.lastWord = static_cast<std::uint16_t>(order << 8 | row);
+    addTimelineEntry(mixer.timeline,
+                     TimelineEntry{mixer.framesRendered, mixer.lastWord, info.loop_count > 0});
     const auto* samples = static_cast<const std::int16_t*>(info.buffer);
     const std::size_t at = mixer.pending.size();
     mixer.pending.insert(mixer.pending.end(), samples, samples + frames * 2);
@@ -36,11 +46,11 @@ std::size_t pendingFrames(const Mixer& mixer) {
 
 }  // namespace
 
-bool startMixer(Mixer& mixer, void* player, const MixerConfig& config) {
+int startMixer(Mixer& mixer, void* player, const MixerConfig& config) {
     mixer.player = player;
     mixer.config = config;
     xmp_context ctx = contextOf(mixer);
-    if (xmp_start_player(ctx, config.rateHz, 0) != 0) return false;
+    if (xmp_start_player(ctx, config.rateHz, 0) != 0) return kKitPlayerDidNotStart;
     xmp_set_player(ctx, XMP_PLAYER_INTERP,
                    config.interpolation <= 0   ? XMP_INTERP_NEAREST
                    : config.interpolation == 1 ? XMP_INTERP_LINEAR
@@ -51,8 +61,10 @@ bool startMixer(Mixer& mixer, void* player, const MixerConfig& config) {
     mixer.pendingStart = 0;
     mixer.framesRendered = 0;
     mixer.framesHanded = 0;
+    mixer.lastWord = 0;
+    mixer.playerStopped = false;
     clearTimeline(mixer.timeline);
-    return true;
+    return kKitOk;
 }
 
 void renderThrough(Mixer& mixer, std::uint64_t frame) {

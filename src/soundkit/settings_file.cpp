@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "assets/file_bytes.h"
+#include "soundkit/kit_error.h"
 #include "soundkit/settings_text.h"
 
 namespace {
@@ -15,14 +16,14 @@ constexpr std::size_t kMaxSettingsFileBytes = 16 * 1024;
 
 }  // namespace
 
-SettingsFileResult loadSoundSettingsFile(const std::string& path, SoundSettings& settings,
-                                         std::string& deviceName, std::string& error) {
+int loadSoundSettingsFile(const std::string& path, SoundSettings& settings, std::string& deviceName,
+                          std::string& error) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
-    if (!std::filesystem::exists(status)) return SettingsFileResult::Absent;
+    if (!std::filesystem::exists(status)) return kKitNoSettingsFile;
     if (!std::filesystem::is_regular_file(status)) {
         error = path + " is not a file";
-        return SettingsFileResult::Broken;
+        return kKitNotASettingsFile;
     }
     std::FILE* file = std::fopen(path.c_str(), "rb");
     std::vector<std::uint8_t> bytes;
@@ -31,32 +32,33 @@ SettingsFileResult loadSoundSettingsFile(const std::string& path, SoundSettings&
     if (file != nullptr) std::fclose(file);
     if (!read) {
         error = path + " cannot be read";
-        return SettingsFileResult::Broken;
+        return kKitCannotOpen;
     }
     const std::string text(bytes.begin(), bytes.end());
     if (cut || text.find('\0') != std::string::npos) {
         error = path + " is not a sound settings file";
-        return SettingsFileResult::Broken;
+        return kKitNotASettingsFile;
     }
     std::string device;
     const std::string rest = takeDeviceLines(text, device);
     std::string why;
-    if (!applySoundSettingsList(rest, '\n', settings, why)) {
+    const int result = applySoundSettingsList(rest, '\n', settings, why);
+    if (result != kKitOk) {
         error = path + ": " + why;
-        return SettingsFileResult::Broken;
+        return result;
     }
     deviceName = device;
-    return SettingsFileResult::Loaded;
+    return kKitOk;
 }
 
-bool saveSoundSettingsFile(const std::string& path, const SoundSettings& settings,
-                           const std::string& deviceName, std::string& error) {
+int saveSoundSettingsFile(const std::string& path, const SoundSettings& settings,
+                          const std::string& deviceName, std::string& error) {
     const std::filesystem::path target(path);
     std::error_code ec;
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
     if (ec) {
         error = "cannot make " + target.parent_path().string() + ": " + ec.message();
-        return false;
+        return kKitCannotWrite;
     }
     const std::string temporary = path + ".new";
     {
@@ -67,14 +69,14 @@ bool saveSoundSettingsFile(const std::string& path, const SoundSettings& setting
         if (!out) {
             std::remove(temporary.c_str());
             error = "cannot write " + temporary;
-            return false;
+            return kKitCannotWrite;
         }
     }
     std::filesystem::rename(temporary, target, ec);
     if (ec) {
         std::remove(temporary.c_str());
         error = "cannot replace " + path + ": " + ec.message();
-        return false;
+        return kKitCannotWrite;
     }
-    return true;
+    return kKitOk;
 }

@@ -1,4 +1,14 @@
 // sound_settings.h - the settings record the sound kit is started with.
+//
+// Usage:
+//     SoundSettings settings;
+//     setSoundDefaults(settings);
+//     settings.mixRate = 22050;                 // or from text: settings_text.h
+//     if (setupScreenWanted(settings)) ...;     // what initSound will do
+//     initSound(settings);
+//
+// The setup page's rows, the settings text and the file take each field's
+// range from here (through settings_table.h).
 #pragma once
 
 #include <cstdint>
