@@ -2,8 +2,9 @@
 # The web build's tests: those tests/CMakeLists.txt builds for the web, run by ctest under node
 # (graphics_tests: every pixel kernel path against the plain rule, the WebAssembly SIMD path among
 # them), then the page in a real browser: builds the page (scripts/web.sh), installs Debian's
-# chromium and the test driver (puppeteer-core, from npm, pinned by web/test/package-lock.json,
-# kept in the cache of scripts/lib.sh), and runs web/test/web_test.mjs against build-web/site.
+# chromium and firefox-esr and the test driver (puppeteer-core and axe-core, from npm, pinned by
+# web/test/package-lock.json, kept in the cache of scripts/lib.sh), runs web/test/web_test.mjs
+# against build-web/site, then the capture mode in firefox-esr (web/test/firefox_smoke.mjs).
 #
 #   scripts/web-test.sh [--bench]   --bench runs the figures (web/test/web_bench.mjs) instead
 set -euo pipefail
@@ -12,7 +13,7 @@ script=web_test.mjs
 [[ ${1:-} == --bench ]] && script=web_bench.mjs
 
 source scripts/lib.sh
-bash scripts/install-deps.sh chromium npm
+bash scripts/install-deps.sh chromium firefox-esr npm
 
 if [[ $script == web_test.mjs ]]; then
     # The tests the tests' own CMake file builds for the web, under node.
@@ -36,3 +37,6 @@ mkdir -p "$driver"
 cp web/test/*.mjs "$driver/"
 ln -sfn "$modules/node_modules" "$driver/node_modules"
 node "$driver/$script" build-web/site build/tools/vornitch-capture build-web/screenshots
+if [[ $script == web_test.mjs ]]; then
+    node "$driver/firefox_smoke.mjs" build-web/site build/tools/vornitch-capture
+fi

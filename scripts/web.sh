@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the presentation as a web page in build-web/site, with the default data of a native
-# build, and serves it on 127.0.0.1 with Python's built-in server.
+# build, and serves it on 127.0.0.1 (scripts/serve-site.py, Python's built-in server sending
+# the precompressed FILE.gz beside each file to browsers that take gzip).
 #
-#   scripts/web.sh [--port N]     build, then serve (Ctrl+C stops the server)
+#   scripts/web.sh [--port N]     build, then serve (Ctrl+C stops the server); without --port,
+#                                 8080, or the next free port when 8080 is taken
 #   scripts/web.sh --build-only   build only
 #   scripts/web.sh --tests        build only, the tests that run under node too (scripts/web-test.sh)
 #
@@ -12,12 +14,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
 root=$PWD
-port=8080
-serve=1
 tests=OFF
+port=8080
+pick=--pick
+serve=1
 while [[ $# -gt 0 ]]; do
     case $1 in
-        --port) port=${2:?--port needs a number}; shift 2 ;;
+        --port) port=${2:?--port needs a number}; pick=; shift 2 ;;
         --build-only) serve=0; shift ;;
         --tests) serve=0; tests=ON; shift ;;
         *) echo "usage: $0 [--port N] [--build-only] [--tests]" >&2; exit 2 ;;
@@ -30,22 +33,22 @@ bash scripts/install-deps.sh emscripten python3
 # look there by itself.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
-jobs=$(vornitch_jobs)
-mapfile -t flags < <(vornitch_cmake_flags)
-
 # The default data, made by the native tools.
-vornitch_build build -- default_assets vornitch-capture
+vornitch_build build -- default_assets vornitch-capture vornitch-pak
 
 # The presentation for the web; libxmp comes from the same Debian source package as the native
 # build's (cmake/libxmp.cmake). A second build without WebAssembly's SIMD serves browsers
 # without it.
+jobs=$(vornitch_jobs)
+mapfile -t flags < <(vornitch_cmake_flags)
 emcmake cmake -S . -B build-web-plain "${flags[@]}" -DCMAKE_BUILD_TYPE=Release -DVORNITCH_WEB_SIMD=OFF >/dev/null
 cmake --build build-web-plain -j "$jobs" --target vornitch-web vornitch-web-capture
 emcmake cmake -S . -B build-web "${flags[@]}" -DCMAKE_BUILD_TYPE=Release -DVORNITCH_WEB_DATA="$root/build/data" \
     -DVORNITCH_WEB_PLAIN_SITE="$root/build-web-plain/site" -DVORNITCH_WEB_TESTS=$tests >/dev/null
 cmake --build build-web -j "$jobs"
 
+# Each file also precompressed, for servers that send FILE.gz in its place.
+find build-web/site -type f ! -name '*.gz' ! -name '*.png' ! -name '*.ico' -exec gzip -9 -k -f -n {} +
+
 [[ $serve -eq 1 ]] || exit 0
-echo "Vornitch is at http://127.0.0.1:$port/ (Ctrl+C stops the server)"
-cd build-web/site
-exec python3 -m http.server "$port" --bind 127.0.0.1
+exec python3 scripts/serve-site.py build-web/site "$port" $pick

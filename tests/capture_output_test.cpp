@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -72,25 +73,70 @@ class CaptureOutput : public TempFolderTest {
         TempFolderTest::SetUp();
         copyDataFiles(kData);
     }
-    // An ffmpeg on PATH that ends at once with status 3.
-    static std::string withDeadEncoder() {
+    // An ffmpeg first on PATH that runs `body`; the PATH setting for the shell.
+    static std::string withFakeEncoder(const std::string& body) {
         std::filesystem::create_directory("fake");
-        const std::string script = "#!/bin/sh\nexit 3\n";
+        const std::string script = "#!/bin/sh\n" + body + "\n";
         writeFile("fake/ffmpeg", Bytes(script.begin(), script.end()));
         std::filesystem::permissions("fake/ffmpeg", std::filesystem::perms::owner_all);
         return "PATH=$PWD/fake:$PATH ";
     }
+    // An ffmpeg that ends at once with status 3.
+    static std::string withDeadEncoder() { return withFakeEncoder("exit 3"); }
 };
+
+// Every name in the folder that begins with `stem`.
+std::vector<std::string> namesStarting(const std::string& stem) {
+    std::vector<std::string> found;
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        if (entry.path().filename().string().rfind(stem, 0) == 0)
+            found.push_back(entry.path().filename().string());
+    return found;
+}
+
+// The capture started with `args` (its output in stdout.txt); its pid.
+pid_t startCapture(const std::vector<std::string>& args, const std::string& path = "") {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        dup2(out, STDOUT_FILENO);
+        dup2(out, STDERR_FILENO);
+        if (!path.empty()) setenv("PATH", path.c_str(), 1);
+        std::vector<char*> argv{const_cast<char*>(kCapture.c_str())};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(kCapture.c_str(), argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+void waitFor(const std::string& file) {
+    for (int i = 0; i < 2000 && !std::filesystem::exists(file); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+// Gone, or ended and waiting only to be reaped.
+bool processEnded(const std::string& pid) {
+    const std::string stat = slurp("/proc/" + pid + "/stat");
+    const std::size_t close = stat.rfind(')');
+    return stat.empty() || close == std::string::npos || stat.compare(close + 2, 1, "Z") == 0;
+}
 
 TEST_F(CaptureOutput, WithoutTheSongAKeyEndsTheMainSceneAfterAMinute) {
     std::filesystem::remove("rirare.xm");
-    ToolResult r = runTool(kCapture + " --log log.tsv --seed 5");
+    // The current folder serves only with every file; a folder named does with some.
+    ToolResult r = runTool(kCapture + " --data . --log log.tsv --seed 5");
     EXPECT_EQ(0, r.status) << r.err;
     EXPECT_EQ(
+        "vornitch-capture: no rirare.xm in .; the run has no music\n"
+        "vornitch-capture: ./rirare.xm: it cannot be opened\n"
         "vornitch-capture: no song is playing, so a key ends the main scene at its frame "
         "4206 (60 s in); --key-at N picks another frame\n",
         r.err);
+    EXPECT_EQ(0u, r.out.find("could not open\r\n")) << "the system's own line, as it was";
     const std::string log = slurp("log.tsv");
+    EXPECT_EQ(0u, log.find("# missing: rirare.xm\nframe\tms\t")) << "the header records it";
     std::size_t mainFrames = 0;
     for (std::size_t at = log.find("\tmain\t"); at != std::string::npos;
          at = log.find("\tmain\t", at + 1))
@@ -98,9 +144,10 @@ TEST_F(CaptureOutput, WithoutTheSongAKeyEndsTheMainSceneAfterAMinute) {
     EXPECT_EQ(4206u, mainFrames);
     EXPECT_NE(std::string::npos, r.out.find(kLastCredit));
 
-    r = runTool(kCapture + " --log log.tsv --seed 5 --key-at 10");
+    r = runTool(kCapture + " --data . --log log.tsv --seed 5 --key-at 10");
     EXPECT_EQ(0, r.status);
-    EXPECT_EQ("", r.err) << "--key-at chooses the frame";
+    EXPECT_EQ(std::string::npos, r.err.find("a key ends the main scene"))
+        << "--key-at chooses the frame";
 }
 
 struct StopCase {
@@ -109,21 +156,13 @@ struct StopCase {
 };
 
 TEST_F(CaptureOutput, ASignalStopsAtAFrameAndFinishesEveryFile) {
-    for (const StopCase& c : {StopCase{SIGINT, 130}, StopCase{SIGTERM, 143}}) {
+    for (const StopCase& c :
+         {StopCase{SIGINT, 130}, StopCase{SIGTERM, 143}, StopCase{SIGHUP, 129}}) {
         std::filesystem::remove_all("out");
-        const pid_t pid = fork();
+        const pid_t pid = startCapture({"--out", "out", "--log", "log.tsv", "--seed", "2"});
         ASSERT_GE(pid, 0);
-        if (pid == 0) {
-            const int out = open("stdout.txt", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(out, STDOUT_FILENO);
-            dup2(out, STDERR_FILENO);
-            execl(kCapture.c_str(), kCapture.c_str(), "--out", "out", "--log", "log.tsv", "--seed",
-                  "2", static_cast<char*>(nullptr));
-            _exit(127);
-        }
         // Every frame is a PNG, so the run takes seconds: stop it in the middle.
-        for (int i = 0; i < 2000 && !std::filesystem::exists("out/frame-000040.png"); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        waitFor("out/frame-000040.png");
         kill(pid, c.signalNumber);
         int raw = 0;
         ASSERT_EQ(pid, waitpid(pid, &raw, 0));
@@ -147,21 +186,57 @@ TEST_F(CaptureOutput, ASignalStopsAtAFrameAndFinishesEveryFile) {
     }
 }
 
+// Killed outright, the run finishes nothing: what it leaves under its own
+// names are only whole frames, never a log or soundtrack cut short.
+TEST_F(CaptureOutput, AKilledRunLeavesNoFileThatClaimsToBeComplete) {
+    const pid_t pid = startCapture({"--out", "out", "--log", "log.tsv", "--seed", "2"});
+    ASSERT_GE(pid, 0);
+    waitFor("out/frame-000040.png");
+    kill(pid, SIGKILL);
+    int raw = 0;
+    ASSERT_EQ(pid, waitpid(pid, &raw, 0));
+    EXPECT_TRUE(std::filesystem::exists("log.tsv.partial")) << "killed in the middle";
+    EXPECT_FALSE(std::filesystem::exists("log.tsv"));
+    EXPECT_FALSE(std::filesystem::exists("out/audio.wav"));
+    for (const auto& entry : std::filesystem::directory_iterator("out")) {
+        if (entry.path().extension() != ".png") continue;
+        RgbImage image;
+        std::string error;
+        EXPECT_TRUE(readPng(entry.path().string(), image, error, 64000)) << error;
+    }
+}
+
 struct RefusedOutput {
     const char* options;
     const char* line;
 };
 
 TEST_F(CaptureOutput, AnOutputThatCannotBeMadeIsRefusedBeforeTheRun) {
-    std::filesystem::create_directory("folder");
+    std::filesystem::create_directory("folder.mp4");
+    writeFile("elsewhere.txt", {'k', 'e', 'e', 'p'});
+    std::filesystem::create_symlink("elsewhere.txt", "link.tsv");
+    std::filesystem::create_symlink("/dev/full", "full.mp4");
+    std::filesystem::create_hard_link("rirare.xm", "song-too.xm");  // the song by another name
+    std::filesystem::create_directories("linked");
+    std::filesystem::create_hard_link("gfx.pak", "linked/audio.wav");
+    std::filesystem::create_directories("old");
+    writeFile("old/frame-000000.png", {1});
+    writeFile("old/frame-000001.png", {1});
+    const std::string song = slurp("rirare.xm");
     const std::string encoder = withDeadEncoder();  // never started: all is refused first
     const RefusedOutput cases[] = {
         {"--video missing/v.mp4", "cannot create missing/v.mp4: No such file or directory"},
-        {"--video folder", "cannot create folder: it is a folder"},
+        {"--video folder.mp4", "cannot write folder.mp4: it is a folder"},
+        {"--video full.mp4", "cannot write full.mp4: it is a symbolic link"},
         {"--out /proc/vornitch-test", "cannot create /proc/vornitch-test: "},
         {"--out /proc/self", "cannot create /proc/self/audio.wav: "},  // a folder we cannot write
         {"--log missing/log.tsv", "cannot create missing/log.tsv: No such file or directory"},
-        {"--log /dev/full", "cannot write /dev/full: No space left on device"},
+        {"--log /dev/full", "cannot write /dev/full: it is not a regular file"},
+        {"--log link.tsv", "cannot write link.tsv: it is a symbolic link"},
+        {"--log rirare.xm", "cannot write rirare.xm: it is the data file "},
+        {"--log song-too.xm", "cannot write song-too.xm: it is the data file "},
+        {"--out linked", "cannot write linked/audio.wav: it is the data file "},
+        {"--out old", "old already holds 2 frames of another run; --force removes them first"},
         {"--out out --log missing/log.tsv", "cannot create missing/log.tsv"},
     };
     for (const RefusedOutput& c : cases) {
@@ -173,33 +248,66 @@ TEST_F(CaptureOutput, AnOutputThatCannotBeMadeIsRefusedBeforeTheRun) {
         EXPECT_EQ("", r.out) << c.options << ": the run never started";
     }
     EXPECT_FALSE(std::filesystem::exists("out/audio.wav")) << "nothing half-made is left";
+    EXPECT_EQ(std::vector<std::string>{}, partialFiles("."));
+    EXPECT_EQ(std::vector<std::string>{}, namesStarting("v."));
+    EXPECT_EQ(song, slurp("rirare.xm"));
+    EXPECT_EQ("keep", slurp("elsewhere.txt"));
+    EXPECT_TRUE(std::filesystem::exists("old/frame-000001.png"));
+}
+
+// A rerun into the same folder with --force holds this run's frames only.
+TEST_F(CaptureOutput, ForceRemovesTheFramesOfAnotherRunFirst) {
+    std::filesystem::create_directories("out");
+    writeFile("elsewhere.png", {1});
+    std::filesystem::create_symlink("../elsewhere.png", "out/frame-999999.png");
+    writeFile("out/frame-000500.png", {1});
+    writeFile("out/notes.txt", {1});
+    const ToolResult r =
+        runTool(kCapture + " --out out --force --every 1000 --key-at 0 --seed 1 --log log.tsv");
+    ASSERT_EQ(0, r.status) << r.err;
+    std::vector<std::string> frames;
+    for (const auto& entry : std::filesystem::directory_iterator("out"))
+        if (entry.path().extension() == ".png") frames.push_back(entry.path().filename().string());
+    std::sort(frames.begin(), frames.end());
+    std::vector<std::string> logged;
+    for (std::size_t frame = 0; frame < lineCount(slurp("log.tsv")) - 1; frame += 1000) {
+        char name[32];
+        std::snprintf(name, sizeof name, "frame-%06zu.png", frame);
+        logged.push_back(name);
+    }
+    EXPECT_EQ(logged, frames);
+    EXPECT_TRUE(std::filesystem::exists("out/notes.txt")) << "only frames are removed";
+    EXPECT_EQ(std::string(1, '\1'), slurp("elsewhere.png")) << "a link goes, not what it names";
 }
 
 struct FailedWrite {
-    const char* fullFile;  // made a link to /dev/full
+    const char* setup;  // a shell prefix that makes one write fail
+    const char* failing;
     const char* line;
 };
 
 TEST_F(CaptureOutput, AWriteErrorNamesTheFileAndTheRunStopsWithEveryOtherFileWhole) {
     const FailedWrite cases[] = {
-        {"out/audio.wav", "cannot write out/audio.wav: No space left on device"},
-        {"out/frame-000000.png.partial",
-         "cannot write out/frame-000000.png: No space left on device"},
+        // No file may grow past 1 MiB: the soundtrack is the first to reach it.
+        {"ulimit -f 2048; trap '' XFSZ; ", "out/audio.wav",
+         "cannot write out/audio.wav: File too large"},
+        {"mkdir -p out/frame-000000.png.partial/in-the-way; ", "out/frame-000000.png",
+         "cannot create out/frame-000000.png: File exists"},
     };
     for (const FailedWrite& c : cases) {
         std::filesystem::remove_all("out");
-        std::filesystem::create_directory("out");
-        std::filesystem::create_symlink("/dev/full", c.fullFile);
-        const ToolResult r = runTool(kCapture + " --out out --every 1000 --log log.tsv --seed 1");
-        EXPECT_EQ(1, r.status) << c.fullFile;
-        EXPECT_EQ("vornitch-capture: " + std::string(c.line) + "\n", r.err) << c.fullFile;
-        EXPECT_NE(std::string::npos, r.out.find(kLastCredit)) << c.fullFile;
+        const ToolResult r = runTool(std::string(c.setup) + kCapture +
+                                     " --out out --every 1000 --log log.tsv --seed 1");
+        EXPECT_EQ(1, r.status) << c.failing;
+        EXPECT_EQ("vornitch-capture: " + std::string(c.line) + "\n", r.err) << c.failing;
+        EXPECT_NE(std::string::npos, r.out.find(kLastCredit)) << c.failing;
         expectWholeLog("log.tsv");
-        EXPECT_LT(lineCount(slurp("log.tsv")), 1000u) << c.fullFile << ": the run stopped";
-        EXPECT_EQ(std::vector<std::string>{}, partialFiles("out")) << c.fullFile;
-        const bool pngFailed = std::string(c.fullFile).find(".png") != std::string::npos;
+        EXPECT_LT(lineCount(slurp("log.tsv")), 1000u) << c.failing << ": the run stopped";
+        EXPECT_FALSE(std::filesystem::exists(c.failing)) << "what failed is not left";
+        std::filesystem::remove_all("out/frame-000000.png.partial");
+        EXPECT_EQ(std::vector<std::string>{}, partialFiles("out")) << c.failing;
+        const bool pngFailed = std::string(c.failing).find(".png") != std::string::npos;
         if (pngFailed) {
-            EXPECT_FALSE(std::filesystem::exists("out/frame-000000.png"));
             expectTrueWav("out/audio.wav");
         } else {
             RgbImage image;
@@ -209,16 +317,80 @@ TEST_F(CaptureOutput, AWriteErrorNamesTheFileAndTheRunStopsWithEveryOtherFileWho
     }
 }
 
-TEST_F(CaptureOutput, AnEncoderThatEndsEarlyIsReportedNotASigpipe) {
-    const ToolResult r = runTool(withDeadEncoder() + kCapture + " --video v.mp4 --seed 1");
-    EXPECT_EQ(1, r.status) << r.err;
-    EXPECT_EQ(
-        "vornitch-capture: ffmpeg, encoding v.mp4, ended before the last frame (exit "
-        "status 3); no video is written\n",
-        r.err);
-    EXPECT_NE(std::string::npos, r.out.find(kLastCredit));
-    for (const char* left : {"v.mp4", "v.mp4.video.mkv", "v.mp4.audio.wav"})
-        EXPECT_FALSE(std::filesystem::exists(left)) << left;
+// What links planted in the output folder lead to is never written: a link
+// under a temporary name is replaced, one under an output's name refused.
+TEST_F(CaptureOutput, LinksInTheOutputFolderAreNeverWrittenThrough) {
+    writeFile("outside", {'o', 'k'});
+    std::filesystem::create_directories("out");
+    std::filesystem::create_symlink("../outside", "out/audio.wav.partial");
+    std::filesystem::create_symlink("../outside", "out/frame-000000.png.partial");
+    std::filesystem::create_symlink("outside", "log.tsv.partial");
+    ToolResult r = runTool(kCapture + " --out out --every 1000 --key-at 0 --seed 1 --log log.tsv");
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_EQ("ok", slurp("outside"));
+    expectTrueWav("out/audio.wav");
+    expectWholeLog("log.tsv");
+    EXPECT_FALSE(std::filesystem::is_symlink("out/audio.wav"));
+
+    std::filesystem::remove_all("out");
+    std::filesystem::create_directories("out");
+    std::filesystem::create_symlink("../outside", "out/audio.wav");
+    r = runTool(kCapture + " --out out --every 1000 --key-at 0 --seed 1");
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ("vornitch-capture: cannot write out/audio.wav: it is a symbolic link\n", r.err);
+    EXPECT_EQ("ok", slurp("outside"));
+}
+
+struct BadEncoder {
+    const char* script;
+    const char* line;
+};
+
+TEST_F(CaptureOutput, AnEncoderThatFailsIsReportedAndLeavesNoVideo) {
+    const BadEncoder cases[] = {
+        {"exit 3",
+         "ffmpeg, encoding v.mp4, ended before the last frame (exit status 3); no video is "
+         "written"},
+        {"cat > /dev/null; exit 0", "ffmpeg wrote no video for v.mp4"},
+    };
+    for (const BadEncoder& c : cases) {
+        const ToolResult r =
+            runTool(withFakeEncoder(c.script) + kCapture + " --video v.mp4 --key-at 0 --seed 1");
+        EXPECT_EQ(1, r.status) << c.script << ": " << r.err;
+        EXPECT_EQ("vornitch-capture: " + std::string(c.line) + "\n", r.err) << c.script;
+        EXPECT_NE(std::string::npos, r.out.find(kLastCredit));
+        EXPECT_EQ(std::vector<std::string>{}, namesStarting("v.mp4")) << c.script;
+    }
+}
+
+// An encoder that never reads: the run still stops on the first signal,
+// ends the encoder's whole process group and leaves nothing of the video.
+TEST_F(CaptureOutput, AStuckEncoderIsEndedOnASignal) {
+    withFakeEncoder("echo $$ > encoder.pids; sleep 1000 & echo $! >> encoder.pids; wait");
+    const pid_t pid = startCapture({"--video", "v.mp4", "--seed", "1"},
+                                   (dir_ / "fake").string() + ":" + std::getenv("PATH"));
+    ASSERT_GE(pid, 0);
+    waitFor("encoder.pids");
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // its pipe is full by now
+    kill(pid, SIGTERM);
+    int raw = 0;
+    ASSERT_EQ(pid, waitpid(pid, &raw, 0));
+    ASSERT_TRUE(WIFEXITED(raw)) << "ended by signal " << WTERMSIG(raw);
+    EXPECT_EQ(1, WEXITSTATUS(raw));
+    EXPECT_NE(std::string::npos,
+              slurp("stdout.txt")
+                  .find("vornitch-capture: ffmpeg, encoding v.mp4, stopped taking frames and "
+                        "was ended; no video is written\n"))
+        << slurp("stdout.txt");
+    std::istringstream pids(slurp("encoder.pids"));
+    std::string encoderPid;
+    int ended = 0;
+    while (pids >> encoderPid) {
+        EXPECT_TRUE(processEnded(encoderPid)) << encoderPid;
+        ++ended;
+    }
+    EXPECT_EQ(2, ended) << "the script and what it started";
+    EXPECT_EQ(std::vector<std::string>{}, namesStarting("v.mp4"));
 }
 
 }  // namespace

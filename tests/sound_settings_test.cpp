@@ -164,6 +164,22 @@ TEST_F(RememberedSettings, AHandWrittenDeviceLineIsTakenAndTheLastOneCounts) {
     EXPECT_EQ(s.mixRate, 22050);
 }
 
+TEST_F(RememberedSettings, AFileSavedByNotepadReadsAsTheSameSettings) {
+    // UTF-8 with a byte-order mark and CR LF line ends, the device line first.
+    std::ofstream("notepad.conf", std::ios::binary)
+        << "\xEF\xBB\xBF"
+           "device=default output\r\nrate=22050\r\nbits=8\r\nreverb=-40\r\n";
+    std::ofstream("plain.conf", std::ios::binary)
+        << "device=default output\nrate=22050\nbits=8\nreverb=-40\n";
+    SoundSettings fromNotepad = defaults(), plain = defaults();
+    std::string notepadDevice, plainDevice, error;
+    ASSERT_EQ(loadSoundSettingsFile("notepad.conf", fromNotepad, notepadDevice, error), 0) << error;
+    ASSERT_EQ(loadSoundSettingsFile("plain.conf", plain, plainDevice, error), 0) << error;
+    EXPECT_EQ(formatSoundSettings(fromNotepad), formatSoundSettings(plain));
+    EXPECT_NE(formatSoundSettings(fromNotepad), formatSoundSettings(defaults()));
+    EXPECT_EQ(notepadDevice, "default output");
+}
+
 TEST_F(RememberedSettings, NoFileChangesNothing) {
     SoundSettings s = defaults();
     std::string device = "kept", error;
@@ -201,6 +217,28 @@ TEST_F(RememberedSettings, ABrokenOrForeignFileIsReportedOnOneLineAndIgnored) {
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
         EXPECT_EQ(s.mixRate, 44100) << path;
     }
+}
+
+// A link planted as the temporary file is replaced, not written through;
+// one as the file itself is refused on one line.
+TEST_F(RememberedSettings, ALinkIsNeverWrittenThrough) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need rights a Windows test does not have";
+#else
+    std::ofstream("outside") << "ok";
+    std::filesystem::create_directories("config");
+    std::filesystem::create_symlink("../outside", "config/sound.conf.new");
+    std::string error;
+    EXPECT_EQ(0, saveSoundSettingsFile("config/sound.conf", defaults(), "", error)) << error;
+    EXPECT_EQ("ok", slurp("outside"));
+    EXPECT_FALSE(std::filesystem::is_symlink("config/sound.conf"));
+
+    std::filesystem::remove("config/sound.conf");
+    std::filesystem::create_symlink("../outside", "config/sound.conf");
+    EXPECT_NE(0, saveSoundSettingsFile("config/sound.conf", defaults(), "", error));
+    EXPECT_EQ("cannot replace config/sound.conf: it is a symbolic link", error);
+    EXPECT_EQ("ok", slurp("outside"));
+#endif
 }
 
 TEST_F(RememberedSettings, AFolderThatCannotBeMadeIsAFailureNotACrash) {

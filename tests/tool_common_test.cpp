@@ -1,4 +1,9 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
 
 #include <filesystem>
 #include <random>
@@ -6,11 +11,36 @@
 #include <vector>
 
 #include "common/crc32.h"
+#include "common/partial_file.h"
 #include "common/png_io.h"
+#include "common/spawn.h"
 #include "common/wav_writer.h"
 #include "test_support.h"
 
 namespace {
+
+#ifndef _WIN32
+// A full disk for this process while it lives: no file may grow past
+// `bytes`, and a write that would fails with EFBIG instead of a signal.
+class FileSizeLimit {
+   public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+   private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+#endif
 
 std::uint32_t le32(const std::string& bytes, std::size_t at) {
     std::uint32_t v = 0;
@@ -27,14 +57,46 @@ std::uint32_t bytewiseCrc(const std::vector<std::uint8_t>& bytes, std::size_t n)
     return c ^ 0xFFFFFFFFu;
 }
 
-TEST(Crc32, MatchesTheCheckValueAndTheBitwiseRuleAtEveryLength) {
-    EXPECT_EQ(0xCBF43926u, crc32Of("123456789", 9));
+class Crc32EveryPath : public ::testing::TestWithParam<Crc32Path> {
+   protected:
+    void SetUp() override {
+        if (!crc32PathRuns(GetParam())) GTEST_SKIP() << "this CPU cannot run the path";
+    }
+};
+
+// Every length across the fold sizes (16, 64 bytes) and their remainders,
+// at every start within 16 bytes, against the bit-by-bit rule; then whole
+// frames of random bytes and of the extremes, where a wrong fold constant
+// shows.
+TEST_P(Crc32EveryPath, MatchesTheCheckValueAndTheBitwiseRuleAtEveryLengthAndStart) {
+    EXPECT_EQ(0xCBF43926u, crc32By(GetParam(), "123456789", 9));
     std::mt19937 rng(3);
-    std::vector<std::uint8_t> bytes(100);
+    std::vector<std::uint8_t> bytes(300 + 16);
     for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
-    for (std::size_t n = 0; n <= bytes.size(); ++n)
-        ASSERT_EQ(bytewiseCrc(bytes, n), crc32Of(bytes.data(), n)) << n;
+    for (std::size_t start = 0; start < 16; ++start) {
+        const std::vector<std::uint8_t> from(bytes.begin() + static_cast<long>(start), bytes.end());
+        for (std::size_t n = 0; n <= 300; ++n)
+            ASSERT_EQ(bytewiseCrc(from, n), crc32By(GetParam(), from.data(), n))
+                << "length " << n << " from " << start;
+    }
+    for (int fill : {-1, 0x00, 0xFF}) {
+        std::vector<std::uint8_t> frame(128000 + 1);
+        for (auto& b : frame) b = static_cast<std::uint8_t>(fill < 0 ? rng() : unsigned(fill));
+        for (std::size_t n : {frame.size() - 1, frame.size()})
+            ASSERT_EQ(bytewiseCrc(frame, n), crc32By(GetParam(), frame.data(), n))
+                << "fill " << fill << ", " << n << " bytes";
+    }
+    EXPECT_EQ(crc32By(Crc32Path::Tables, bytes.data(), bytes.size()),
+              crc32Of(bytes.data(), bytes.size()))
+        << "the path taken by default gives the same value";
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, Crc32EveryPath,
+                         ::testing::Values(Crc32Path::Tables, Crc32Path::CarrylessMultiply),
+                         [](const ::testing::TestParamInfo<Crc32Path>& param) {
+                             return param.param == Crc32Path::Tables ? std::string("Tables")
+                                                                     : std::string("Carryless");
+                         });
 
 TEST(PngIo, WidensEachChannelToItsFullRange) {
     const std::uint16_t pixels[] = {0xF800, 0x07E0, 0x001F, 0x0841};
@@ -68,17 +130,43 @@ TEST_F(WavWriterTest, StopsAtWhatItsHeaderCanSayAndStaysValid) {
 
 TEST_F(WavWriterTest, TheHeaderSaysWhatReachedTheFileWhenWritesFail) {
 #ifdef _WIN32
-    GTEST_SKIP() << "needs /dev/full, which Windows does not have";
-#endif
-    std::filesystem::create_symlink("/dev/full", "full.wav");
+    GTEST_SKIP() << "needs a file size limit, which Windows does not have";
+#else
     WavWriter wav;
-    ASSERT_TRUE(openWav(wav, "full.wav"));  // buffered: the failure shows later
-    setWavFormat(wav, 44100, 2, 16);
-    const std::vector<std::uint8_t> samples(1 << 16, 0x22);
-    while (writeWav(wav, samples.data(), samples.size()) && wav.dataBytes < (1u << 22)) {
+    {
+        const FileSizeLimit full(100000);
+        ASSERT_TRUE(openWav(wav, "full.wav"));  // buffered: the failure shows later
+        setWavFormat(wav, 44100, 2, 16);
+        const std::vector<std::uint8_t> samples(1 << 16, 0x22);
+        while (writeWav(wav, samples.data(), samples.size()) && wav.dataBytes < (1u << 22)) {
+        }
+        EXPECT_FALSE(finishWav(wav));
     }
-    EXPECT_FALSE(finishWav(wav));
-    EXPECT_EQ("cannot write full.wav: No space left on device", wav.error);
+    EXPECT_EQ("cannot write full.wav: File too large", wav.error);
+    const std::string file = slurp("full.wav");
+    EXPECT_EQ(file.size() - 44, le32(file, 40));
+#endif
+}
+
+// Until it is finished the soundtrack is only under its partial name, so a
+// run killed on the way leaves nothing that claims to be complete.
+TEST_F(WavWriterTest, TakesItsNameOnlyWhenFinished) {
+    const std::vector<std::uint8_t> samples(400, 0x11);
+    for (const bool finished : {true, false}) {
+        std::filesystem::remove("a.wav");
+        WavWriter wav;
+        ASSERT_TRUE(openWav(wav, "a.wav"));
+        setWavFormat(wav, 44100, 2, 16);
+        ASSERT_TRUE(writeWav(wav, samples.data(), samples.size()));
+        EXPECT_FALSE(std::filesystem::exists("a.wav"));
+        EXPECT_TRUE(std::filesystem::exists("a.wav.partial"));
+        if (finished)
+            EXPECT_TRUE(finishWav(wav)) << wav.error;
+        else
+            discardWav(wav);
+        EXPECT_EQ(finished, std::filesystem::exists("a.wav"));
+        EXPECT_FALSE(std::filesystem::exists("a.wav.partial"));
+    }
 }
 
 TEST_F(WavWriterTest, AFileThatCannotBeMadeIsNamed) {
@@ -91,8 +179,8 @@ class PngWriterTest : public TempFolderTest {};
 
 TEST_F(PngWriterTest, AFailedWriteLeavesNoFileUnderTheName) {
 #ifdef _WIN32
-    GTEST_SKIP() << "needs /dev/full, which Windows does not have";
-#endif
+    GTEST_SKIP() << "needs a file size limit, which Windows does not have";
+#else
     const std::uint16_t pixels[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
     std::string error;
     ASSERT_TRUE(writePng("ok.png", rgbFrom565(pixels, 2, 2), error)) << error;
@@ -101,13 +189,93 @@ TEST_F(PngWriterTest, AFailedWriteLeavesNoFileUnderTheName) {
     EXPECT_EQ(rgbFrom565(pixels, 2, 2).rgb, back.rgb);
     EXPECT_FALSE(std::filesystem::exists("ok.png.partial"));
 
-    std::filesystem::create_symlink("/dev/full", "full.png.partial");
-    EXPECT_FALSE(writePng("full.png", rgbFrom565(pixels, 2, 2), error));
-    EXPECT_EQ("cannot write full.png: No space left on device", error);
+    {
+        const FileSizeLimit full(10);
+        EXPECT_FALSE(writePng("full.png", rgbFrom565(pixels, 2, 2), error));
+    }
+    EXPECT_EQ("cannot write full.png: File too large", error);
     EXPECT_FALSE(std::filesystem::exists("full.png"));
-    EXPECT_FALSE(std::filesystem::is_symlink("full.png.partial"));
+    EXPECT_FALSE(std::filesystem::exists("full.png.partial"));
     EXPECT_FALSE(readPng("ok.png", back, error, 3)) << "more pixels than allowed";
     EXPECT_NE(std::string::npos, error.find("2 x 2 pixels is more than the 3")) << error;
+#endif
 }
+
+struct PlantedName {
+    const char* planted;  // made a link to "outside" (or a folder, for "folder")
+    bool written;
+    const char* error;
+};
+
+// A link under the temporary name is replaced, never written through; one
+// under the real name, a folder or a device there is refused.
+using PartialFileTest = TempFolderTest;
+
+TEST_F(PartialFileTest, IsMadeNewAndNeverThroughALink) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need rights a Windows test does not have";
+#else
+    const PlantedName cases[] = {
+        {"out.bin.partial", true, ""},
+        {"out.bin", false, "cannot write out.bin: it is a symbolic link"},
+        {"dangling", false, "cannot write out.bin: it is a symbolic link"},
+        {"folder", false, "cannot write out.bin: it is a folder"},
+    };
+    const std::uint8_t bytes[] = {1, 2, 3};
+    for (const PlantedName& c : cases) {
+        std::filesystem::remove_all("out.bin");
+        std::filesystem::remove_all("out.bin.partial");
+        writeFile("outside", {'o', 'k'});
+        const std::string planted = c.planted;
+        if (planted == "folder")
+            std::filesystem::create_directory("out.bin");
+        else if (planted == "dangling")
+            std::filesystem::create_symlink("nowhere", "out.bin");
+        else
+            std::filesystem::create_symlink("outside", planted);
+        std::string error;
+        EXPECT_EQ(c.written, writeWholeFile("out.bin", bytes, sizeof bytes, error)) << c.planted;
+        EXPECT_EQ(c.error, error) << c.planted;
+        EXPECT_EQ("ok", slurp("outside")) << c.planted;
+        if (c.written) {
+            EXPECT_EQ(std::string("\1\2\3"), slurp("out.bin")) << c.planted;
+        }
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("out.bin.partial")))
+            << c.planted;
+    }
+    std::string error;
+    EXPECT_FALSE(writeWholeFile("/dev/null", bytes, sizeof bytes, error));
+    EXPECT_EQ("cannot write /dev/null: it is not a regular file", error);
+#endif
+}
+
+#ifndef _WIN32
+// No wait on another program is without a limit: one that never reads its
+// input, or never ends, is ended with everything in its process group.
+TEST(SpawnedProgram, AProgramThatTakesNothingOrNeverEndsIsEnded) {
+    SpawnedProcess reader = spawnProgram({"sh", "-c", "sleep 1000 & wait"}, true);
+    ASSERT_GT(reader.pid, 0);
+    const std::vector<std::uint8_t> frame(1 << 20, 0);  // more than a pipe holds
+    EXPECT_FALSE(feedProgram(reader, frame.data(), frame.size(), 200));
+    EXPECT_TRUE(reader.stalled);
+    EXPECT_EQ(-1, reader.pid) << "ended and waited for";
+
+    SpawnedProcess sleeper = spawnProgram({"sleep", "1000"}, false);
+    ASSERT_GT(sleeper.pid, 0);
+    EXPECT_EQ(-1, finishProgram(sleeper, 200));
+    EXPECT_TRUE(sleeper.stalled);
+
+    SpawnedProcess quick = spawnProgram({"sh", "-c", "cat > /dev/null; exit 4"}, true);
+    EXPECT_TRUE(feedProgram(quick, frame.data(), frame.size(), 10000));
+    EXPECT_EQ(4, finishProgram(quick, 10000));
+    EXPECT_FALSE(quick.stalled);
+
+    std::string text;
+    EXPECT_TRUE(programOutput({"echo", "874"}, text, 10000));
+    EXPECT_EQ("874\n", text);
+    EXPECT_FALSE(programOutput({"sh", "-c", "echo 1; exit 2"}, text, 10000));
+    EXPECT_FALSE(programOutput({"sleep", "1000"}, text, 200));
+}
+#endif
 
 }  // namespace

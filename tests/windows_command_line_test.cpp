@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include "common/spawn.h"
+#include "platform/paths.h"
 #include "test_support.h"
 #endif
 
@@ -62,23 +63,36 @@ TEST(WindowsCommandLine, TheSystemSplitsItBackIntoTheSameArguments) {
 class SpawnWindows : public TempFolderTest {};
 
 TEST_F(SpawnWindows, ProgramsRunWithTheirStatusAndTheirInput) {
-    EXPECT_TRUE(programOnPath("cmd"));
-    EXPECT_FALSE(programOnPath("no-such-program-here"));
+    EXPECT_TRUE(programFound("cmd"));
+    EXPECT_FALSE(programFound("no-such-program-here"));
 
     SpawnedProcess exiting = spawnProgram({"cmd", "/c", "exit 7"}, false);
     ASSERT_GT(exiting.pid, 0);
-    EXPECT_EQ(7, finishProgram(exiting));
+    EXPECT_EQ(7, finishProgram(exiting, 10000));
 
     const std::string input = "line one\r\nline \"two\"\r\n";
     SpawnedProcess fed = spawnProgram({"cmd", "/c", "more > fed.txt"}, true);
     ASSERT_GE(fed.stdinFd, 0);
-    EXPECT_TRUE(feedProgram(fed, input.data(), input.size()));
-    EXPECT_EQ(0, finishProgram(fed));
+    EXPECT_TRUE(feedProgram(fed, input.data(), input.size(), 10000));
+    EXPECT_EQ(0, finishProgram(fed, 10000));
     EXPECT_EQ(input, slurp("fed.txt"));
 
     SpawnedProcess missing = spawnProgram({"no-such-program-here"}, true);
     EXPECT_EQ(-1, missing.pid);
-    EXPECT_EQ(-1, finishProgram(missing));
+    EXPECT_EQ(-1, finishProgram(missing, 10000));
+}
+
+// The unpacked release's user puts ffmpeg.exe beside vornitch-capture.exe,
+// not on PATH: it is found there, and the message without it says so.
+TEST_F(SpawnWindows, AProgramBesideOursIsFoundAndTheAdviceNamesThatFolder) {
+    const std::string beside = executableFolder() + "\\vornitch-beside-probe.exe";
+    EXPECT_FALSE(programFound("vornitch-beside-probe"));
+    writeFile(beside, {});
+    EXPECT_TRUE(programFound("vornitch-beside-probe"));
+    std::remove(beside.c_str());
+    EXPECT_EQ(
+        "put ffmpeg.exe in " + executableFolder() + " (beside this program) or in a folder on PATH",
+        whereToPutProgram("ffmpeg"));
 }
 #endif
 

@@ -46,9 +46,10 @@ void enterPhase(RunState& r, DemoPhase phase) {
 bool runIntro(RunState& r, DemoState& s) {
     enterPhase(r, DemoPhase::Intro);
     const std::uint64_t startMs = elapsedMs();
-    std::int32_t order = 0;
-    do {
-        order = followSong(r.music) >> 8;
+    const std::optional<std::uint64_t> setLength = r.run.introFrames;
+    for (;;) {
+        const std::int32_t order = followSong(r.music) >> 8;
+        ++r.outcome.introFrames;
         drawOpaque(s.tolvikImage, s.sceneFrame, 100, 30);
         const std::int32_t w = vornitch::rand() % 128;
         drawBlended(s.sceneFrame, w, s.screenFrame, 0);
@@ -56,21 +57,28 @@ bool runIntro(RunState& r, DemoState& s) {
         showFrame(s.screenFrame);
         clearSurface(s.screenFrame);
         if (quitRequested()) return false;
+        if (setLength) {
+            if (r.outcome.introFrames >= *setLength) return true;
+            continue;
+        }
         // A song that cannot end the intro: as without music.
         const bool silent = !songCanEndPhases(r.music);
-        if (silent && (keyPressed() != 0 || elapsedMs() - startMs >= kSilentIntroMs)) break;
-    } while (order < 2);
-    return true;
+        if (silent && (keyPressed() != 0 || elapsedMs() - startMs >= kSilentIntroMs)) return true;
+        if (order >= 2) return true;
+    }
 }
 
 bool runMainScene(RunState& r, DemoState& s) {
     enterPhase(r, DemoPhase::Main);
     bool sceneEnded = false;
+    const std::optional<std::uint64_t> setLength = r.run.mainSceneFrames;
     for (std::uint64_t frame = 0;; ++frame) {
+        r.outcome.mainSceneFrames = frame;
         const bool scriptedKey =
             r.run.onMainSceneFrame && r.run.onMainSceneFrame(MainSceneFrame{
                                           frame, r.music.playing, songCanEndPhases(r.music)});
-        if (scriptedKey || keyPressed() != 0) {
+        const bool key = setLength ? frame == *setLength : scriptedKey || keyPressed() != 0;
+        if (key) {
             r.outcome.mainSceneEnd = MainSceneEnd::Key;
             r.outcome.keyFrame = frame;
             break;
@@ -87,7 +95,7 @@ bool runMainScene(RunState& r, DemoState& s) {
         const std::uint16_t position = followSong(r.music);
         const std::int32_t order = position >> 8;
         const std::int32_t rowBits = position & 0x7F;
-        if (order == 7 && rowBits != 0) sceneEnded = true;
+        if (order == 7 && rowBits != 0 && !setLength) sceneEnded = true;
         composeSceneFrame(s);
     }
     return !quitRequested();
@@ -168,6 +176,7 @@ MusicStart musicStartOf(const DemoRun& run) {
     start.sound.settings.showSetup = run.showSetupPage ? 1 : 0;
     start.sound.preferredDevice = run.soundDevice;
     start.sound.captureSink = run.captureAudio;
+    start.sound.programName = run.programName;
     if (run.dataBytes)
         start.songBytes = &run.dataBytes->song;
     else
@@ -193,8 +202,9 @@ DemoOutcome runDemo(const DemoRun& run) {
     if (!quitRequested()) {
         clearSurface(state.sceneFrame);
         clearSurface(state.screenFrame);
-        loadPictures(state, archiveOf(run));
-        vornitch::srand(run.seed ? *run.seed : static_cast<std::uint32_t>(std::time(nullptr)));
+        loadPictures(state, archiveOf(run), run.programName);
+        outcome.seed = run.seed ? *run.seed : static_cast<std::uint32_t>(std::time(nullptr));
+        vornitch::srand(outcome.seed);
         state.sinPhase = 0.0f;
         state.cosPhase = 0.0f;
         state.scrollX = kFrameWidth;

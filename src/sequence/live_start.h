@@ -8,7 +8,9 @@
 //     finishLiveRun(run, outcome);
 #pragma once
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
 #include "sequence/demo.h"
 #include "sequence/live_options.h"
@@ -17,15 +19,24 @@ struct LiveRun {
     LiveOptions options;
     DemoRun demo;              // the presentation's run, its data folder found
     std::string settingsPath;  // the remembered sound settings; empty: none kept
-    int exitStatus = 0;        // when prepareLiveRun says not to run
+    std::FILE* log = nullptr;  // --log, written by demo.onFrame
+    bool logFailed = false;
+    int exitStatus = 0;  // when prepareLiveRun says not to run
 };
 
 // Reads the command line (naming stray arguments on standard error), answers
-// --help and --version, finds the data folder, and fills run.demo: the data
-// folder, the remembered sound settings and device (or the silent device
-// with --nosound), the display options. False: the program ends with
-// run.exitStatus (0 after --help or --version, 1 when no data is found).
+// --help and --version, finds the data folder, makes sure there is a display
+// (before the sound setup page could show), opens the --log file, and fills
+// run.demo: the data folder, the remembered sound settings and device (or
+// the silent device with --nosound), the display options, the seed and the
+// log's frame listener. False: the program ends with run.exitStatus (0
+// after --help or --version, 1 when no data or no display is found or the
+// log cannot be made).
 bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run);
 
-// Saves what the sound setup page was started with, if it was started.
-void finishLiveRun(const LiveRun& run, const DemoOutcome& outcome);
+// Saves what the sound setup page was started with, if it was started,
+// finishes the log, and prints the vornitch-capture command that captures
+// the run that was shown (capture_command.h) on standard output, after the
+// credits. Returns the exit status: the run's, or 1 when the log could not
+// be written whole.
+int finishLiveRun(LiveRun& run, const DemoOutcome& outcome);

@@ -36,3 +36,7 @@ constexpr int kKitBadSetting = -13;        // an unknown key, a bad value, not K
 constexpr int kKitNoSettingsFile = -14;    // there is no such file (nothing was changed)
 constexpr int kKitNotASettingsFile = -15;  // not one of ours: too large, not text, a folder
 constexpr int kKitCannotWrite = -16;
+
+// What a code means, in a few words for a person ("not an XM module"); for
+// kKitOk and codes it does not know, an empty text.
+const char* kitErrorText(int code);

@@ -1,11 +1,13 @@
 #include "soundkit/settings_file.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "assets/file_bytes.h"
+#include "platform/new_file.h"
 #include "soundkit/kit_error.h"
 #include "soundkit/settings_text.h"
 
@@ -34,7 +36,10 @@ int loadSoundSettingsFile(const std::string& path, SoundSettings& settings, std:
         error = path + " cannot be read";
         return kKitCannotOpen;
     }
-    const std::string text(bytes.begin(), bytes.end());
+    std::string text(bytes.begin(), bytes.end());
+    // Notepad saves UTF-8 with a byte-order mark (and CR LF line ends, which
+    // the lines' trimming takes).
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     if (cut || text.find('\0') != std::string::npos) {
         error = path + " is not a sound settings file";
         return kKitNotASettingsFile;
@@ -60,17 +65,27 @@ int saveSoundSettingsFile(const std::string& path, const SoundSettings& settings
         error = "cannot make " + target.parent_path().string() + ": " + ec.message();
         return kKitCannotWrite;
     }
+    const std::string problem = outputNameProblem(path);
+    if (!problem.empty()) {
+        error = "cannot replace " + path + ": " + problem;
+        return kKitCannotWrite;
+    }
+    // Made new, so that nothing planted under the temporary name (a link
+    // to another file, say) is written through.
     const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << "# Vornitch's sound settings, as last chosen on the setup page.\n"
-            << formatDeviceLine(deviceName) << formatSoundSettings(settings);
-        out.close();
-        if (!out) {
-            std::remove(temporary.c_str());
-            error = "cannot write " + temporary;
-            return kKitCannotWrite;
-        }
+    std::remove(temporary.c_str());
+    std::FILE* out = createNewFile(temporary);
+    if (out == nullptr) {
+        error = "cannot write " + temporary + ": " + std::strerror(errno);
+        return kKitCannotWrite;
+    }
+    const std::string text = "# Vornitch's sound settings, as last chosen on the setup page.\n" +
+                             formatDeviceLine(deviceName) + formatSoundSettings(settings);
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (std::fclose(out) != 0 || !written) {
+        std::remove(temporary.c_str());
+        error = "cannot write " + temporary;
+        return kKitCannotWrite;
     }
     std::filesystem::rename(temporary, target, ec);
     if (ec) {

@@ -4,64 +4,69 @@
 
 namespace {
 
-SettingRow row(const char* label, SettingKind kind, const char* key = nullptr,
+SettingRow row(const char* label, const char* words, SettingKind kind, const char* key = nullptr,
                std::int32_t SoundSettings::*field = nullptr) {
     SettingRow r;
     r.label = label;
+    r.words = words;
     r.kind = kind;
     r.key = key;
     r.field = field;
     return r;
 }
 
-SettingRow resource(const char* label) {
-    return row(label, SettingKind::Resource);
+SettingRow resource(const char* label, const char* words) {
+    return row(label, words, SettingKind::Resource);
 }
 
-SettingRow percent(const char* label, const char* key, std::int32_t SoundSettings::*field,
-                   SettingRange range) {
-    SettingRow r = row(label, SettingKind::Number, key, field);
+SettingRow percent(const char* label, const char* words, const char* key,
+                   std::int32_t SoundSettings::*field, SettingRange range) {
+    SettingRow r = row(label, words, SettingKind::Number, key, field);
     r.range = range;
     r.step = 10;
     r.unit = " %";
     return r;
 }
 
-SettingRow named(const char* label, SettingKind kind, const char* key,
+SettingRow named(const char* label, const char* words, SettingKind kind, const char* key,
                  std::int32_t SoundSettings::*field, std::vector<const char*> names) {
-    SettingRow r = row(label, kind, key, field);
+    SettingRow r = row(label, words, kind, key, field);
     r.range = SettingRange{0, static_cast<std::int32_t>(names.size()) - 1};
     r.names = std::move(names);
     return r;
 }
 
 std::vector<SettingRow> makeRows() {
-    SettingRow rate = row("   rate:", SettingKind::Offered, "rate", &SoundSettings::mixRate);
+    SettingRow rate =
+        row("   rate:", "rate", SettingKind::Offered, "rate", &SoundSettings::mixRate);
     rate.range = kMixRateRangeHz;
     rate.unit = " Hz";
     rate.offered = {kMixRateRangeHz.lowest, 16000, 22050, 32000, 44100, kMixRateRangeHz.highest};
-    SettingRow bits =
-        named(" 16 bit:", SettingKind::Switch, "bits", &SoundSettings::sixteenBit, {"no", "yes"});
+    SettingRow bits = named(" 16 bit:", "16 bit", SettingKind::Switch, "bits",
+                            &SoundSettings::sixteenBit, {"no", "yes"});
     bits.textNames = {"8", "16"};
 
     std::vector<SettingRow> rows = {
-        row(" device:", SettingKind::Device),
-        resource("   port:"),
-        resource("  port2:"),
-        resource("    dma:"),
-        resource("   dma2:"),
-        resource("    irq:"),
-        resource("   irq2:"),
+        row(" device:", "device", SettingKind::Device),
+        resource("   port:", "port"),
+        resource("  port2:", "port 2"),
+        resource("    dma:", "DMA"),
+        resource("   dma2:", "DMA 2"),
+        resource("    irq:", "IRQ"),
+        resource("   irq2:", "IRQ 2"),
         rate,
         bits,
-        named(" stereo:", SettingKind::Switch, "stereo", &SoundSettings::stereo, {"no", "yes"}),
-        named("intrplt:", SettingKind::Named, "interpolation", &SoundSettings::interpolate,
-              {"none", "linear", "spline"}),
-        percent("amplify:", "amplify", &SoundSettings::amplify, kAmplifyRangePercent),
-        percent("panning:", "panning", &SoundSettings::panning, kBalanceRangePercent),
-        percent(" reverb:", "reverb", &SoundSettings::reverb, kBalanceRangePercent),
-        percent(" chorus:", "chorus", &SoundSettings::chorus, kBalanceRangePercent),
-        named("   srnd:", SettingKind::Switch, "surround", &SoundSettings::surround, {"off", "on"}),
+        named(" stereo:", "stereo", SettingKind::Switch, "stereo", &SoundSettings::stereo,
+              {"no", "yes"}),
+        named("intrplt:", "interpolation", SettingKind::Named, "interpolation",
+              &SoundSettings::interpolate, {"none", "linear", "spline"}),
+        percent("amplify:", "amplify", "amplify", &SoundSettings::amplify, kAmplifyRangePercent),
+        percent("panning:", "stereo separation", "panning", &SoundSettings::panning,
+                kBalanceRangePercent),
+        percent(" reverb:", "reverb", "reverb", &SoundSettings::reverb, kBalanceRangePercent),
+        percent(" chorus:", "chorus", "chorus", &SoundSettings::chorus, kBalanceRangePercent),
+        named("   srnd:", "surround", SettingKind::Switch, "surround", &SoundSettings::surround,
+              {"off", "on"}),
     };
     return rows;
 }

@@ -28,6 +28,7 @@ enum class SettingKind {
 
 struct SettingRow {
     const char* label = "";  // as the page shows it
+    const char* words = "";  // the row's name in words: the web panel's, a screen reader's
     SettingKind kind = SettingKind::Resource;
     const char* key = nullptr;                     // in settings text; null: not written
     std::int32_t SoundSettings::*field = nullptr;  // null for Device and Resource

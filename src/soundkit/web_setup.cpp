@@ -13,6 +13,7 @@
 
 #include "soundkit/devices.h"
 #include "soundkit/kit_output.h"
+#include "soundkit/settings_table.h"
 #include "soundkit/settings_text.h"
 #include "soundkit/setup_screen.h"
 
@@ -67,6 +68,14 @@ EMSCRIPTEN_KEEPALIVE int vornitch_setup_row(int index) {
 
 EMSCRIPTEN_KEEPALIVE const char* vornitch_setup_label(int row) {
     return setupRowLabel(row);
+}
+
+// The row's name in words, for the panel and screen readers.
+EMSCRIPTEN_KEEPALIVE const char* vornitch_setup_name(int row) {
+    const std::vector<SettingRow>& rows = settingRows();
+    return row >= 0 && row < static_cast<int>(rows.size())
+               ? rows[static_cast<std::size_t>(row)].words
+               : "";
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vornitch_setup_value(int row) {

@@ -1,5 +1,6 @@
 #include "capture/capture_options.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -8,19 +9,26 @@
 #include "soundkit/settings_text.h"
 
 const char* const kCaptureUsage =
-    "usage: vornitch-capture [--data DIR] [--out DIR] [--every K] [--video FILE]\n"
-    "                        [--fps RATE] [--scale N] [--scaling MODE] [--sound SETTINGS]\n"
-    "                        [--log FILE] [--seed N] [--key-at N]\n"
+    "usage: vornitch-capture [--data DIR] [--out DIR [--force]] [--every K]\n"
+    "                        [--video FILE [--lossless]] [--fps RATE] [--scale N]\n"
+    "                        [--scaling MODE] [--sound SETTINGS] [--log FILE]\n"
+    "                        [--seed N] [--key-at N]\n"
+    "                        [--intro-frames N] [--main-frames N]\n"
     "Runs the presentation without a window, at a virtual 70.086 Hz, as fast as the\n"
     "machine allows, from rirare.xm, index.dat and gfx.pak.\n"
-    "  --data DIR    the folder of the data files (default: the current one)\n"
+    "  --data DIR    the folder of the data files (else VORNITCH_DATA, the current\n"
+    "                folder, then the installed data, as vornitch finds them)\n"
     "  --out DIR     every frame as DIR/frame-NNNNNN.png and the soundtrack as DIR/audio.wav\n"
+    "  --force       with --out, first removes the frames another run left in DIR\n"
+    "                (without it, a DIR holding frame-NNNNNN.png files is refused)\n"
     "  --every K     with --out, only every K-th frame (0, K, 2K, ...)\n"
     "  --video FILE  a video with the soundtrack, 1280 x 960 at 70.086 frames a second\n"
-    "                (H.264 and AAC; needs ffmpeg)\n"
+    "                (.mp4, .mkv or .mov: H.264 and AAC; needs ffmpeg)\n"
+    "  --lossless    the video with every pixel and sample kept, for archives (FFV1\n"
+    "                and FLAC in a .mkv file; about 7 times larger)\n"
     "  --fps RATE    the video's frame rate, at most 70.086 (60, 59.94 or 30000/1001,\n"
     "                say): each frame shows what the display showed at its time\n"
-    "  --scale N     frames at the window's 4:3 shape, N * 320 x N * 240 (1 to 8): the\n"
+    "  --scale N     frames at the window's 4:3 shape, N * 320 x N * 240 (1 to 9): the\n"
     "                PNG frames (else 320 x 200 as in display memory) and the video\n"
     "  --scaling MODE  as in the window: sharp (the default), nearest or smooth\n"
     "  --sound SETTINGS  the soundtrack's settings as KEY=VALUE,...: rate (11025 to\n"
@@ -29,15 +37,24 @@ const char* const kCaptureUsage =
     "                (-100 to 100), surround (on, off); \"saved\" for the ones the\n"
     "                setup page of vornitch saved, with any KEY=VALUE after it over them\n"
     "  --log FILE    one tab-separated line per presented frame:\n"
-    "                frame, ms, phase, position, crc32\n"
+    "                frame, ms, phase, position, crc32 (\"-\": standard output, and\n"
+    "                the credits to standard error)\n"
     "  --seed N      seed of the random numbers (default: the time, as the demo does)\n"
     "  --key-at N    a key press waits from the top of main-scene frame N (0 ends the\n"
     "                main scene before it draws); with no song playing, nothing else\n"
     "                ends the main scene, and the key comes a minute into it\n"
+    "  --intro-frames N  the intro shows exactly N frames (1 or more), whatever the song\n"
+    "  --main-frames N   the main scene ends at the top of its frame N, as a key there\n"
+    "                ends it, and nothing ends it before (vornitch prints both for the\n"
+    "                run it showed)\n"
     "  --help        this text\n"
-    "Every output is made before the run starts, or the run is refused. Ctrl+C or\n"
-    "SIGTERM stops at the next frame and finishes every file (exit status 130 or 143;\n"
-    "a second one ends at once); a failed write stops it too, with exit status 1.\n";
+    "  --version     the version and the licence\n"
+    "Every output is made before the run starts, or the run is refused; an output\n"
+    "that is a link, a device or one of the data files is refused. Each file is\n"
+    "written under a temporary name and takes its own when whole. Ctrl+C, SIGTERM\n"
+    "or SIGHUP stops at the next frame and finishes every file (exit status 130,\n"
+    "143 or 129; a second one ends at once); a failed write stops it too, with exit\n"
+    "status 1.\n";
 
 namespace {
 
@@ -83,10 +100,17 @@ bool takeSoundSettings(const char* value, CaptureOptions& options, std::string& 
 
 CaptureParse parseCaptureOptions(int argc, char** argv, CaptureOptions& options,
                                  std::string& error) {
-    // Every option but --help takes a value: two arguments at a time.
+    // Every option but --help, --version, --lossless and --force takes a
+    // value: two arguments at a time.
     for (int i = 1; i < argc; i += 2) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") return CaptureParse::Help;
+        if (arg == "--version") return CaptureParse::Version;
+        if (arg == "--lossless" || arg == "--force") {  // options without a value
+            (arg == "--lossless" ? options.lossless : options.force) = true;
+            --i;
+            continue;
+        }
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
         auto needValue = [&]() {
             if (value == nullptr) error = arg + " needs a value";
@@ -125,6 +149,16 @@ CaptureParse parseCaptureOptions(int argc, char** argv, CaptureOptions& options,
                 return CaptureParse::Error;
             }
             options.keyAt = number;
+        } else if (arg == "--intro-frames" || arg == "--main-frames") {
+            if (!needValue()) return CaptureParse::Error;
+            const bool intro = arg == "--intro-frames";
+            if (!parseNumber(value, std::numeric_limits<std::uint64_t>::max(), number) ||
+                (intro && number == 0)) {
+                error = arg + (intro ? " takes a frame count of 1 or more"
+                                     : " takes a frame number of 0 or more");
+                return CaptureParse::Error;
+            }
+            (intro ? options.introFrames : options.mainSceneFrames) = number;
         } else if (arg == "--sound") {
             if (!needValue() || !takeSoundSettings(value, options, error))
                 return CaptureParse::Error;
@@ -155,6 +189,39 @@ CaptureParse parseCaptureOptions(int argc, char** argv, CaptureOptions& options,
         }
     }
     // Options that would change nothing are refused rather than ignored.
+    if (options.force && options.outDir.empty()) {
+        error = "--force is for the frames of --out";
+        return CaptureParse::Error;
+    }
+    if (options.keyAt && options.mainSceneFrames) {
+        error = "--key-at and --main-frames both end the main scene: give one";
+        return CaptureParse::Error;
+    }
+    if (options.lossless && options.videoFile.empty()) {
+        error = "--lossless is for the video: give --video too";
+        return CaptureParse::Error;
+    }
+    if (!options.videoFile.empty()) {
+        // ffmpeg takes the container from the name; one that cannot hold
+        // the streams would fail only after the whole run.
+        const std::string& name = options.videoFile;
+        auto endsWith = [&name](const char* tail) {
+            const std::size_t n = std::strlen(tail);
+            if (name.size() <= n) return false;
+            for (std::size_t i = 0; i < n; ++i)
+                if (std::tolower(static_cast<unsigned char>(name[name.size() - n + i])) != tail[i])
+                    return false;
+            return true;
+        };
+        if (options.lossless && !endsWith(".mkv")) {
+            error = "--lossless makes a Matroska file: give --video a name ending in .mkv";
+            return CaptureParse::Error;
+        }
+        if (!endsWith(".mp4") && !endsWith(".mkv") && !endsWith(".mov")) {
+            error = "--video takes a name ending in .mp4, .mkv or .mov";
+            return CaptureParse::Error;
+        }
+    }
     if (options.rateGiven && options.videoFile.empty()) {
         error = "--fps is the video's rate: give --video too";
         return CaptureParse::Error;

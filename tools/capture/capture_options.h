@@ -10,13 +10,19 @@
 #include "platform/display_scaling.h"
 
 struct CaptureOptions {
-    std::string dataDir = ".";           // --data: where rirare.xm, index.dat and gfx.pak are
-    std::string outDir;                  // --out: PNG frames and audio.wav
-    std::uint64_t every = 1;             // --every: write every K-th frame
-    std::string videoFile;               // --video
-    std::string logFile;                 // --log
-    std::optional<std::uint32_t> seed;   // --seed, else the time
+    std::string dataDir;                // --data; empty: found as vornitch finds it (data_folder.h)
+    std::string outDir;                 // --out: PNG frames and audio.wav
+    std::uint64_t every = 1;            // --every: write every K-th frame
+    bool force = false;                 // --force: --out's frames of another run removed first
+    std::string videoFile;              // --video
+    bool lossless = false;              // --lossless: every pixel and sample of the video kept
+    std::string logFile;                // --log; "-": standard output
+    std::optional<std::uint32_t> seed;  // --seed, else the time
     std::optional<std::uint64_t> keyAt;  // --key-at: main-scene frame of a key press
+    // --intro-frames, --main-frames: phases of a set length (DemoRun's), to
+    // repeat a run watched in the window.
+    std::optional<std::uint64_t> introFrames;
+    std::optional<std::uint64_t> mainSceneFrames;
     // --sound: the soundtrack mixed with other settings than the defaults.
     bool soundGiven = false;
     bool soundSaved = false;    // "saved": from the settings vornitch remembers
@@ -30,10 +36,10 @@ struct CaptureOptions {
     FrameRate videoRate = kDisplayRate;  // --fps
 };
 
-constexpr int kMaxScale = 8;
+constexpr int kMaxScale = 9;  // 2880 x 2160
 constexpr int kVideoScale = 4;
 
-enum class CaptureParse { Run, Help, Error };
+enum class CaptureParse { Run, Help, Version, Error };
 
 extern const char* const kCaptureUsage;
 
