@@ -181,7 +181,8 @@ if $window_up; then
         [[ $status -eq 0 ]] || fail "vornitch.exe ended with status $status"
         credits=$(printf '%s\n' "Vornitch. 7June1999,6:15am" "Code.Gfx.Idea.Krovan/Glimmerfen" \
             "Music.Gfx.Idea.Orvashe/Plenk" "" "4hour production, very weird.enjoy? :)")
-        [[ "$(tr -d '\r' <"$check/live-out.txt")" == "$credits" ]] ||
+        # The credits, then the capture command of the run it showed.
+        [[ "$(tr -d '\r' <"$check/live-out.txt")" == "$credits"$'\n\n'"vornitch-capture --seed "* ]] ||
             fail "vornitch.exe printed: $(cat "$check/live-out.txt")"
         echo "vornitch.exe: $lit lit bytes on screen, ended on a key with status $status, in $(took "$start")"
     else

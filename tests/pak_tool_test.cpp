@@ -260,12 +260,19 @@ TEST_F(PakTool, WithoutIndexAndArchiveItReadsWhereVornitchFindsItsData) {
     std::filesystem::create_directory("elsewhere");
     for (const char* name : {"index.dat", "gfx.pak"})
         std::filesystem::copy_file(kData + "/" + name, std::string("elsewhere/") + name);
-    for (const std::string& command :
-         {kPak + " list --data elsewhere", "env VORNITCH_DATA=elsewhere " + kPak + " list"}) {
+    std::vector<std::string> commands = {kPak + " list --data elsewhere"};
+#ifndef _WIN32
+    // Windows has no env to run a program with one variable changed.
+    commands.push_back("env VORNITCH_DATA=elsewhere " + kPak + " list");
+#endif
+    for (const std::string& command : commands) {
         const ToolResult r = runTool(command);
         EXPECT_EQ(0, r.status) << command << r.err;
         EXPECT_NE(std::string::npos, r.out.find("cmap2.tga")) << command;
     }
+#ifdef _WIN32
+    return;
+#endif
     if (std::filesystem::exists(VORNITCH_INSTALLED_DATA_DIR)) return;  // found there
     const ToolResult r = runTool("env -u VORNITCH_DATA " + kPak + " verify");
     EXPECT_EQ(1, r.status);
