@@ -23,8 +23,8 @@ namespace {
 using namespace std::chrono_literals;
 
 // The bytes of the root window's picture (xwd's pixel data).
-std::vector<std::uint8_t> screenshot() {
-    const ToolResult r = runTool("xwd -root -silent");
+std::vector<std::uint8_t> screenshot(const std::filesystem::path& folder) {
+    const ToolResult r = runTool("xwd -root -silent", folder);
     const std::string& x = r.out;
     if (r.status != 0 || x.size() < 100) return {};
     auto be32 = [&](std::size_t at) {
@@ -47,7 +47,7 @@ const char* const kCredits =
     "Vornitch. 7June1999,6:15am\nCode.Gfx.Idea.Krovan/Glimmerfen\nMusic.Gfx.Idea.Orvashe/Plenk\n\n"
     "4hour production, very weird.enjoy? :)\n";
 
-// Starts the program in a folder with the default data, on a private X
+// Starts the program on a folder with the default data, on a private X
 // server, with no terminal and no sound output (so the quiet device).
 class LiveProgram : public TempFolderTest {
    protected:
@@ -55,33 +55,39 @@ class LiveProgram : public TempFolderTest {
         TempFolderTest::SetUp();
         if (!server_.start("1600x1200x24", true))
             GTEST_SKIP() << "no X server for the smoke test: " << server_.error();
-        if (runTool("command -v xdotool && command -v xwd").status != 0)
+        if (runTool("command -v xdotool && command -v xwd", folder).status != 0)
             GTEST_SKIP() << "xdotool and xwd (Debian packages xdotool, x11-apps) are needed to "
                             "drive the window";
-        copyDataFiles(VORNITCH_DATA_DIR);
+        copyDataFiles(VORNITCH_DATA_DIR, folder);
     }
     // Starts the program with `args` and waits for its window.
     void startProgram(const std::vector<std::string>& args) {
         std::vector<char*> argv = {const_cast<char*>(VORNITCH_PROGRAM)};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
+        const std::string out = path("out.txt"), err = path("err.txt");
         child_ = fork();
         if (child_ == 0) {
-            if (freopen("out.txt", "w", stdout) == nullptr ||
-                freopen("err.txt", "w", stderr) == nullptr ||
+            if (freopen(out.c_str(), "w", stdout) == nullptr ||
+                freopen(err.c_str(), "w", stderr) == nullptr ||
                 freopen("/dev/null", "r", stdin) == nullptr)
                 _exit(126);
+            setenv("VORNITCH_DATA", folder.c_str(), 1);
             setenv("SDL_AUDIODRIVER", "none", 1);
+            if (checkLeaks()) {
+                setenv("ASAN_OPTIONS", "detect_leaks=1", 1);
+                setenv("LSAN_OPTIONS", "suppressions=" VORNITCH_LEAK_SUPPRESSIONS, 1);
+            }
             unsetenv("WAYLAND_DISPLAY");
             execv(VORNITCH_PROGRAM, argv.data());
             _exit(127);
         }
         bool windowUp = false;
         for (int i = 0; i < 100 && !windowUp; ++i) {
-            windowUp = runTool("xdotool search --name '^Vornitch$'").status == 0;
+            windowUp = runTool("xdotool search --name '^Vornitch$'", folder).status == 0;
             if (!windowUp) std::this_thread::sleep_for(100ms);
         }
-        ASSERT_TRUE(windowUp) << slurp("err.txt");
+        ASSERT_TRUE(windowUp) << slurp(path("err.txt"));
     }
     void TearDown() override {
         int status = 0;
@@ -92,6 +98,10 @@ class LiveProgram : public TempFolderTest {
         server_.stop();
         TempFolderTest::TearDown();
     }
+    // LeakSanitizer on in the program, but for what the system's display
+    // libraries keep (display_leaks.supp); off by default, as the libraries
+    // under a real X server keep more that a normal close does not free.
+    virtual bool checkLeaks() const { return false; }
     bool finished(int& status, std::chrono::milliseconds within) {
         const auto until = std::chrono::steady_clock::now() + within;
         while (std::chrono::steady_clock::now() < until) {
@@ -112,18 +122,18 @@ TEST_F(LiveProgram, ShowsFramesEndsOnAKeyAndPrintsTheCredits) {
     int status = 0;
     // The intro lasts until the song's third order entry, 11.5 s; then the
     // main scene moves on every frame.
-    ASSERT_FALSE(finished(status, 13000ms)) << "ended early: " << slurp("err.txt");
-    const std::vector<std::uint8_t> first = screenshot();
+    ASSERT_FALSE(finished(status, 13000ms)) << "ended early: " << slurp(path("err.txt"));
+    const std::vector<std::uint8_t> first = screenshot(folder);
     std::this_thread::sleep_for(300ms);
-    const std::vector<std::uint8_t> second = screenshot();
+    const std::vector<std::uint8_t> second = screenshot(folder);
     EXPECT_GT(litBytes(first), 100000u) << "the window shows a picture";
     EXPECT_NE(first, second) << "and it moves";
 
-    runTool("xdotool search --name '^Vornitch$' windowfocus --sync key a");
+    runTool("xdotool search --name '^Vornitch$' windowfocus --sync key a", folder);
     ASSERT_TRUE(finished(status, 15000ms)) << "the key did not end the main scene";
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status));
-    EXPECT_EQ(0u, slurp("out.txt").find(kCredits));
+    EXPECT_EQ(0u, slurp(path("out.txt")).find(kCredits));
 }
 
 TEST_F(LiveProgram, CtrlCDuringTheIntroRunsTheWholeShutdown) {
@@ -134,7 +144,7 @@ TEST_F(LiveProgram, CtrlCDuringTheIntroRunsTheWholeShutdown) {
     ASSERT_TRUE(finished(status, 5000ms)) << "no prompt end after Ctrl+C";
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status));
-    EXPECT_EQ(0u, slurp("out.txt").find(kCredits));
+    EXPECT_EQ(0u, slurp(path("out.txt")).find(kCredits));
 }
 
 // The CRC-32 column of a log, frame by frame, with the phase beside it.
@@ -162,15 +172,15 @@ TEST_F(LiveProgram, ThePrintedCommandCapturesTheFramesThatWereShown) {
     for (const int keyMs : {keyAfterMs, -1}) {
         SCOPED_TRACE(keyMs < 0 ? "no key: the song ends the main scene"
                                : "a key " + std::to_string(keyMs) + " ms in");
-        ASSERT_NO_FATAL_FAILURE(startProgram({"--seed", "77", "--log", "live.tsv"}));
+        ASSERT_NO_FATAL_FAILURE(startProgram({"--seed", "77", "--log", path("live.tsv")}));
         int status = 0;
         if (keyMs >= 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(keyMs));
-            runTool("xdotool search --name '^Vornitch$' windowfocus --sync key a");
+            runTool("xdotool search --name '^Vornitch$' windowfocus --sync key a", folder);
         }
-        ASSERT_TRUE(finished(status, 90000ms)) << slurp("err.txt");
-        EXPECT_EQ(0, WEXITSTATUS(status)) << slurp("err.txt");
-        const std::string out = slurp("out.txt");
+        ASSERT_TRUE(finished(status, 90000ms)) << slurp(path("err.txt"));
+        EXPECT_EQ(0, WEXITSTATUS(status)) << slurp(path("err.txt"));
+        const std::string out = slurp(path("out.txt"));
         ASSERT_EQ(0u, out.find(kCredits)) << out;
         std::string command = out.substr(std::string(kCredits).size());
         while (!command.empty() && (command.front() == '\n')) command.erase(0, 1);
@@ -179,15 +189,53 @@ TEST_F(LiveProgram, ThePrintedCommandCapturesTheFramesThatWereShown) {
         EXPECT_NE(std::string::npos, command.find(" --main-frames ")) << command;
         const ToolResult capture =
             runTool(VORNITCH_CAPTURE_TOOL + command.substr(std::strlen("vornitch-capture")) +
-                    " --log captured.tsv");
+                        " --log captured.tsv",
+                    folder);
         ASSERT_EQ(0, capture.status) << command << ": " << capture.err;
-        const std::vector<std::string> live = crcsOf(slurp("live.tsv"));
-        const std::vector<std::string> captured = crcsOf(slurp("captured.tsv"));
+        const std::vector<std::string> live = crcsOf(slurp(path("live.tsv")));
+        const std::vector<std::string> captured = crcsOf(slurp(path("captured.tsv")));
         ASSERT_GT(live.size(), 100u);
         EXPECT_EQ(live.size(), captured.size()) << command;
         for (std::size_t i = 0; i < std::min(live.size(), captured.size()); ++i)
             ASSERT_EQ(live[i], captured[i]) << "frame " << i << " of " << command;
     }
+}
+
+// The X connection lost under a running presentation: Xlib used to end the
+// process on the window's thread while the presentation's thread still
+// copied frames into freed memory (AddressSanitizer: heap-use-after-free),
+// and no credits came. Now the run ends as on a close, and the sanitizers
+// (in the sanitizer build) have nothing to report, leaks included.
+class LiveProgramLosingItsDisplay : public LiveProgram {
+   protected:
+    bool checkLeaks() const override { return true; }
+    void expectTheRunEndsAsOnAClose() {
+        int status = 0;
+        ASSERT_TRUE(finished(status, 20000ms)) << "still running: " << slurp(path("err.txt"));
+        EXPECT_TRUE(WIFEXITED(status)) << slurp(path("err.txt"));
+        EXPECT_EQ(0, WEXITSTATUS(status)) << slurp(path("err.txt"));
+        EXPECT_EQ(0u, slurp(path("out.txt")).find(kCredits))
+            << slurp(path("out.txt")) << slurp(path("err.txt"));
+        const std::string err = slurp(path("err.txt"));
+        EXPECT_NE(std::string::npos, err.find("the connection to the X server was lost")) << err;
+        for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
+                                   "WARNING: ThreadSanitizer", "runtime error"})
+            EXPECT_EQ(std::string::npos, err.find(report)) << err;
+    }
+};
+
+TEST_F(LiveProgramLosingItsDisplay, TheXServerKilledEndsTheRunAsACloseDoes) {
+    ASSERT_NO_FATAL_FAILURE(startProgram({}));
+    std::this_thread::sleep_for(1500ms);  // frames on their way to the window
+    server_.stop();
+    expectTheRunEndsAsOnAClose();
+}
+
+TEST_F(LiveProgramLosingItsDisplay, TheClientKilledOffTheServerEndsTheRunAsACloseDoes) {
+    ASSERT_NO_FATAL_FAILURE(startProgram({}));
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_EQ(0, runTool("xdotool search --name '^Vornitch$' windowkill", folder).status);
+    expectTheRunEndsAsOnAClose();
 }
 
 }  // namespace

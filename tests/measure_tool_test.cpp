@@ -12,8 +12,9 @@ const std::string kMeasure = VORNITCH_MEASURE_TOOL;
 class MeasureTool : public TempFolderTest {};
 
 TEST_F(MeasureTool, RefusesWhatItCannotMeasure) {
-    std::ofstream("log.tsv") << "frame\tms\tphase\tposition\tcrc32\n0\t14.268\tintro\t0000\t0\n";
-    std::ofstream("not.wav") << "RIFF....WAVEfmt ";
+    std::ofstream(path("log.tsv"))
+        << "frame\tms\tphase\tposition\tcrc32\n0\t14.268\tintro\t0000\t0\n";
+    std::ofstream(path("not.wav")) << "RIFF....WAVEfmt ";
     const struct {
         const char* arguments;
         int status;
@@ -30,7 +31,7 @@ TEST_F(MeasureTool, RefusesWhatItCannotMeasure) {
         {"boxes", 1, "the pictures cannot be read here"},
     };
     for (const auto& c : cases) {
-        const ToolResult r = runTool(kMeasure + " " + c.arguments);
+        const ToolResult r = runTool(kMeasure + " " + c.arguments, folder);
         EXPECT_EQ(c.status, r.status) << c.arguments;
         EXPECT_NE(std::string::npos, r.err.find(c.message)) << c.arguments << ": " << r.err;
         EXPECT_EQ("", r.out) << c.arguments;

@@ -112,7 +112,7 @@ class WavWriterTest : public TempFolderTest {};
 
 TEST_F(WavWriterTest, StopsAtWhatItsHeaderCanSayAndStaysValid) {
     WavWriter wav;
-    ASSERT_TRUE(openWav(wav, "a.wav"));
+    ASSERT_TRUE(openWav(wav, path("a.wav")));
     setWavFormat(wav, 44100, 2, 16);
     wav.maxDataBytes = 10;  // stands in for the 4 GiB a real file reaches
     const std::vector<std::uint8_t> samples(6, 0x11);
@@ -121,7 +121,7 @@ TEST_F(WavWriterTest, StopsAtWhatItsHeaderCanSayAndStaysValid) {
     EXPECT_NE(std::string::npos, wav.error.find("a.wav is full")) << wav.error;
     EXPECT_FALSE(writeWav(wav, samples.data(), samples.size())) << "nothing more after that";
     EXPECT_FALSE(finishWav(wav));
-    const std::string file = slurp("a.wav");
+    const std::string file = slurp(path("a.wav"));
     ASSERT_EQ(44u + 8u, file.size()) << "whole sample frames of 4 bytes, up to the limit";
     EXPECT_EQ(8u, le32(file, 40));
     EXPECT_EQ(36u + 8u, le32(file, 4));
@@ -135,15 +135,15 @@ TEST_F(WavWriterTest, TheHeaderSaysWhatReachedTheFileWhenWritesFail) {
     WavWriter wav;
     {
         const FileSizeLimit full(100000);
-        ASSERT_TRUE(openWav(wav, "full.wav"));  // buffered: the failure shows later
+        ASSERT_TRUE(openWav(wav, path("full.wav")));  // buffered: the failure shows later
         setWavFormat(wav, 44100, 2, 16);
         const std::vector<std::uint8_t> samples(1 << 16, 0x22);
         while (writeWav(wav, samples.data(), samples.size()) && wav.dataBytes < (1u << 22)) {
         }
         EXPECT_FALSE(finishWav(wav));
     }
-    EXPECT_EQ("cannot write full.wav: File too large", wav.error);
-    const std::string file = slurp("full.wav");
+    EXPECT_EQ("cannot write " + path("full.wav") + ": File too large", wav.error);
+    const std::string file = slurp(path("full.wav"));
     EXPECT_EQ(file.size() - 44, le32(file, 40));
 #endif
 }
@@ -153,26 +153,26 @@ TEST_F(WavWriterTest, TheHeaderSaysWhatReachedTheFileWhenWritesFail) {
 TEST_F(WavWriterTest, TakesItsNameOnlyWhenFinished) {
     const std::vector<std::uint8_t> samples(400, 0x11);
     for (const bool finished : {true, false}) {
-        std::filesystem::remove("a.wav");
+        std::filesystem::remove(path("a.wav"));
         WavWriter wav;
-        ASSERT_TRUE(openWav(wav, "a.wav"));
+        ASSERT_TRUE(openWav(wav, path("a.wav")));
         setWavFormat(wav, 44100, 2, 16);
         ASSERT_TRUE(writeWav(wav, samples.data(), samples.size()));
-        EXPECT_FALSE(std::filesystem::exists("a.wav"));
-        EXPECT_TRUE(std::filesystem::exists("a.wav.partial"));
+        EXPECT_FALSE(std::filesystem::exists(path("a.wav")));
+        EXPECT_TRUE(std::filesystem::exists(path("a.wav.partial")));
         if (finished)
             EXPECT_TRUE(finishWav(wav)) << wav.error;
         else
             discardWav(wav);
-        EXPECT_EQ(finished, std::filesystem::exists("a.wav"));
-        EXPECT_FALSE(std::filesystem::exists("a.wav.partial"));
+        EXPECT_EQ(finished, std::filesystem::exists(path("a.wav")));
+        EXPECT_FALSE(std::filesystem::exists(path("a.wav.partial")));
     }
 }
 
 TEST_F(WavWriterTest, AFileThatCannotBeMadeIsNamed) {
     WavWriter wav;
-    EXPECT_FALSE(openWav(wav, "missing/a.wav"));
-    EXPECT_EQ("cannot create missing/a.wav: No such file or directory", wav.error);
+    EXPECT_FALSE(openWav(wav, path("missing/a.wav")));
+    EXPECT_EQ("cannot create " + path("missing/a.wav") + ": No such file or directory", wav.error);
 }
 
 class PngWriterTest : public TempFolderTest {};
@@ -183,20 +183,20 @@ TEST_F(PngWriterTest, AFailedWriteLeavesNoFileUnderTheName) {
 #else
     const std::uint16_t pixels[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
     std::string error;
-    ASSERT_TRUE(writePng("ok.png", rgbFrom565(pixels, 2, 2), error)) << error;
+    ASSERT_TRUE(writePng(path("ok.png"), rgbFrom565(pixels, 2, 2), error)) << error;
     RgbImage back;
-    ASSERT_TRUE(readPng("ok.png", back, error, 4)) << error;
+    ASSERT_TRUE(readPng(path("ok.png"), back, error, 4)) << error;
     EXPECT_EQ(rgbFrom565(pixels, 2, 2).rgb, back.rgb);
-    EXPECT_FALSE(std::filesystem::exists("ok.png.partial"));
+    EXPECT_FALSE(std::filesystem::exists(path("ok.png.partial")));
 
     {
         const FileSizeLimit full(10);
-        EXPECT_FALSE(writePng("full.png", rgbFrom565(pixels, 2, 2), error));
+        EXPECT_FALSE(writePng(path("full.png"), rgbFrom565(pixels, 2, 2), error));
     }
-    EXPECT_EQ("cannot write full.png: File too large", error);
-    EXPECT_FALSE(std::filesystem::exists("full.png"));
-    EXPECT_FALSE(std::filesystem::exists("full.png.partial"));
-    EXPECT_FALSE(readPng("ok.png", back, error, 3)) << "more pixels than allowed";
+    EXPECT_EQ("cannot write " + path("full.png") + ": File too large", error);
+    EXPECT_FALSE(std::filesystem::exists(path("full.png")));
+    EXPECT_FALSE(std::filesystem::exists(path("full.png.partial")));
+    EXPECT_FALSE(readPng(path("ok.png"), back, error, 3)) << "more pixels than allowed";
     EXPECT_NE(std::string::npos, error.find("2 x 2 pixels is more than the 3")) << error;
 #endif
 }
@@ -204,7 +204,7 @@ TEST_F(PngWriterTest, AFailedWriteLeavesNoFileUnderTheName) {
 struct PlantedName {
     const char* planted;  // made a link to "outside" (or a folder, for "folder")
     bool written;
-    const char* error;
+    const char* refusal;  // what follows "cannot write <out.bin>: ", when not written
 };
 
 // A link under the temporary name is replaced, never written through; one
@@ -217,30 +217,34 @@ TEST_F(PartialFileTest, IsMadeNewAndNeverThroughALink) {
 #else
     const PlantedName cases[] = {
         {"out.bin.partial", true, ""},
-        {"out.bin", false, "cannot write out.bin: it is a symbolic link"},
-        {"dangling", false, "cannot write out.bin: it is a symbolic link"},
-        {"folder", false, "cannot write out.bin: it is a folder"},
+        {"out.bin", false, "it is a symbolic link"},
+        {"dangling", false, "it is a symbolic link"},
+        {"folder", false, "it is a folder"},
     };
     const std::uint8_t bytes[] = {1, 2, 3};
     for (const PlantedName& c : cases) {
-        std::filesystem::remove_all("out.bin");
-        std::filesystem::remove_all("out.bin.partial");
-        writeFile("outside", {'o', 'k'});
+        std::filesystem::remove_all(path("out.bin"));
+        std::filesystem::remove_all(path("out.bin.partial"));
+        writeFile(path("outside"), {'o', 'k'});
         const std::string planted = c.planted;
         if (planted == "folder")
-            std::filesystem::create_directory("out.bin");
+            std::filesystem::create_directory(path("out.bin"));
         else if (planted == "dangling")
-            std::filesystem::create_symlink("nowhere", "out.bin");
+            std::filesystem::create_symlink("nowhere", path("out.bin"));
         else
-            std::filesystem::create_symlink("outside", planted);
+            std::filesystem::create_symlink("outside", path(planted));
         std::string error;
-        EXPECT_EQ(c.written, writeWholeFile("out.bin", bytes, sizeof bytes, error)) << c.planted;
-        EXPECT_EQ(c.error, error) << c.planted;
-        EXPECT_EQ("ok", slurp("outside")) << c.planted;
+        EXPECT_EQ(c.written, writeWholeFile(path("out.bin"), bytes, sizeof bytes, error))
+            << c.planted;
+        EXPECT_EQ(c.written ? std::string() : "cannot write " + path("out.bin") + ": " + c.refusal,
+                  error)
+            << c.planted;
+        EXPECT_EQ("ok", slurp(path("outside"))) << c.planted;
         if (c.written) {
-            EXPECT_EQ(std::string("\1\2\3"), slurp("out.bin")) << c.planted;
+            EXPECT_EQ(std::string("\1\2\3"), slurp(path("out.bin"))) << c.planted;
         }
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("out.bin.partial")))
+        EXPECT_FALSE(
+            std::filesystem::exists(std::filesystem::symlink_status(path("out.bin.partial"))))
             << c.planted;
     }
     std::string error;

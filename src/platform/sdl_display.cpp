@@ -75,7 +75,7 @@ void setVideoMode(std::uint16_t mode) {
         handOverDisplay(p);  // the new window starts from cleared memory
         std::string error;
         if (!openWindowOnHost(error)) {
-            reportNoDisplay(error);
+            if (!hostDisplayLost()) reportNoDisplay(error);
             requestQuit();
             return;
         }

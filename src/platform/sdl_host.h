@@ -30,6 +30,9 @@ void waitUntilOrQuit(std::chrono::steady_clock::time_point deadline);
 // Whether a key press (not a window control) has been seen.
 bool hostKeySeen();
 
+// Whether the display was lost (and the loss already said on standard error).
+bool hostDisplayLost();
+
 // Whether the window is open (set by the host thread).
 bool hostWindowOpen();
 
@@ -39,3 +42,9 @@ std::uint64_t hostFramesShown();
 // Every function that makes an SDL video call starts with this: on any
 // thread but the host's it names `what` on standard error and aborts.
 void requireHostThread(const char* what);
+
+// Ends the program once the window's display is lost, from the window's
+// thread, where the loss was found (deep in a call of SDL's, which must not
+// go on): the presentation shuts down as after a close, prints the credits
+// and returns; then the process exits with its status. Never returns.
+[[noreturn]] void endRunAfterLostDisplay();

@@ -12,11 +12,8 @@ int main(int argc, char** argv) {
     LiveRun run;
     if (!prepareLiveRun(argc, argv, run)) return run.exitStatus;
     installInterruptHandler();
-    DemoOutcome outcome;
-    const int status = runOnHostThread([&run, &outcome] {
-        outcome = runDemo(run.demo);
-        return outcome.exitStatus;
-    });
-    const int finished = finishLiveRun(run, outcome);
-    return status != 0 ? status : finished;
+    // The end of the run (settings saved, the log closed, the capture
+    // command printed) is on the presentation's thread: a lost display ends
+    // the process from the window's thread, after that.
+    return runOnHostThread([&run] { return finishLiveRun(run, runDemo(run.demo)); });
 }

@@ -27,7 +27,8 @@ int loadSoundSettingsFile(const std::string& path, SoundSettings& settings, std:
         error = path + " is not a file";
         return kKitNotASettingsFile;
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    FileRefusal refusal = FileRefusal::None;
+    std::FILE* file = openRegularFile(path.c_str(), refusal);
     std::vector<std::uint8_t> bytes;
     bool cut = false;
     const bool read = file != nullptr && readAtMost(file, kMaxSettingsFileBytes, bytes, cut);

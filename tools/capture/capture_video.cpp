@@ -44,19 +44,15 @@ std::string encoderEnd(const CaptureVideo& video) {
            "; no video is written";
 }
 
-// The held picture fills the video frames that show refreshes before
-// `untilRefresh` (none, when the next present comes in the same refresh).
-bool emitHeldPicture(CaptureVideo& video, std::uint64_t untilRefresh, std::string& error) {
-    std::uint64_t copies = 0;
-    while (refreshOfVideoFrame(video.framesSent + copies, video.format.rate) < untilRefresh)
-        ++copies;
+// `copies` video frames of the held picture (none, when the next present
+// comes in the same refresh).
+bool emitHeldPicture(CaptureVideo& video, std::uint64_t copies, std::string& error) {
     if (!queueVideoPicture(*video.encoder,
                            reinterpret_cast<const std::uint16_t*>(video.heldPicture.data()),
                            copies)) {
         error = encoderEnd(video);
         return false;
     }
-    video.framesSent += copies;
     return true;
 }
 
@@ -107,19 +103,18 @@ bool videoFrame(CaptureVideo& video, const DemoFrame& frame, std::string& error)
         error = encoderEnd(video);
         return false;
     }
-    const std::uint64_t refresh = frame.timeUnits / kUnitsPerRetrace;
-    if (!emitHeldPicture(video, refresh, error)) return false;
+    if (!emitHeldPicture(
+            video, videoFramesBeforePresent(video.timeline, frame.timeUnits, video.format.rate),
+            error))
+        return false;
     std::memcpy(video.heldPicture.data(), frame.displayBytes, kDisplayBytes);
-    video.heldFromRefresh = refresh;
     return true;
 }
 
 bool finishVideo(CaptureVideo& video, const std::string& wavPath, std::string& error) {
     // The last picture stays up to the end of the soundtrack.
-    if (!emitHeldPicture(video,
-                         std::max(video.heldFromRefresh + 1,
-                                  (headlessNowUnits() + kUnitsPerRetrace - 1) / kUnitsPerRetrace),
-                         error))
+    if (!emitHeldPicture(
+            video, videoFramesAtEnd(video.timeline, headlessNowUnits(), video.format.rate), error))
         return false;
     const int status = finishVideoEncoder(*video.encoder);
     if (videoEncoderFailed(*video.encoder)) {
@@ -153,10 +148,10 @@ bool finishVideo(CaptureVideo& video, const std::string& wavPath, std::string& e
         return false;
     }
     const long long frames = framesIn(muxed);
-    if (frames != static_cast<long long>(video.framesSent)) {
+    if (frames != static_cast<long long>(video.timeline.framesSent)) {
         error = frames < 0 ? "ffmpeg wrote no video for " + video.path
                            : "ffmpeg wrote " + std::to_string(frames) + " frames of the " +
-                                 std::to_string(video.framesSent) + " to " + video.path;
+                                 std::to_string(video.timeline.framesSent) + " to " + video.path;
         return false;
     }
     const std::string problem = outputNameProblem(video.path);

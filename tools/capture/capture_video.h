@@ -16,6 +16,7 @@
 
 #include "capture/capture_options.h"
 #include "capture/video_encoder.h"
+#include "capture/video_rate.h"
 #include "sequence/demo.h"
 
 struct CaptureVideo {
@@ -29,8 +30,7 @@ struct CaptureVideo {
     // stays on screen for its 3.4 s, and of two presents in one refresh the
     // later is what the refresh shows.
     std::vector<std::uint8_t> heldPicture;
-    std::uint64_t heldFromRefresh = 0;
-    std::uint64_t framesSent = 0;
+    VideoTimeline timeline;
 };
 
 // Checks the name, makes the work folder and starts the encoder; false with

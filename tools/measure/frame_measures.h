@@ -9,7 +9,7 @@
 #include "common/png_io.h"
 #include "graphics/surface.h"
 #include "measure/flashes.h"
-#include "measure/scene_paths.h"
+#include "sequence/scene_motion.h"
 
 // Flashes by area, frame after frame. Four kinds of area: the four
 // quarters of the screen; every area of a quarter's size (160 x 100) on a

@@ -13,6 +13,7 @@
 #include "measure/frame_measures.h"
 #include "measure/loudness.h"
 #include "measure/picture_shape.h"
+#include "sequence/scene_motion.h"
 
 namespace {
 
@@ -119,11 +120,12 @@ int contrast(const std::string& dir, const std::string& log) {
             return fail("the text pictures cannot be read here");
         roles.push_back(textRolesOf(text[static_cast<std::size_t>(i)]));
     }
-    ScenePath path;
+    SceneMotion motion;
+    startSceneMotion(motion);
     std::vector<double> all, clear;
     std::string error;
     if (!forEachFrame(dir, log, "main", error, [&](std::size_t, const RgbImage& frame) {
-            const TextContrast c = textContrast(luminanceOf(frame), nextScenePlaces(path), roles);
+            const TextContrast c = textContrast(luminanceOf(frame), stepSceneMotion(motion), roles);
             if (c.all == 0) return;
             all.push_back(c.all);
             clear.push_back(c.clear);
