@@ -1,8 +1,6 @@
 # What `cmake --install` puts where, and the Debian package CPack makes of it.
 install(TARGETS vornitch vornitch-capture vornitch-pak RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${VORNITCH_DATA_DIR}/rirare.xm ${VORNITCH_DATA_DIR}/index.dat
-              ${VORNITCH_DATA_DIR}/gfx.pak
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/vornitch)
+install(FILES ${VORNITCH_DATA_FILES} DESTINATION ${CMAKE_INSTALL_DATADIR}/vornitch)
 
 # The icon (made beside the default data, tools/CMakeLists.txt).
 set(VORNITCH_ICON_DIR ${CMAKE_BINARY_DIR}/icon)
@@ -27,7 +25,7 @@ add_custom_target(install_extras ALL DEPENDS ${VORNITCH_MAN_PAGES} ${CMAKE_BINAR
 add_dependencies(install_extras default_icon)
 
 install(FILES ${VORNITCH_MAN_PAGES} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${VORNITCH_ICON_DIR}/tolvik.png DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps
+install(FILES ${VORNITCH_ICON_DIR}/${VORNITCH_ICON_PNG_NAME} DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/128x128/apps
         RENAME vornitch.png)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/vornitch.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)

@@ -107,21 +107,26 @@ function(libxmp_makefile_sources makefile variable out)
     set(${out} ${${out}} ${sources} PARENT_SCOPE)
 endfunction()
 
+# The core player (LIBXMP_CORE_PLAYER, libxmp's own switch): the programs play XM alone, so
+# neither the other formats' loaders nor the depackers are built. The sources are libxmp's own
+# list less what only the full player uses, the XM loader with the loaders' shared helpers, and
+# our format table in place of format.c (which lists every loader).
 set(libxmp_sources "")
 libxmp_makefile_sources(src/Makefile SRC_OBJS libxmp_sources)
-libxmp_makefile_sources(src/loaders/Makefile LOADERS_OBJS libxmp_sources)
-# ProWizard and the depackers, as Debian's package builds them.
-libxmp_makefile_sources(src/loaders/prowizard/Makefile PROWIZ_OBJS libxmp_sources)
-libxmp_makefile_sources(src/depackers/Makefile DEPACKERS_OBJS libxmp_sources)
-if(WIN32)
-    libxmp_makefile_sources(src/win32/Makefile WIN32_OBJS libxmp_sources)
-endif()
+foreach(full_player_only format extras med_extras hmn_extras md5 tempfile mkstemp mix_paula)
+    list(REMOVE_ITEM libxmp_sources ${libxmp_dir}/src/${full_player_only}.c)
+endforeach()
+list(APPEND libxmp_sources ${libxmp_dir}/src/loaders/common.c ${libxmp_dir}/src/loaders/sample.c
+     ${libxmp_dir}/src/loaders/xm_load.c
+     ${CMAKE_CURRENT_LIST_DIR}/../third_party/libxmp/core_format.c)
 
 add_library(libxmp STATIC ${libxmp_sources})
 set_target_properties(libxmp PROPERTIES OUTPUT_NAME xmp)
 target_include_directories(libxmp PUBLIC ${libxmp_dir}/include PRIVATE ${libxmp_dir}/src)
-# BUILDING_STATIC: what xmp.h expects of a static library and of code linking it.
-target_compile_definitions(libxmp PUBLIC BUILDING_STATIC PRIVATE _REENTRANT)
+# BUILDING_STATIC: what xmp.h expects of a static library and of code linking it. The core
+# player, with neither depackers nor ProWizard (the full player's, which need each other).
+target_compile_definitions(libxmp PUBLIC BUILDING_STATIC PRIVATE _REENTRANT LIBXMP_CORE_PLAYER
+                                                    LIBXMP_NO_DEPACKERS LIBXMP_NO_PROWIZARD)
 # Third-party code: its warnings are not ours to fix, and must not fail our -Werror builds.
 target_compile_options(libxmp PRIVATE $<IF:$<C_COMPILER_ID:MSVC>,/w,-w>)
 # libxmp's mixer shifts negative samples left throughout. C leaves that undefined, but GCC and
@@ -131,24 +136,12 @@ if(VORNITCH_SANITIZE)
     target_compile_options(libxmp PRIVATE -fno-sanitize=shift-base)
 endif()
 
-# libxmp's configuration macros, checked against the target compiler. round() and powf() are C99.
-# The fork/popen macros stay unset: libxmp then never starts external unpackers, which it does
-# only for files loaded by name anyway.
-include(CheckIncludeFile)
-include(CheckSymbolExists)
+# libxmp's configuration macros. round() and powf() are C99; the core player needs no other (the
+# folder, temporary-file and pattern macros serve only the full player's loaders and depackers).
+# libm is checked against the target compiler: not every C library has it apart.
 include(CheckLibraryExists)
-check_include_file(alloca.h LIBXMP_HAVE_ALLOCA_H)
-check_include_file(dirent.h LIBXMP_HAVE_DIRENT_H)
-check_symbol_exists(mkstemp stdlib.h LIBXMP_HAVE_MKSTEMP)
-check_symbol_exists(fnmatch fnmatch.h LIBXMP_HAVE_FNMATCH)
-check_symbol_exists(umask sys/stat.h LIBXMP_HAVE_UMASK)
 check_library_exists(m pow "" LIBXMP_HAVE_LIBM)
 target_compile_definitions(libxmp PRIVATE HAVE_ROUND=1 HAVE_POWF=1)
-foreach(macro ALLOCA_H DIRENT_H MKSTEMP FNMATCH UMASK)
-    if(LIBXMP_HAVE_${macro})
-        target_compile_definitions(libxmp PRIVATE HAVE_${macro}=1)
-    endif()
-endforeach()
 if(LIBXMP_HAVE_LIBM)
     target_link_libraries(libxmp PRIVATE m)
 endif()

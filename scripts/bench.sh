@@ -3,7 +3,7 @@
 # arguments go to the benchmark program (e.g. --benchmark_filter=Wave).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 bash scripts/install-deps.sh
-cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j "$(nproc)" --target graphics_bench
+vornitch_build build -DCMAKE_BUILD_TYPE=Release -- graphics_bench
 ./build/bench/graphics_bench "$@"

@@ -8,25 +8,31 @@
 # .dsc). The cache folder is named by that checksum, so a changed pin never reuses an old tree.
 # apt-get runs with a sources file and lists folder of our own (under the cache), not the
 # system's; the archive's address is taken from the system's own Debian entry.
-# The cache is $VORNITCH_CACHE, or ~/.cache/vornitch.
+# The cache is $VORNITCH_CACHE, or ~/.cache/vornitch (scripts/lib.sh).
 set -euo pipefail
+source "$(dirname "$0")/lib.sh"
 [[ $# -eq 3 ]] || {
     echo "usage: $0 PACKAGE VERSION SHA256" >&2
     exit 2
 }
 package=$1 version=$2 sha256=$3
-cache=${VORNITCH_CACHE:-$HOME/.cache/vornitch}
+cache=$(vornitch_cache)
 tree=$cache/src/$package-${sha256:0:16}
 if [[ -f $tree/.unpacked ]]; then
     echo "$tree"
     exit 0
 fi
 
-command -v dpkg-source >/dev/null || {
-    sudo=()
-    [[ $(id -u) -ne 0 ]] && sudo=(sudo)
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends dpkg-dev >&2
-}
+# One fetch at a time (the builds of one CI run may ask at once); a fetch waited for may be this one.
+mkdir -p "$cache/src"
+exec 9>"$cache/src/.fetch.lock"
+flock 9
+if [[ -f $tree/.unpacked ]]; then
+    echo "$tree"
+    exit 0
+fi
+
+command -v dpkg-source >/dev/null || bash "$(dirname "$0")/install-deps.sh" >&2
 
 apt_dir=$cache/apt
 mkdir -p "$apt_dir/lists/partial" "$apt_dir/archives/partial" "$cache/src"

@@ -7,6 +7,7 @@
 #   scripts/fuzz.sh [SECONDS]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 root=$PWD
 seconds=${1:-60}
 [[ "$seconds" =~ ^[0-9]+$ ]] || { echo "usage: scripts/fuzz.sh [SECONDS]" >&2; exit 2; }
@@ -19,9 +20,9 @@ declare -A target_flags=([capture_run]="-max_len=114 -len_control=0")
 bash scripts/install-deps.sh clang libclang-rt-14-dev
 
 build=$root/build-fuzz
-jobs=$(nproc)
-[[ $jobs -gt 8 ]] && jobs=8
-CC=clang CXX=clang++ cmake -S . -B "$build" -DVORNITCH_FUZZ=ON -DVORNITCH_TESTS=OFF \
+jobs=$(vornitch_jobs)
+mapfile -t flags < <(vornitch_cmake_flags)
+CC=clang CXX=clang++ cmake -S . -B "$build" "${flags[@]}" -DVORNITCH_FUZZ=ON -DVORNITCH_TESTS=OFF \
     -DVORNITCH_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}" >"$build/build.log" 2>&1 ||
     { cat "$build/build.log" >&2; exit 1; }

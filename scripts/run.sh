@@ -6,12 +6,12 @@
 # VORNITCH_DATA works too). Without them it plays the data the build made.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 bash scripts/install-deps.sh
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
 echo "building vornitch, vornitch-capture and vornitch-pak..." >&2
-if ! { cmake -S . -B build &&
-       cmake --build build -j "$(nproc)" --target vornitch vornitch-capture vornitch-pak default_assets; } >"$log" 2>&1; then
+if ! vornitch_build build -- vornitch vornitch-capture vornitch-pak default_assets >"$log" 2>&1; then
     cat "$log" >&2
     echo "run.sh: the build failed (see above)" >&2
     exit 1

@@ -2,8 +2,10 @@
 # Sets everything up, builds and runs every test.
 #   scripts/test.sh             the normal build, in build/
 #   scripts/test.sh --sanitize  AddressSanitizer + UndefinedBehaviorSanitizer, in build-sanitize/
+# VORNITCH_JOBS sets how many jobs build and test at once (scripts/lib.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 bash scripts/install-deps.sh
 build=build
 flags=()
@@ -11,8 +13,5 @@ if [[ "${1:-}" == "--sanitize" ]]; then
     build=build-sanitize
     flags=(-DVORNITCH_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNITCH_BENCH=OFF)
 fi
-# In CI a new warning fails the build; by hand it is only shown.
-[[ "${CI:-}" == "true" ]] && flags+=(-DVORNITCH_WERROR=ON)
-cmake -S . -B "$build" "${flags[@]}" >/dev/null
-cmake --build "$build" -j "$(nproc)"
-ctest --test-dir "$build" --output-on-failure -j "$(nproc)"
+vornitch_build "$build" "${flags[@]}"
+ctest --test-dir "$build" --output-on-failure -j "$(vornitch_jobs)"

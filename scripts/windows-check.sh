@@ -17,9 +17,10 @@
 #      for a key; the window as large in pixels at 144 dots per inch as at 96.
 #   5. the programs in the zip carry their resources: all three the
 #      manifest and their version information, vornitch.exe the icon too.
-# The Wine prefix is build-windows/wine, made on first use.
+# The Wine prefix is build-windows/wine, made on first use (scripts/wine-run.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 root=$PWD
 win=$root/build-windows
 check=$win/check
@@ -61,7 +62,7 @@ echo "Wine ready: $(took "$start")"
 
 # 1. The test suites.
 start=$(seconds)
-ctest --test-dir "$win" -j "$(nproc)" --output-on-failure >"$check/ctest.log" 2>&1 ||
+ctest --test-dir "$win" -j "$(vornitch_jobs)" --output-on-failure >"$check/ctest.log" 2>&1 ||
     fail "the test suites under Wine (see $check/ctest.log)"
 echo "test suites under Wine: $(grep -E 'tests passed' "$check/ctest.log") in $(took "$start")"
 

@@ -12,10 +12,10 @@
 # the programs need no DLLs of their own.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-cache=${VORNITCH_CACHE:-$HOME/.cache/vornitch}
+source "$root/scripts/lib.sh"
+cache=$(vornitch_cache)
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
-jobs=$(nproc)
-((jobs > 8)) && jobs=8
+jobs=$(vornitch_jobs)
 compiler=$(x86_64-w64-mingw32-g++-posix --version | head -n 1)
 
 # NAME VERSION SHA256 of the upstream tarball (from the package's .dsc).

@@ -11,6 +11,7 @@
 # ~/.cache/vornitch/win64 (scripts/windows-deps.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/lib.sh
 check=false
 [[ "${1:-}" == "--check" ]] && check=true
 
@@ -18,21 +19,15 @@ packages=(g++-mingw-w64-x86-64-posix)
 $check && packages+=(wine wine64)
 bash scripts/install-deps.sh "${packages[@]}"
 
-jobs=$(nproc)
-((jobs > 8)) && jobs=8
-
 # The default data, and the native programs the checks compare with.
-cmake -S . -B build >/dev/null
-cmake --build build -j "$jobs" --target default_assets vornitch-capture vornitch-pak vornitch
+vornitch_build build -- default_assets vornitch-capture vornitch-pak vornitch
 
 prefixes=$(bash scripts/windows-deps.sh)
 flags=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake "-DCMAKE_PREFIX_PATH=$prefixes"
     "-DVORNITCH_PREMADE_DATA_DIR=$PWD/build/data" -DVORNITCH_BENCH=OFF)
 # The test programs are built (and listed, which runs them) only where Wine runs them.
 if $check; then flags+=(-DVORNITCH_TESTS=ON); else flags+=(-DVORNITCH_TESTS=OFF); fi
-[[ "${CI:-}" == "true" ]] && flags+=(-DVORNITCH_WERROR=ON)
-cmake -S . -B build-windows "${flags[@]}" >/dev/null
-cmake --build build-windows -j "$jobs"
+vornitch_build build-windows "${flags[@]}"
 echo "written: build-windows/vornitch-$(sed -n 's/^project(vornitch VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-windows.zip"
 
 $check && exec bash scripts/windows-check.sh

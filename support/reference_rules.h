@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/frame_geometry.h"
+
 namespace ref {
 
 inline std::uint16_t add565(std::uint16_t p, std::uint16_t q) {
@@ -45,7 +47,7 @@ inline void draw(const std::vector<std::uint16_t>& image, int w, int h,
 }
 
 // The wave copy, with the displacements computed from the tables given.
-// Source rows are 320 pixels apart whatever the width; a read beyond the
+// Source rows are a frame's width apart whatever the width; a read beyond the
 // source's pixels is left out like one outside the image.
 inline void wave(const std::vector<std::uint16_t>& source, int w, int h,
                  std::vector<std::uint16_t>& dest, int amplitude, int phase,
@@ -60,7 +62,7 @@ inline void wave(const std::vector<std::uint16_t>& source, int w, int h,
             const int sx = j + dx;
             const int sy = i + dy;
             if (sx < 0 || sx >= w || sy < 0 || sy >= h) continue;
-            const std::size_t element = static_cast<std::size_t>(sy * 320 + sx);
+            const std::size_t element = static_cast<std::size_t>(sy * kFrameWidth + sx);
             if (element < source.size())
                 dest[static_cast<std::size_t>(i * w + j)] = source[element];
         }

@@ -8,12 +8,14 @@
 // <pre id="capture-log">, then sets the title to "capture done".
 'use strict';
 
-const kDataFiles = ['rirare.xm', 'index.dat', 'gfx.pak'];
-const kModeGraphics = 0x10e;
-const kFrameHeight = 200;
+// The facts shared with the programs come from vornitch-facts.js, which the build makes.
+const kDataFiles = vornitchFacts.dataFiles;
+const kModeGraphics = vornitchFacts.videoModeGraphics;
+const kFrameWidth = vornitchFacts.frameWidth;
+const kFrameHeight = vornitchFacts.frameHeight;
 // A screenshot's size: the window's 4:3 shape at four times the frame's width.
-const kShotWidth = 1280;
-const kShotHeight = 960;
+const kShotWidth = 4 * kFrameWidth;
+const kShotHeight = (kShotWidth * vornitchFacts.screenShape.down) / vornitchFacts.screenShape.across;
 const kSettingsKey = 'vornitch.sound';
 // The page's own parameters; any other in its address is a setting.
 const kRunParameters = ['seed', 'key-at', 'capture', 'plain'];
@@ -151,7 +153,7 @@ function makeColourTable() {
     return table;
 }
 
-// The frame goes to a 320 x 200 canvas, and from there, scaled, to the one
+// The frame goes to a canvas of its own size, and from there, scaled, to the one
 // on view: first by whole multiples across and down to at least the size
 // shown (each emulated pixel the same whole number of device pixels, so all
 // are alike), then smoothly down to that size by the browser. Sharp pixels
@@ -160,7 +162,7 @@ class Screen {
     constructor() {
         this.canvas = $('screen');
         this.context = this.canvas.getContext('2d', { alpha: false });
-        this.image = this.context.createImageData(320, 200);
+        this.image = this.context.createImageData(kFrameWidth, kFrameHeight);
         this.rgba = new Uint32Array(this.image.data.buffer);
         this.colours = makeColourTable();
         this.view = $('view');
@@ -185,24 +187,25 @@ class Screen {
         this.pointer = pointer;
         ++this.presented;
     }
-    // The view's own size: whole multiples of 320 x 200 that reach the size
+    // The view's own size: whole multiples of the frame's size that reach the size
     // it is shown at, in device pixels.
     fitView() {
         const ratio = window.devicePixelRatio || 1;
-        const across = Math.max(1, Math.ceil((this.view.clientWidth * ratio) / 320 - 0.01));
-        const down = Math.max(1, Math.ceil((this.view.clientHeight * ratio) / 200 - 0.01));
-        if (this.view.width === 320 * across && this.view.height === 200 * down) return false;
-        this.view.width = 320 * across;
-        this.view.height = 200 * down;
+        const across = Math.max(1, Math.ceil((this.view.clientWidth * ratio) / kFrameWidth - 0.01));
+        const down = Math.max(1, Math.ceil((this.view.clientHeight * ratio) / kFrameHeight - 0.01));
+        if (this.view.width === kFrameWidth * across && this.view.height === kFrameHeight * down) return false;
+        this.view.width = kFrameWidth * across;
+        this.view.height = kFrameHeight * down;
         return true;
     }
     refresh() {
         const fresh = this.presented !== this.drawn && this.module;
         if (fresh) {
-            const pixels = new Uint16Array(this.module.HEAPU8.buffer, this.pointer, 64000);
+            const count = kFrameWidth * kFrameHeight;
+            const pixels = new Uint16Array(this.module.HEAPU8.buffer, this.pointer, count);
             const colours = this.colours;
             const rgba = this.rgba;
-            for (let i = 0; i < 64000; ++i) rgba[i] = colours[pixels[i]];
+            for (let i = 0; i < count; ++i) rgba[i] = colours[pixels[i]];
             this.context.putImageData(this.image, 0, 0);
             this.drawn = this.presented;
             ++this.framesDrawn;

@@ -15,3 +15,8 @@ constexpr std::size_t kFramePixels = static_cast<std::size_t>(kFrameWidth) * kFr
 constexpr std::size_t kFrameBytes = kFramePixels * 2;
 
 static_assert(kFramePixels == 64000 && kFrameBytes == 128000, "a frame is 64000 pixels");
+
+// The screen a frame was made for is 4:3, so its pixels are not square: each
+// is (3 * 320) / (4 * 200) = 1.2 times as tall as wide.
+constexpr std::int32_t kScreenShapeWidth = 4;
+constexpr std::int32_t kScreenShapeHeight = 3;

@@ -1,6 +1,8 @@
 // picture_fit.h - where the 4:3 picture goes in a window of any shape.
 #pragma once
 
+#include "graphics/frame_geometry.h"
+
 struct PictureRect {
     int x = 0;
     int y = 0;
@@ -34,11 +36,12 @@ inline WholeScale sharpPrescale(int sourceWidth, int sourceHeight, const Picture
 // centred; the rest of the window is the black border.
 inline PictureRect fitPicture43(int windowWidth, int windowHeight) {
     PictureRect rect{0, 0, windowWidth, windowHeight};
-    if (static_cast<long>(windowWidth) * 3 > static_cast<long>(windowHeight) * 4) {
-        rect.width = windowHeight * 4 / 3;
+    constexpr int across = kScreenShapeWidth, down = kScreenShapeHeight;
+    if (static_cast<long>(windowWidth) * down > static_cast<long>(windowHeight) * across) {
+        rect.width = windowHeight * across / down;
         rect.x = (windowWidth - rect.width) / 2;
     } else {
-        rect.height = windowWidth * 3 / 4;
+        rect.height = windowWidth * down / across;
         rect.y = (windowHeight - rect.height) / 2;
     }
     return rect;

@@ -24,7 +24,7 @@ function median(values) {
 
 // What the live page fetches: the page, its script, the program and the data.
 function transferSizes() {
-    const files = ['index.html', 'vornitch-page.js', 'vornitch.js', 'vornitch.wasm',
+    const files = ['index.html', 'vornitch-facts.js', 'vornitch-page.js', 'vornitch.js', 'vornitch.wasm',
         'data/rirare.xm', 'data/index.dat', 'data/gfx.pak'];
     let raw = 0;
     let compressed = 0;

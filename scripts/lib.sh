@@ -1,0 +1,69 @@
+# What the scripts share; sourced by each of them (`source scripts/lib.sh`), not run.
+#
+#   vornitch_jobs         how many jobs a build or a test run starts at once: $VORNITCH_JOBS, or
+#                         as many as this process has cores (nproc, which honours taskset)
+#   vornitch_cache        the folder of everything kept between runs (the unpacked Debian sources,
+#                         the Windows libraries, the compiler cache): $VORNITCH_CACHE, or
+#                         vornitch/ in $XDG_CACHE_HOME (~/.cache)
+#   vornitch_cmake_flags  the CMake flags every build tree is configured with: the compiler
+#                         cache as the compilers' launcher, and -DVORNITCH_WERROR=ON in CI
+#   vornitch_build DIR [CMAKE_FLAGS...] [-- TARGETS...]
+#                         configures DIR with those flags and builds the targets (all without
+#                         any), one script at a time in a tree (the CI's steps share build/)
+#
+# The compiler cache is Debian's ccache, in $(vornitch_cache)/ccache, at most $VORNITCH_CCACHE_SIZE
+# (5G); VORNITCH_CCACHE=0 builds without it.
+
+vornitch_jobs() {
+    local jobs=${VORNITCH_JOBS:-$(nproc)}
+    [[ $jobs =~ ^[1-9][0-9]*$ ]] || {
+        echo "VORNITCH_JOBS must be a number of jobs, not '$jobs'" >&2
+        return 1
+    }
+    echo "$jobs"
+}
+
+vornitch_cache() {
+    echo "${VORNITCH_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/vornitch}"
+}
+
+# Prints one flag a line (read them with mapfile).
+vornitch_cmake_flags() {
+    if [[ ${VORNITCH_CCACHE:-1} != 0 ]] && command -v ccache >/dev/null; then
+        echo "-DCMAKE_C_COMPILER_LAUNCHER=ccache"
+        echo "-DCMAKE_CXX_COMPILER_LAUNCHER=ccache"
+    fi
+    # In CI a new warning fails the build; by hand it is only shown.
+    [[ ${CI:-} == true ]] && echo "-DVORNITCH_WERROR=ON"
+    return 0
+}
+
+vornitch_build() {
+    local dir=$1 flags=() targets=()
+    shift
+    while [[ $# -gt 0 && $1 != -- ]]; do
+        flags+=("$1")
+        shift
+    done
+    [[ $# -gt 0 ]] && shift
+    targets=("$@")
+    mapfile -t -O "${#flags[@]}" flags < <(vornitch_cmake_flags)
+    mkdir -p "$dir"
+    (
+        flock 9
+        cmake -S . -B "$dir" "${flags[@]}" >/dev/null
+        if [[ ${#targets[@]} -gt 0 ]]; then
+            cmake --build "$dir" -j "$(vornitch_jobs)" --target "${targets[@]}"
+        else
+            cmake --build "$dir" -j "$(vornitch_jobs)"
+        fi
+    ) 9>"$dir/.vornitch-build.lock"
+}
+
+# The compiler cache's settings, for every compiler the scripts start. Paths under the work tree
+# are hashed relative to it, so a clone elsewhere finds what another clone compiled.
+export CCACHE_DIR=${CCACHE_DIR:-$(vornitch_cache)/ccache}
+export CCACHE_MAXSIZE=${VORNITCH_CCACHE_SIZE:-5G}
+export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
+# Nor is the build folder part of the hash (it is written into the debugging information only).
+export CCACHE_NOHASHDIR=1
