@@ -5,12 +5,13 @@
 
 #include <cstdint>
 
+#include "graphics/frame_geometry.h"
 #include "sequence/scene_motion.h"
 
 // The scene's moving variables from the first main-scene frame on.
 struct ScenePath {
     float sinPhase = 0, cosPhase = 0, sinSway = 0, cosSway = 0;
-    std::int32_t scrollX = 320;
+    std::int32_t scrollX = kFrameWidth;  // as the sequence starts it
     std::int32_t imageCounter = 0;
     std::int32_t wavePhase = 0;
 };
