@@ -13,6 +13,7 @@
 #include "platform/random.h"
 #include "platform/session.h"
 #include "platform/timing.h"
+#include "sequence/calm.h"
 #include "sequence/demo_state.h"
 #include "sequence/draw.h"
 #include "sequence/load_pictures.h"
@@ -45,6 +46,7 @@ std::uint16_t readSongPosition() {
 }
 bool seedGiven = false;
 std::uint32_t givenSeed = 0;
+bool calmGiven = false;
 std::function<void(std::uint64_t)> mainSceneFrameHook;
 
 // Returns false when a quit was requested.
@@ -52,10 +54,12 @@ bool runIntro(DemoState& s) {
     phase = DemoPhase::Intro;
     const std::uint64_t startMs = elapsedMs();
     std::int32_t order = 0;
+    std::int32_t w = 0;
     do {
         order = readSongPosition() >> 8;
         drawOpaque(s.tolvikImage, s.sceneFrame, 100, 30);
-        const std::int32_t w = vornitch::rand() % 128;
+        const std::int32_t drawn = vornitch::rand() % 128;
+        w = s.calm ? calmIntroWeight(w, drawn) : drawn;
         drawBlended(s.sceneFrame, w, s.screenFrame, 0);
         waitRetrace();
         showFrame(s.screenFrame);
@@ -142,6 +146,7 @@ int runDemo() {
     phase = DemoPhase::StartUp;
     DemoState state;
     setUpDemoState(state);
+    state.calm = calmGiven;
     songProgress = SongProgress{};
     startMusic("rirare.xm", 1);
     buildTrigTables();
@@ -191,6 +196,10 @@ const char* demoPhaseName(DemoPhase p) {
 void setDemoSeed(std::uint32_t seed) {
     seedGiven = true;
     givenSeed = seed;
+}
+
+void setDemoCalm(bool calm) {
+    calmGiven = calm;
 }
 
 void setMainSceneFrameHook(std::function<void(std::uint64_t)> hook) {

@@ -29,6 +29,9 @@ bool songHasTurnedBack();
 // Seeds the random numbers with `seed` instead of the time (capture).
 void setDemoSeed(std::uint32_t seed);
 
+// Runs the calm variant (sequence/calm.h) instead of the exact presentation.
+void setDemoCalm(bool calm);
+
 // Called at the top of every main-scene frame, before its key test, with
 // the frame's number from 0 (capture uses it to script a key press).
 void setMainSceneFrameHook(std::function<void(std::uint64_t frame)> hook);

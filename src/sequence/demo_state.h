@@ -37,6 +37,9 @@ struct DemoState {
     std::int32_t scrollX = 0;
     std::int32_t imageCounter = 0;
     std::int32_t wavePhase = 0;
+
+    // The calm variant (calm.h) in place of the exact presentation.
+    bool calm = false;
 };
 
 // The image surfaces in slot order (0 j1Image ... 13 tolvikImage).

@@ -345,6 +345,7 @@ int main(int argc, char** argv) {
         [&c](const std::uint8_t* bytes, std::size_t n) { writeAudio(c, bytes, n); },
         [&c](const HeadlessFrame& frame) { writeFrame(c, frame); });
 
+    setDemoCalm(c.options.calm);
     runDemo();
 
     // Every file is finished, whether the run went to its end or stopped.

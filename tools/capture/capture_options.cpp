@@ -10,7 +10,7 @@
 const char* const kCaptureUsage =
     "usage: vornitch-capture [--out DIR] [--every K] [--video FILE] [--fps RATE]\n"
     "                        [--scale N] [--scaling MODE] [--sound SETTINGS]\n"
-    "                        [--log FILE] [--seed N] [--key-at N]\n"
+    "                        [--log FILE] [--seed N] [--key-at N] [--calm]\n"
     "Runs the presentation without a window, at a virtual 70.086 Hz, as fast as the\n"
     "machine allows, from rirare.xm, index.dat and gfx.pak in the current directory.\n"
     "  --out DIR     every frame as DIR/frame-NNNNNN.png and the soundtrack as DIR/audio.wav\n"
@@ -33,6 +33,9 @@ const char* const kCaptureUsage =
     "  --key-at N    a key press waits from the top of main-scene frame N (0 ends the\n"
     "                main scene before it draws); with no song playing, nothing else\n"
     "                ends the main scene, and the key comes a minute into it\n"
+    "  --calm        the calm variant: the intro's brightness and the main scene's\n"
+    "                blend held steady, its sudden wipes to black turned into a steady\n"
+    "                fade; all else as with the same seed\n"
     "  --help        this text\n"
     "Every output is made before the run starts, or the run is refused. Ctrl+C or\n"
     "SIGTERM stops at the next frame and finishes every file (exit status 130 or 143;\n"
@@ -82,11 +85,16 @@ bool takeSoundSettings(const char* value, CaptureOptions& options, std::string& 
 
 CaptureParse parseCaptureOptions(int argc, char** argv, CaptureOptions& options,
                                  std::string& error) {
-    // Every option but --help takes a value: two arguments at a time.
-    for (int i = 1; i < argc; i += 2) {
+    // Every option but --help and --calm takes a value.
+    for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") return CaptureParse::Help;
+        if (arg == "--calm") {
+            options.calm = true;
+            continue;
+        }
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        ++i;  // past the value
         auto needValue = [&]() {
             if (value == nullptr) error = arg + " needs a value";
             return value != nullptr;

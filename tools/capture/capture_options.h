@@ -16,6 +16,7 @@ struct CaptureOptions {
     std::string logFile;                 // --log
     std::optional<std::uint32_t> seed;   // --seed, else the time
     std::optional<std::uint64_t> keyAt;  // --key-at: main-scene frame of a key press
+    bool calm = false;                   // --calm: the calm variant
     // --sound: the soundtrack mixed with other settings than the defaults.
     bool soundGiven = false;
     bool soundSaved = false;    // "saved": from the settings vornitch remembers
