@@ -1,11 +1,14 @@
-// The measurements behind the default data's figures: flashes in a series
-// and in areas of the screen, and integrated loudness.
+// The measurements behind the default data's figures: flashes in a series,
+// in areas of the screen and in the fields of the accessibility guidelines,
+// and integrated loudness.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <vector>
 
+#include "graphics/frame_geometry.h"
+#include "measure/field_flashes.h"
 #include "measure/flashes.h"
 #include "measure/frame_measures.h"
 #include "measure/loudness.h"
@@ -45,11 +48,126 @@ TEST(Flashes, PairsOfOpposingChangesOfATenthPerSecond) {
         {"three pulses a second, the most allowed", pulses(210, 23, 2, 0.05, 0.4), 3},
         {"a slow swell: small steps that add up", swell(240, 30, 0.0, 0.5), 1},
         {"steady", std::vector<double>(140, 0.6), 0},
+        // A fall from 1.0 has swung far enough at 0.85, still too bright to
+        // count; it counts once it goes on below 0.8.
+        {"falls that end dark after a bright swing",
+         [] {
+             std::vector<double> v;
+             for (int i = 0; i < 140; ++i) v.push_back(i % 6 < 2 ? 1.0 : i % 6 < 4 ? 0.85 : 0.5);
+             return v;
+         }(),
+         12},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.flashesPerSecond,
                   worstFlashSecond(flashTransitions(c.series), kFramesPerSecond).flashesPerSecond)
             << c.what;
+}
+
+// The red of saturated red swings 0 to 320; 20 is a transition at any level.
+TEST(Flashes, RedTransitionsAreSwingsOfTwentyAtAnyLevel) {
+    const struct {
+        const char* what;
+        std::vector<double> series;
+        int flashesPerSecond;
+    } cases[] = {
+        {"full red on and off every frame", pulses(140, 2, 1, 0.0, 320.0), 35},
+        {"between two bright reds", pulses(140, 2, 1, 280.0, 310.0), 35},
+        {"swings of 19", pulses(140, 2, 1, 100.0, 119.0), 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.flashesPerSecond,
+                  worstFlashSecond(flashTransitions(c.series, kRedTransition), kFramesPerSecond)
+                      .flashesPerSecond)
+            << c.what;
+}
+
+// Whole frames of known flashes through the field measure, frames 1/70.086 s
+// apart: the worst second's general and red counts, and where.
+TEST(FieldFlashes, CountsWhatAFieldOfAThirdOfThePictureSees) {
+    struct Patch {
+        int x, y, width, height;
+    };
+    const Patch whole{0, 0, 320, 200};
+    const struct {
+        const char* what;
+        Patch patch;
+        std::array<std::uint8_t, 3> on, off;
+        int period;      // frames; on for the first half (rounded up)
+        double frameMs;  // how long each frame is shown
+        int general, red;
+    } cases[] = {
+        {"black and white 4 times a second", whole, {255, 255, 255}, {0, 0, 0}, 17, 14.268, 4, 0},
+        {"black and white 3 times a second", whole, {255, 255, 255}, {0, 0, 0}, 23, 14.268, 3, 0},
+        {"the same 4 a second, frames held twice as long",
+         whole,
+         {255, 255, 255},
+         {0, 0, 0},
+         17,
+         28.536,
+         2,
+         0},
+        {"20 x 20 of white: a twentieth of the field",
+         {150, 90, 20, 20},
+         {255, 255, 255},
+         {0, 0, 0},
+         17,
+         14.268,
+         0,
+         0},
+        {"60 x 40 of white: a third of the field",
+         {200, 120, 60, 40},
+         {255, 255, 255},
+         {0, 0, 0},
+         17,
+         14.268,
+         4,
+         0},
+        {"a dark saturated red, too dark for a general flash",
+         whole,
+         {160, 0, 0},
+         {0, 0, 0},
+         17,
+         14.268,
+         0,
+         4},
+        {"a dull red is not saturated", whole, {120, 60, 60}, {0, 0, 0}, 17, 14.268, 0, 0},
+        {"light grey and white: the darker side above 0.8",
+         whole,
+         {255, 255, 255},
+         {237, 237, 237},
+         17,
+         14.268,
+         0,
+         0},
+    };
+    for (const auto& c : cases) {
+        FieldFlashes flashes = makeFieldFlashes();
+        RgbImage frame;
+        frame.width = kFrameWidth;
+        frame.height = kFrameHeight;
+        for (int i = 0; i < 150; ++i) {
+            frame.rgb.assign(static_cast<std::size_t>(kFramePixels) * 3, 0);
+            const auto& colour = i % c.period < (c.period + 1) / 2 ? c.on : c.off;
+            for (int y = c.patch.y; y < c.patch.y + c.patch.height; ++y)
+                for (int x = c.patch.x; x < c.patch.x + c.patch.width; ++x)
+                    for (std::size_t k = 0; k < 3; ++k)
+                        frame.rgb[static_cast<std::size_t>(y * kFrameWidth + x) * 3 + k] =
+                            colour[k];
+            addShownFrame(flashes, frame, i * c.frameMs, i);
+        }
+        const FieldFlashFigure general = worstGeneralField(flashes);
+        const FieldFlashFigure red = worstRedField(flashes);
+        EXPECT_EQ(c.general, general.flashes) << c.what;
+        EXPECT_EQ(c.red, red.flashes) << c.what;
+        if (general.flashes > 0) {
+            EXPECT_LT(general.fieldX, c.patch.x + c.patch.width) << c.what;
+            EXPECT_GT(general.fieldX + kFieldWidth, c.patch.x) << c.what;
+            EXPECT_LT(general.fieldY, c.patch.y + c.patch.height) << c.what;
+            EXPECT_GT(general.fieldY + kFieldHeight, c.patch.y) << c.what;
+            EXPECT_LT(general.lastFrame - general.firstFrame, 1000.0 / c.frameMs) << c.what;
+        }
+    }
 }
 
 // A 20 x 20 patch flickering between black and white: a flash for a small
