@@ -4,6 +4,7 @@
 // the flash figure the exact run goes far beyond.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,26 +18,16 @@ namespace {
 const std::string kCapture = VORNITCH_CAPTURE_TOOL;
 const std::string kData = VORNITCH_DATA_DIR;
 
-struct LoggedLine {
-    std::string course;  // frame, ms, phase and position
-    std::string phase;
-    std::string crc;
-};
-
-std::vector<LoggedLine> readLines(const std::string& path) {
-    std::vector<LoggedLine> lines;
+// Each line of a capture log cut at its last tab: the frame's course (its
+// number, time, phase and song position) and the CRC of what it showed.
+std::vector<std::array<std::string, 2>> courseAndPicture(const std::string& path) {
+    std::vector<std::array<std::string, 2>> lines;
     std::istringstream in(slurp(path));
     std::string line;
     std::getline(in, line);
     while (std::getline(in, line)) {
         const std::size_t lastTab = line.rfind('\t');
-        std::istringstream fields(line);
-        LoggedLine l;
-        std::string frame, ms;
-        fields >> frame >> ms >> l.phase;
-        l.course = line.substr(0, lastTab);
-        l.crc = line.substr(lastTab + 1);
-        lines.push_back(l);
+        lines.push_back({line.substr(0, lastTab), line.substr(lastTab + 1)});
     }
     return lines;
 }
@@ -56,26 +47,28 @@ TEST_F(CalmCapture, KeepsTheExactRunsCourseAndStaysUnderTheFlashFigure) {
     const ToolResult calm = runTool(kCapture + " --seed 7 --calm --log calm.tsv --out calm");
     ASSERT_EQ(0, calm.status) << calm.err;
 
-    const std::vector<LoggedLine> e = readLines("exact.tsv"), c = readLines("calm.tsv");
+    std::vector<LoggedFrame> frames;
+    std::string error;
+    ASSERT_TRUE(readCaptureLog("calm.tsv", frames, error)) << error;
+    const auto e = courseAndPicture("exact.tsv"), c = courseAndPicture("calm.tsv");
     ASSERT_EQ(e.size(), c.size());
+    ASSERT_EQ(e.size(), frames.size());
     ASSERT_GT(e.size(), 3000u);
     int mainFramesAlike = 0, mainFrames = 0;
     for (std::size_t i = 0; i < e.size(); ++i) {
-        ASSERT_EQ(e[i].course, c[i].course) << "frame " << i;
-        if (e[i].phase == "still" || e[i].phase == "fade") {
-            EXPECT_EQ(e[i].crc, c[i].crc) << "the closing is the exact run's, frame " << i;
+        ASSERT_EQ(e[i][0], c[i][0]) << "frame " << i;
+        const std::string& phase = frames[i].phase;
+        if (phase == "still" || phase == "fade") {
+            EXPECT_EQ(e[i][1], c[i][1]) << "the closing is the exact run's, frame " << i;
         }
-        if (e[i].phase == "main") {
+        if (phase == "main") {
             ++mainFrames;
-            mainFramesAlike += e[i].crc == c[i].crc;
+            mainFramesAlike += e[i][1] == c[i][1];
         }
     }
     EXPECT_LT(mainFramesAlike, mainFrames / 10) << "the main scene is calm";
     EXPECT_EQ(slurp("exact/audio.wav"), slurp("calm/audio.wav"));
 
-    std::vector<LoggedFrame> frames;
-    std::string error;
-    ASSERT_TRUE(readCaptureLog("calm.tsv", frames, error)) << error;
     FieldFlashes flashes = makeFieldFlashes();
     RgbImage image;
     for (const LoggedFrame& f : shownFrames(frames, "")) {

@@ -35,19 +35,23 @@ std::vector<double> swell(int frames, int halfPeriod, double low, double high) {
     return v;
 }
 
-TEST(Flashes, PairsOfOpposingChangesOfATenthPerSecond) {
+// Luminance swings by a tenth with the darker side below 0.8; the red of
+// saturated red (0 to 320) by 20, at any level.
+TEST(Flashes, PairsOfOpposingSwingsPerSecond) {
+    const TransitionRule light = kLuminanceTransition, red = kRedTransition;
     const struct {
         const char* what;
         std::vector<double> series;
+        TransitionRule rule;
         int flashesPerSecond;
     } cases[] = {
-        {"every frame between 0 and 0.3", pulses(140, 2, 1, 0.0, 0.3), 35},
-        {"changes of 0.09 are not transitions", pulses(140, 2, 1, 0.0, 0.09), 0},
-        {"between two bright states", pulses(140, 2, 1, 0.85, 1.0), 0},
-        {"a one-frame pulse twice a second", pulses(140, 35, 1, 0.0, 0.5), 2},
-        {"three pulses a second, the most allowed", pulses(210, 23, 2, 0.05, 0.4), 3},
-        {"a slow swell: small steps that add up", swell(240, 30, 0.0, 0.5), 1},
-        {"steady", std::vector<double>(140, 0.6), 0},
+        {"every frame between 0 and 0.3", pulses(140, 2, 1, 0.0, 0.3), light, 35},
+        {"changes of 0.09 are not transitions", pulses(140, 2, 1, 0.0, 0.09), light, 0},
+        {"between two bright states", pulses(140, 2, 1, 0.85, 1.0), light, 0},
+        {"a one-frame pulse twice a second", pulses(140, 35, 1, 0.0, 0.5), light, 2},
+        {"three pulses a second, the most allowed", pulses(210, 23, 2, 0.05, 0.4), light, 3},
+        {"a slow swell: small steps that add up", swell(240, 30, 0.0, 0.5), light, 1},
+        {"steady", std::vector<double>(140, 0.6), light, 0},
         // A fall from 1.0 has swung far enough at 0.85, still too bright to
         // count; it counts once it goes on below 0.8.
         {"falls that end dark after a bright swing",
@@ -56,29 +60,15 @@ TEST(Flashes, PairsOfOpposingChangesOfATenthPerSecond) {
              for (int i = 0; i < 140; ++i) v.push_back(i % 6 < 2 ? 1.0 : i % 6 < 4 ? 0.85 : 0.5);
              return v;
          }(),
-         12},
+         light, 12},
+        {"full red on and off every frame", pulses(140, 2, 1, 0.0, 320.0), red, 35},
+        {"between two bright reds", pulses(140, 2, 1, 280.0, 310.0), red, 35},
+        {"red swings of 19", pulses(140, 2, 1, 100.0, 119.0), red, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.flashesPerSecond,
-                  worstFlashSecond(flashTransitions(c.series), kFramesPerSecond).flashesPerSecond)
-            << c.what;
-}
-
-// The red of saturated red swings 0 to 320; 20 is a transition at any level.
-TEST(Flashes, RedTransitionsAreSwingsOfTwentyAtAnyLevel) {
-    const struct {
-        const char* what;
-        std::vector<double> series;
-        int flashesPerSecond;
-    } cases[] = {
-        {"full red on and off every frame", pulses(140, 2, 1, 0.0, 320.0), 35},
-        {"between two bright reds", pulses(140, 2, 1, 280.0, 310.0), 35},
-        {"swings of 19", pulses(140, 2, 1, 100.0, 119.0), 0},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.flashesPerSecond,
-                  worstFlashSecond(flashTransitions(c.series, kRedTransition), kFramesPerSecond)
-                      .flashesPerSecond)
+        EXPECT_EQ(
+            c.flashesPerSecond,
+            worstFlashSecond(flashTransitions(c.series, c.rule), kFramesPerSecond).flashesPerSecond)
             << c.what;
 }
 
@@ -88,58 +78,27 @@ TEST(FieldFlashes, CountsWhatAFieldOfAThirdOfThePictureSees) {
     struct Patch {
         int x, y, width, height;
     };
+    using Rgb = std::array<std::uint8_t, 3>;
     const Patch whole{0, 0, 320, 200};
+    const Rgb white{255, 255, 255}, black{0, 0, 0}, lightGrey{237, 237, 237};
+    const Rgb darkRed{160, 0, 0}, dullRed{120, 60, 60};
+    const double oneRefresh = 1000.0 / 70.086, twoRefreshes = 2 * oneRefresh;
     const struct {
         const char* what;
         Patch patch;
-        std::array<std::uint8_t, 3> on, off;
+        Rgb on, off;
         int period;      // frames; on for the first half (rounded up)
         double frameMs;  // how long each frame is shown
         int general, red;
     } cases[] = {
-        {"black and white 4 times a second", whole, {255, 255, 255}, {0, 0, 0}, 17, 14.268, 4, 0},
-        {"black and white 3 times a second", whole, {255, 255, 255}, {0, 0, 0}, 23, 14.268, 3, 0},
-        {"the same 4 a second, frames held twice as long",
-         whole,
-         {255, 255, 255},
-         {0, 0, 0},
-         17,
-         28.536,
-         2,
-         0},
-        {"20 x 20 of white: a twentieth of the field",
-         {150, 90, 20, 20},
-         {255, 255, 255},
-         {0, 0, 0},
-         17,
-         14.268,
-         0,
-         0},
-        {"60 x 40 of white: a third of the field",
-         {200, 120, 60, 40},
-         {255, 255, 255},
-         {0, 0, 0},
-         17,
-         14.268,
-         4,
-         0},
-        {"a dark saturated red, too dark for a general flash",
-         whole,
-         {160, 0, 0},
-         {0, 0, 0},
-         17,
-         14.268,
-         0,
-         4},
-        {"a dull red is not saturated", whole, {120, 60, 60}, {0, 0, 0}, 17, 14.268, 0, 0},
-        {"light grey and white: the darker side above 0.8",
-         whole,
-         {255, 255, 255},
-         {237, 237, 237},
-         17,
-         14.268,
-         0,
-         0},
+        {"4 times a second", whole, white, black, 17, oneRefresh, 4, 0},
+        {"3 times a second", whole, white, black, 23, oneRefresh, 3, 0},
+        {"4 a second, held twice as long", whole, white, black, 17, twoRefreshes, 2, 0},
+        {"a twentieth of the field", {150, 90, 20, 20}, white, black, 17, oneRefresh, 0, 0},
+        {"a third of the field", {200, 120, 60, 40}, white, black, 17, oneRefresh, 4, 0},
+        {"dark saturated red: red only", whole, darkRed, black, 17, oneRefresh, 0, 4},
+        {"a dull red is not saturated", whole, dullRed, black, 17, oneRefresh, 0, 0},
+        {"the darker side above 0.8", whole, white, lightGrey, 17, oneRefresh, 0, 0},
     };
     for (const auto& c : cases) {
         FieldFlashes flashes = makeFieldFlashes();
