@@ -39,11 +39,11 @@ XmSong testSong() {
 
 int main(int argc, char** argv) {
     const bool quiet = argc > 1 && std::strcmp(argv[1], "quiet") == 0;
-    SoundSettings settings;
-    setSoundDefaults(settings);
-    settings.showSetup = 0;
-    settings.noSound = quiet ? 1 : 0;
-    if (initSound(settings) == 0) {
+    SoundStart sound;
+    setSoundDefaults(sound.settings);
+    sound.settings.showSetup = 0;
+    sound.settings.noSound = quiet ? 1 : 0;
+    if (initSound(sound, nullptr) == 0) {
         std::fprintf(stderr, "audio_sync: no sound output\n");
         return 1;
     }

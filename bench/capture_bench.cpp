@@ -19,25 +19,21 @@
 #include "platform/headless.h"
 #include "platform/retrace_clock.h"
 #include "sequence/demo.h"
-#include "soundkit/capture.h"
 
 namespace {
 
 void BM_CaptureWholeDemo(benchmark::State& state) {
-    std::filesystem::current_path(VORNITCH_DATA_DIR);
     std::uint64_t audioBytes = 0;
     std::uint32_t crc = 0;
     std::uint64_t frames = 0;
     double virtualSeconds = 0;
-    kitUseCapture([&](const std::uint8_t*, std::size_t n) { audioBytes += n; });
-    setDemoSeed(1);
+    DemoRun run;
+    run.dataFolder = VORNITCH_DATA_DIR;
+    run.seed = 1;
+    run.captureAudio = [&](const std::uint8_t*, std::size_t n) { audioBytes += n; };
+    run.onFrame = [&](const DemoFrame& f) { crc ^= crc32Of(f.displayBytes, kFrameBytes); };
     for (auto _ : state) {
-        headlessReset();
-        headlessSetClockListener(
-            [](std::uint64_t, std::uint64_t to) { kitCaptureAdvance(to, kUnitsPerMs * 1000); });
-        headlessSetFrameSink(
-            [&](const HeadlessFrame& f) { crc ^= crc32Of(f.displayBytes, kFrameBytes); });
-        runDemo();
+        runDemo(run);
         virtualSeconds = msFromUnits(headlessNowUnits()) / 1000.0;
         frames = headlessFramesPresented();
     }
@@ -52,27 +48,25 @@ void BM_CaptureWholeDemo(benchmark::State& state) {
 BENCHMARK(BM_CaptureWholeDemo)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CaptureEveryFramePng(benchmark::State& state) {
-    std::filesystem::current_path(VORNITCH_DATA_DIR);
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / "vornitch-capture-bench";
-    kitUseCapture([](const std::uint8_t*, std::size_t) {});
-    setDemoSeed(1);
+    DemoRun run;
+    run.dataFolder = VORNITCH_DATA_DIR;
+    run.seed = 1;
+    run.captureAudio = [](const std::uint8_t*, std::size_t) {};
     const int workers = usableCpuCores();
     std::uint64_t frames = 0;
     for (auto _ : state) {
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         PngFramesHandle png = startPngFrames(workers, FrameShape{});
-        headlessReset();
-        headlessSetClockListener(
-            [](std::uint64_t, std::uint64_t to) { kitCaptureAdvance(to, kUnitsPerMs * 1000); });
-        headlessSetFrameSink([&](const HeadlessFrame& f) {
+        run.onFrame = [&](const DemoFrame& f) {
             char name[64];
             std::snprintf(name, sizeof name, "frame-%06" PRIu64 ".png", f.index);
             queuePngFrame(*png, (folder / name).string(),
                           reinterpret_cast<const std::uint16_t*>(f.displayBytes));
-        });
-        runDemo();
+        };
+        runDemo(run);
         if (!finishPngFrames(*png)) state.SkipWithError(pngFramesError(*png).c_str());
         frames = headlessFramesPresented();
     }

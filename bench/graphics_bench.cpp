@@ -80,7 +80,6 @@ void BM_BlendFrames_Plain(benchmark::State& state) {
 }
 
 void BM_BlitWave(benchmark::State& state) {
-    buildTrigTables();
     Frames f;
     const Surface source = surfaceOf(f.a, kW, kH);
     int phase = 0;
@@ -91,11 +90,10 @@ void BM_BlitWave(benchmark::State& state) {
 }
 
 void BM_BlitWave_Plain(benchmark::State& state) {
-    buildTrigTables();
     Frames f;
     int phase = 0;
     for (auto _ : state) {
-        ref::wave(f.a, kW, kH, f.out, 8, phase += 5, sineTable, cosineTable);
+        ref::wave(f.a, kW, kH, f.out, 8, phase += 5, trigTables().sine, trigTables().cosine);
         benchmark::ClobberMemory();
     }
 }

@@ -18,6 +18,7 @@
 #include "platform/display_scaling.h"
 #include "platform/host.h"
 #include "platform/live.h"
+#include "platform/platform_run.h"
 #include "platform/session.h"
 #include "xvfb_server.h"
 
@@ -42,7 +43,7 @@ double windowThreadCpuSeconds() {
     return seconds;
 }
 
-int measure(double seconds) {
+int measure(double seconds, DisplayScaling scaling) {
     setVideoMode(kVideoMode320x200x16);
     if (quitRequested()) return 1;
     std::vector<std::uint16_t> frame(kFramePixels, 0);
@@ -70,7 +71,7 @@ int measure(double seconds) {
     const double windowCpu = windowThreadCpuSeconds() - windowStart;
     const std::uint64_t shown = liveFramesShown() - shownStart;
     setVideoMode(kVideoModeText);
-    std::printf("%s scaling: ", displayScalingName(displayScaling()));
+    std::printf("%s scaling: ", displayScalingName(scaling));
     std::printf("presented %d frames in %.3f s: %.3f Hz (emulated display: 70.086 Hz)\n", frames,
                 elapsed, (frames - 1) / (lastPresent - firstPresent));
     std::printf(
@@ -86,16 +87,18 @@ int measure(double seconds) {
 
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
-    DisplayScaling scaling = displayScaling();
+    DisplayScaling scaling = defaultDisplayScaling();
     if (argc > 2 && !parseDisplayScaling(argv[2], scaling)) {
         std::fprintf(stderr, "usage: live_pacing [SECONDS [sharp|nearest|smooth]]\n");
         return 2;
     }
-    setDisplayScaling(scaling);
+    PlatformRun platform;
+    platform.display.scaling = scaling;
+    beginPlatformRun(platform);
     XvfbServer server;
     if (std::getenv("DISPLAY") == nullptr && !server.start()) {
         std::fprintf(stderr, "live_pacing: %s\n", server.error().c_str());
         return 1;
     }
-    return runOnHostThread([seconds] { return measure(seconds); });
+    return runOnHostThread([seconds, scaling] { return measure(seconds, scaling); });
 }

@@ -5,12 +5,13 @@
 //     bytes 6..7    the wave's phase
 //     byte 8        the fade's weight (modulo 129)
 //     then          a 16-bit length, that many bytes of index.dat, the rest gfx.pak
-// The picture is read by name from the two files, as the presentation reads
-// it, held to the full-frame rule where the presentation holds it to it, and
+// The picture is decoded by name from the two files' bytes, as the
+// presentation decodes it, held to the full-frame rule where the presentation holds it to it, and
 // drawn with every draw the sequence makes of a picture: opaque and additive
 // into a frame, the wave copy (on the picture as read, whatever its size, and
 // in the fade on the whole frame), the blend.
 #include <cstring>
+#include <string>
 
 #include "assets/pak.h"
 #include "assets/picture_names.h"
@@ -36,24 +37,23 @@ Frames& frames() {
         createSurface(made.screen, kFrameBytes, 16, kFrameWidth, kFrameHeight);
         clearSurface(made.scene);
         clearSurface(made.screen);
-        buildTrigTables();
         return made;
     }();
     return f;
 }
 
-// What loadPakImage promises of the Surface it fills or leaves empty.
+// What decodePakImage promises of the Surface it fills or leaves empty.
 void requireWellFormed(const Surface& s) {
     if (s.pixels == nullptr) {
         fuzzRequire(s.byteSize == 0 && s.width == 0 && s.height == 0,
-                    "loadPakImage left a Surface without pixels but with a size");
+                    "decodePakImage left a Surface without pixels but with a size");
         return;
     }
     fuzzRequire(
         s.bitsPerPixel == 16 && s.width > 0 && s.height > 0 &&
             std::uint64_t{s.byteSize} == std::uint64_t{static_cast<std::uint32_t>(s.width)} *
                                              static_cast<std::uint32_t>(s.height) * 2u,
-        "loadPakImage filled a Surface whose size does not match its pixels");
+        "decodePakImage filled a Surface whose size does not match its pixels");
 }
 
 // A second Surface of the same size and pixels, as a second read would give.
@@ -67,7 +67,6 @@ void copySurface(const Surface& from, Surface& to) {
 }  // namespace
 
 void fuzzPakPicture(const std::uint8_t* bytes, std::size_t byteCount) {
-    enterScratchFolder();
     Frames& f = frames();
     FuzzInput in{bytes, byteCount};
     const PictureName& picture = kPictureNames[takeByte(in) % kPictureCount];
@@ -77,12 +76,12 @@ void fuzzPakPicture(const std::uint8_t* bytes, std::size_t byteCount) {
     const std::uint16_t phase = takeWord(in);
     const std::int32_t weight = takeByte(in) % 129;
     const FuzzFilePair files = takeFilePair(in);
-    writeScratchFile("index.dat", files.first);
-    writeScratchFile("gfx.pak", files.second);
+    const PakArchive pak = pakArchiveFromBytes(files.first, files.second);
 
     Surface image;
     resetSurface(image);
-    loadPakImage(image, "gfx.pak", picture.fileName);
+    std::string reason;
+    decodePakImage(pak, picture.fileName, image, reason);
     requireWellFormed(image);
 
     // The wave copy never reads outside its source, whatever the source's size.

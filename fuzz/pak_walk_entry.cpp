@@ -60,13 +60,12 @@ void listEntries(const PakInspection& inspection) {
 
 // verify found nothing wrong: the presentation must read every picture.
 void requireDemoReadsAll(const FuzzFilePair& files) {
-    enterScratchFolder();
-    writeScratchFile("index.dat", files.first);
-    writeScratchFile("gfx.pak", files.second);
+    const PakArchive pak = pakArchiveFromBytes(files.first, files.second);
     for (const PictureName& picture : kPictureNames) {
         Surface image;
         resetSurface(image);
-        loadPakImage(image, "gfx.pak", picture.fileName);
+        std::string reason;
+        decodePakImage(pak, picture.fileName, image, reason);
         const bool read = picture.fullFrame ? holdsFrame(image) : image.pixels != nullptr;
         releaseSurface(image);
         if (!read) std::fprintf(stderr, "fuzz: %s\n", picture.fileName);

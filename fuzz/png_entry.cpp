@@ -7,11 +7,11 @@
 #include "scratch_folder.h"
 
 void fuzzPngReader(const std::uint8_t* bytes, std::size_t byteCount) {
-    enterScratchFolder();
-    writeScratchFile("input.png", std::vector<std::uint8_t>(bytes, bytes + byteCount));
+    const std::string path =
+        writeScratchFile("input.png", std::vector<std::uint8_t>(bytes, bytes + byteCount));
     RgbImage image;
     std::string error;
-    if (!readPng("input.png", image, error, kMaxPicturePixels)) {
+    if (!readPng(path, image, error, kMaxPicturePixels)) {
         fuzzRequire(!error.empty(), "readPng failed without saying why");
         return;
     }

@@ -15,14 +15,11 @@ std::filesystem::path& scratchPath() {
 
 void removeScratchFolder() {
     std::error_code ignored;
-    std::filesystem::current_path(std::filesystem::temp_directory_path(ignored), ignored);
     std::filesystem::remove_all(scratchPath(), ignored);
 }
 
-}  // namespace
-
-void enterScratchFolder() {
-    if (!scratchPath().empty()) return;
+const std::filesystem::path& scratchFolder() {
+    if (!scratchPath().empty()) return scratchPath();
     std::error_code error;
     const std::filesystem::path base = std::filesystem::temp_directory_path(error);
     fuzzRequire(!error, "no temporary folder for the fuzz scratch files");
@@ -36,16 +33,19 @@ void enterScratchFolder() {
         }
     }
     fuzzRequire(!scratchPath().empty(), "cannot make a fuzz scratch folder");
-    std::filesystem::current_path(scratchPath(), error);
-    fuzzRequire(!error, "cannot enter the fuzz scratch folder");
     std::atexit(removeScratchFolder);
+    return scratchPath();
 }
 
-void writeScratchFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
-    std::FILE* file = std::fopen(name.c_str(), "wb");
+}  // namespace
+
+std::string writeScratchFile(const std::string& name, const std::vector<std::uint8_t>& bytes) {
+    const std::string path = (scratchFolder() / name).string();
+    std::FILE* file = std::fopen(path.c_str(), "wb");
     fuzzRequire(file != nullptr, "cannot create a fuzz scratch file");
     const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     fuzzRequire(std::fclose(file) == 0 && written, "cannot write a fuzz scratch file");
+    return path;
 }
 
 void fuzzRequire(bool holds, const char* what) {

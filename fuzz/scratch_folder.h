@@ -1,22 +1,19 @@
-// scratch_folder.h - a private folder for the files an entry point reads by
-// name (the archive reader reads "index.dat" from the current directory).
+// scratch_folder.h - a private folder for an entry point whose code under
+// test reads a file by name (the PNG reader), and the fuzz targets' check.
 //
 // Usage:
-//     enterScratchFolder();                         // once; later calls do nothing
-//     writeScratchFile("index.dat", bytes);
+//     const std::string path = writeScratchFile("input.png", bytes);
+//     readPng(path, ...);
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// Makes a new folder under the system's temporary folder, makes it the
-// current directory, and removes it at exit. Aborts if it cannot.
-void enterScratchFolder();
-
-// Writes `bytes` as the file `name` in the current directory, replacing it.
-// Aborts if it cannot.
-void writeScratchFile(const std::string& name, const std::vector<std::uint8_t>& bytes);
+// Writes `bytes` as the file `name` in a folder of its own under the
+// system's temporary folder (made at the first call, removed at exit),
+// replacing it, and returns its path. Aborts if it cannot.
+std::string writeScratchFile(const std::string& name, const std::vector<std::uint8_t>& bytes);
 
 // Aborts with `what` on stderr when `holds` is false: a broken promise of
 // the code under test.

@@ -3,7 +3,7 @@
 // scene's paths.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <string>
 
 #include "assets/pak.h"
 #include "measure/box_cuts.h"
@@ -14,13 +14,13 @@ namespace {
 class DefaultPictures : public ::testing::Test {
    protected:
     void SetUp() override {
-        const auto previous = std::filesystem::current_path();
-        std::filesystem::current_path(VORNITCH_DATA_DIR);
+        const PakArchive pak = readPakArchive(VORNITCH_DATA_DIR);
         for (std::size_t i = 0; i < 5; ++i) {
             resetSurface(pictures[i]);
-            loadPakImage(pictures[i], "gfx.pak", kNames[i]);
+            std::string reason;
+            decodePakImage(pak, kNames[i], pictures[i], reason);
+            EXPECT_EQ("", reason) << kNames[i];
         }
-        std::filesystem::current_path(previous);
         for (const Surface& s : pictures) ASSERT_NE(nullptr, s.pixels);
     }
     void TearDown() override {

@@ -11,22 +11,33 @@
 
 namespace {
 
-TEST(DefaultSong, ReachesOrderTwoAndSevenWhenItsOrderTableSays) {
-    std::vector<std::int16_t> samples;
-    kitUseCapture([&](const std::uint8_t* b, std::size_t n) {
+// The default song through music control on the capture output, its
+// samples into `samples`.
+void startCaptured(Music& music, std::vector<std::int16_t>& samples) {
+    MusicStart start;
+    setSoundDefaults(start.sound.settings);
+    start.sound.captureSink = [&samples](const std::uint8_t* b, std::size_t n) {
         for (std::size_t i = 0; i + 1 < n; i += 2)
             samples.push_back(static_cast<std::int16_t>(b[i] | b[i + 1] << 8));
-    });
+    };
+    start.songPath = VORNITCH_DATA_DIR "/rirare.xm";
+    SetupPageChoice page;
+    startMusic(music, start, page);
+}
+
+TEST(DefaultSong, ReachesOrderTwoAndSevenWhenItsOrderTableSays) {
+    std::vector<std::int16_t> samples;
+    Music music;
     testing::internal::CaptureStdout();
-    startMusic(VORNITCH_DATA_DIR "/rirare.xm", 1);
+    startCaptured(music, samples);
     ASSERT_EQ("", testing::internal::GetCapturedStdout());
-    ASSERT_TRUE(musicPlaying());
+    ASSERT_TRUE(music.playing);
     // 125 BPM at speed 6: a row is 0.12 s. Orders 0 and 1 have 48 rows,
     // orders 2 to 7 have 64.
     const double row = 0.12;
     auto positionAt = [&](double seconds) {
         kitCaptureAdvance(static_cast<std::uint64_t>(std::llround(seconds * 44100.0)), 44100);
-        return musicPosition();
+        return followSong(music);
     };
     EXPECT_EQ(0x0000, positionAt(0.05));
     EXPECT_EQ(0x012F, positionAt(96 * row - 0.01)) << "the last row of the intro";
@@ -35,8 +46,7 @@ TEST(DefaultSong, ReachesOrderTwoAndSevenWhenItsOrderTableSays) {
     EXPECT_EQ(0x0701, positionAt((96 + 5 * 64 + 1) * row + 0.01)) << "order 7, row 1 ends it";
     const double order7Row1 = (96 + 5 * 64 + 1) * row;
     EXPECT_EQ(0x0700 | 51, positionAt(order7Row1 + 6.0)) << "six seconds on, still the last order";
-    stopMusic();
-    kitUseCapture({});
+    stopMusic(music);
 
     double sum = 0;
     for (std::int16_t s : samples) sum += static_cast<double>(s) * s;
@@ -49,21 +59,17 @@ TEST(DefaultSong, ReachesOrderTwoAndSevenWhenItsOrderTableSays) {
 // ends (order 7, row 1, then the 3.4-second still and 64 fade frames).
 TEST(DefaultSong, IsStereoAtAModestLevelAndDiesAwayByTheEndOfTheFade) {
     std::vector<std::int16_t> interleaved;
-    kitUseCapture([&](const std::uint8_t* b, std::size_t n) {
-        for (std::size_t i = 0; i + 1 < n; i += 2)
-            interleaved.push_back(static_cast<std::int16_t>(b[i] | b[i + 1] << 8));
-    });
+    Music music;
     testing::internal::CaptureStdout();
-    startMusic(VORNITCH_DATA_DIR "/rirare.xm", 1);
+    startCaptured(music, interleaved);
     testing::internal::GetCapturedStdout();
-    ASSERT_TRUE(musicPlaying());
+    ASSERT_TRUE(music.playing);
     const CaptureFormat format = kitCaptureFormat();
     ASSERT_EQ(2, format.channels);
     ASSERT_EQ(16, format.bitsPerSample);
     const double fadeEnds = (96 + 5 * 64 + 1) * 0.12 + 3.4 + 64 / 70.086;
     kitCaptureAdvance(static_cast<std::uint64_t>(std::llround(fadeEnds * 1000.0)), 1000);
-    stopMusic();
-    kitUseCapture({});
+    stopMusic(music);
 
     StereoSamples song;
     song.rateHz = format.rateHz;

@@ -37,7 +37,6 @@ class EveryKernelPath : public ::testing::TestWithParam<KernelPath> {
     void SetUp() override {
         saved_ = activeKernelPath();
         if (!forceKernelPath(GetParam())) GTEST_SKIP() << "this CPU cannot run the path";
-        buildTrigTables();
     }
     void TearDown() override { forceKernelPath(saved_); }
     std::mt19937 rng_{20260612};
@@ -92,7 +91,7 @@ TEST_P(EveryKernelPath, WaveMatchesThePlainRule) {
         const int ph = phase(rng_);
         Pixels expected = randomPixels(rng_, kFramePixels);
         Pixels dest = expected;
-        ref::wave(picture, kW, kH, expected, amp, ph, sineTable, cosineTable);
+        ref::wave(picture, kW, kH, expected, amp, ph, trigTables().sine, trigTables().cosine);
         blitWave(source, dest.data(), amp, ph);
         ASSERT_TRUE(PixelsEqual(expected, dest, kW)) << "amplitude " << amp << " phase " << ph;
     }
@@ -119,7 +118,8 @@ TEST_P(EveryKernelPath, WaveOfAnySizeReadsOnlyItsSource) {
             const int ph = phase(rng_);
             Pixels expected = randomPixels(rng_, count);
             Pixels dest = expected;
-            ref::wave(picture, size.w, size.h, expected, amp, ph, sineTable, cosineTable);
+            ref::wave(picture, size.w, size.h, expected, amp, ph, trigTables().sine,
+                      trigTables().cosine);
             blitWave(source, dest.data(), amp, ph);
             ASSERT_TRUE(PixelsEqual(expected, dest, size.w))
                 << size.w << "x" << size.h << " amplitude " << amp << " phase " << ph;

@@ -17,7 +17,6 @@ struct TrigRow {
 };
 
 TEST(TrigTables, MatchTheTruncatedFloatDegreeValues) {
-    buildTrigTables();
     const TrigRow rows[] = {
         {0, 0, 32768},         {1, 571, 32763},    {3, 1714, 32723},     {30, 16383, 28377},
         {45, 23170, 23170},    {60, 28377, 16384}, {90, 32767, 0},       {120, 28377, -16383},
@@ -26,8 +25,8 @@ TEST(TrigTables, MatchTheTruncatedFloatDegreeValues) {
         {330, -16384, 28377},  {359, -571, 32763},
     };
     for (const TrigRow& row : rows) {
-        EXPECT_EQ(row.sine, sineTable[row.degrees]) << "sin " << row.degrees;
-        EXPECT_EQ(row.cosine, cosineTable[row.degrees]) << "cos " << row.degrees;
+        EXPECT_EQ(row.sine, trigTables().sine[row.degrees]) << "sin " << row.degrees;
+        EXPECT_EQ(row.cosine, trigTables().cosine[row.degrees]) << "cos " << row.degrees;
     }
 }
 
@@ -72,7 +71,6 @@ std::vector<std::uint16_t> numberedPicture() {
 }
 
 TEST(BlitWave, AmplitudeZeroOrFortyCopiesTheSource) {
-    buildTrigTables();
     std::vector<std::uint16_t> picture = numberedPicture();
     const Surface source{picture.data(), 128000, 16, 320, 200};
     for (int amplitude : {0, 40, -40}) {
@@ -83,7 +81,6 @@ TEST(BlitWave, AmplitudeZeroOrFortyCopiesTheSource) {
 }
 
 TEST(BlitWave, AmplitudeIsTakenModuloFortyWithItsSign) {
-    buildTrigTables();
     std::vector<std::uint16_t> picture = numberedPicture();
     const Surface source{picture.data(), 128000, 16, 320, 200};
     const int pairs[][2] = {{48, 8}, {-45, -5}};
@@ -102,7 +99,6 @@ struct WaveCase {
 };
 
 TEST(BlitWave, DisplacesByTheTablesAndKeepsPixelsWithNoSource) {
-    buildTrigTables();
     std::vector<std::uint16_t> picture = numberedPicture();
     const Surface source{picture.data(), 128000, 16, 320, 200};
     const WaveCase cases[] = {
@@ -123,8 +119,7 @@ TEST(BlitWave, DisplacesByTheTablesAndKeepsPixelsWithNoSource) {
 }
 
 TEST(BlitWave, NegativeDisplacementRoundsTowardMinusInfinity) {
-    buildTrigTables();
-    EXPECT_EQ(-571, sineTable[181]);
+    EXPECT_EQ(-571, trigTables().sine[181]);
     // Phase 179: row 1 uses r 181, dx (-571 * 8) >> 15 = -1, so column 0
     // has no source and column 1 reads column 0.
     std::vector<std::uint16_t> picture = numberedPicture();
@@ -132,13 +127,12 @@ TEST(BlitWave, NegativeDisplacementRoundsTowardMinusInfinity) {
     std::vector<std::uint16_t> dest(kFramePixels, 0xFFFF);
     blitWave(source, dest.data(), 8, 179);
     const int k = (2 * 181 + 1 + 1) % 360;
-    const int dy = (cosineTable[k] * 8) >> 15;
+    const int dy = (trigTables().cosine[k] * 8) >> 15;
     EXPECT_EQ(0xFFFF, dest[320]);
     EXPECT_EQ(picture[static_cast<std::size_t>((1 + dy) * 320 + 0)], dest[321]);
 }
 
 TEST(BlitWave, IgnoresSourcesThatAreNotSixteenBit) {
-    buildTrigTables();
     std::vector<std::uint16_t> picture = numberedPicture();
     const Surface source{picture.data(), 128000, 8, 320, 200};
     std::vector<std::uint16_t> dest(kFramePixels, 0xFFFF);

@@ -12,8 +12,8 @@ namespace {
 
 class Headless : public ::testing::Test {
    protected:
-    void SetUp() override { headlessReset(); }
-    void TearDown() override { headlessReset(); }
+    void SetUp() override { beginPlatformRun(PlatformRun{}); }
+    void TearDown() override { beginPlatformRun(PlatformRun{}); }
 };
 
 TEST_F(Headless, RetraceWaitsForTheNextRefreshEvenWhenOneHasJustBegun) {
@@ -43,7 +43,9 @@ TEST_F(Headless, DelayAdvancesByItsMilliseconds) {
 
 TEST_F(Headless, ClockListenerHearsEverySpan) {
     std::vector<std::pair<std::uint64_t, std::uint64_t>> spans;
-    headlessSetClockListener([&](std::uint64_t a, std::uint64_t b) { spans.emplace_back(a, b); });
+    PlatformRun run;
+    run.onClock = [&](std::uint64_t a, std::uint64_t b) { spans.emplace_back(a, b); };
+    beginPlatformRun(run);
     waitRetrace();
     delayMs(0);
     delayMs(2);
@@ -54,13 +56,15 @@ TEST_F(Headless, ClockListenerHearsEverySpan) {
 
 TEST_F(Headless, PresentedFramesReachTheSinkWithTheirTime) {
     std::vector<std::uint16_t> frame(64000, 0xF800);
-    std::vector<HeadlessFrame> seen;
+    std::vector<PresentedFrame> seen;
     std::vector<std::uint16_t> firstPixels;
-    headlessSetFrameSink([&](const HeadlessFrame& f) {
+    PlatformRun run;
+    run.onPresent = [&](const PresentedFrame& f) {
         seen.push_back(f);
         firstPixels.push_back(
             static_cast<std::uint16_t>(f.displayBytes[0] | f.displayBytes[1] << 8));
-    });
+    };
+    beginPlatformRun(run);
     setVideoMode(kVideoMode320x200x16);
     EXPECT_EQ(kVideoMode320x200x16, headlessVideoMode());
     waitRetrace();

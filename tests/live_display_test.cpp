@@ -17,6 +17,7 @@
 #include "platform/keyboard.h"
 #include "platform/live.h"
 #include "platform/picture_fit.h"
+#include "platform/platform_run.h"
 #include "platform/sdl_host.h"
 #include "platform/session.h"
 #include "platform/timing.h"
@@ -190,6 +191,13 @@ std::vector<std::uint16_t> stripedFrame() {
     return frame;
 }
 
+// A run's scaling, taken by the open window from its next drawn frame on.
+void showWith(DisplayScaling scaling) {
+    PlatformRun run;
+    run.display.scaling = scaling;
+    beginPlatformRun(run);
+}
+
 TEST_F(LiveWindow, EachScalingGivesRowsOfItsOwnShape) {
     struct Case {
         DisplayScaling scaling;
@@ -205,7 +213,7 @@ TEST_F(LiveWindow, EachScalingGivesRowsOfItsOwnShape) {
         present(stripedFrame());
         for (const Case& c : cases) {
             SCOPED_TRACE(displayScalingName(c.scaling));
-            setDisplayScaling(c.scaling);
+            showWith(c.scaling);
             LiveWindowPicture picture;
             ASSERT_TRUE(liveReadWindow(picture));
             ASSERT_EQ(960, picture.height);
@@ -216,11 +224,11 @@ TEST_F(LiveWindow, EachScalingGivesRowsOfItsOwnShape) {
             EXPECT_LE(*high - *low, c.widestSpread + 0.05) << *low << " to " << *high;
             EXPECT_LE(rows.mostBlendedLines, c.mostBlended);
         }
-        setDisplayScaling(DisplayScaling::Smooth);
+        showWith(DisplayScaling::Smooth);
         LiveWindowPicture picture;
         ASSERT_TRUE(liveReadWindow(picture));
         EXPECT_LT(whiteRowHeights(picture).heights.size(), 100u) << "smooth: the rows run together";
-        setDisplayScaling(DisplayScaling::Sharp);
+        showWith(DisplayScaling::Sharp);
     });
 }
 

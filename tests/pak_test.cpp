@@ -34,11 +34,13 @@ class LoadPakImage : public TempFolderTest {
     std::vector<std::uint16_t> loaded() const {
         return {surface_.pixels, surface_.pixels + surface_.byteSize / 2};
     }
-    // Loads and returns what went to standard error.
-    std::string load(const char* name, const char* archive = "gfx.pak") {
-        testing::internal::CaptureStderr();
-        loadPakImage(surface_, archive, name);
-        return testing::internal::GetCapturedStderr();
+    // Reads the pair in the test's folder once and decodes `name` into the
+    // Surface; returns the reason of a failure.
+    std::string load(const char* name) { return load(name, surface_); }
+    std::string load(const char* name, Surface& into) const {
+        std::string reason;
+        decodePakImage(readPakArchive(dir_.string()), name, into, reason);
+        return reason;
     }
 };
 
@@ -75,7 +77,7 @@ TEST_F(LoadPakImage, SameNameIntoTwoSurfacesGivesIndependentBlocks) {
     Surface second;
     resetSurface(second);
     load("cmap2.tga");
-    loadPakImage(second, "gfx.pak", "cmap2.tga");
+    load("cmap2.tga", second);
     ASSERT_NE(nullptr, second.pixels);
     EXPECT_NE(surface_.pixels, second.pixels);
     second.pixels[0] = 0;
@@ -94,7 +96,7 @@ TEST_F(LoadPakImage, LeavesASurfaceThatHoldsAnythingAlone) {
     Surface sizedOnly;
     resetSurface(sizedOnly);
     sizedOnly.byteSize = 4;
-    loadPakImage(sizedOnly, "gfx.pak", "b.tga");
+    load("b.tga", sizedOnly);
     EXPECT_EQ(nullptr, sizedOnly.pixels);
 }
 
@@ -135,10 +137,8 @@ TEST_F(LoadPakImage, EveryFailureLeavesTheSurfaceEmptyAndSaysWhy) {
         writePak(c.entries);
         const std::string err = load(c.name);
         EXPECT_TRUE(isEmpty(surface_)) << c.what;
-        EXPECT_NE(std::string::npos, err.find("gfx.pak")) << c.what << ": " << err;
-        EXPECT_NE(std::string::npos, err.find(c.name)) << c.what << ": " << err;
         EXPECT_NE(std::string::npos, err.find(c.reasonPart)) << c.what << ": " << err;
-        EXPECT_EQ(1, std::count(err.begin(), err.end(), '\n')) << c.what << ": " << err;
+        EXPECT_EQ(0, std::count(err.begin(), err.end(), '\n')) << c.what << ": " << err;
         releaseSurface(surface_);
     }
 }
@@ -149,7 +149,7 @@ TEST_F(LoadPakImage, MissingFilesAreReported) {
     EXPECT_NE(std::string::npos, err.find("index.dat")) << err;
 
     writePak({{"a.tga", makeTga(3, 2, kStored)}}, "other.pak");
-    err = load("a.tga", "gfx.pak");
+    err = load("a.tga");
     EXPECT_TRUE(isEmpty(surface_));
     EXPECT_NE(std::string::npos, err.find("cannot open the archive")) << err;
 }
@@ -178,7 +178,6 @@ TEST_F(LoadPakImage, AnEndlessIndexIsReadNoFurtherThanAnIndexCanReach) {
               err.find("no such entry in the first 65536 records of index.dat, which is longer "
                        "than an index of a 30-byte archive can be"))
         << err;
-    EXPECT_EQ(1, std::count(err.begin(), err.end(), '\n')) << err;
 }
 
 TEST_F(LoadPakImage, AnEntryBeforeTheEndOfAnOverlongIndexStillLoads) {

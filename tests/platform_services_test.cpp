@@ -91,8 +91,6 @@ TEST(DisplayScaling, IsChosenByItsNameAndNothingElse) {
             s == DisplayScaling::Sharp ? DisplayScaling::Smooth : DisplayScaling::Sharp;
         EXPECT_TRUE(parseDisplayScaling(displayScalingName(s), parsed));
         EXPECT_EQ(s, parsed);
-        setDisplayScaling(s);
-        EXPECT_EQ(s, displayScaling());
     }
     for (const char* bad : {"", "Sharp", "linear", "sharp ", static_cast<const char*>(nullptr)}) {
         DisplayScaling parsed = DisplayScaling::Nearest;
@@ -101,8 +99,8 @@ TEST(DisplayScaling, IsChosenByItsNameAndNothingElse) {
     }
 }
 
-// The environment is read once, on first use: each case in a fresh process.
-TEST(DisplayScaling, UntilSetIsSmoothOnlyForVornitchSmoothOne) {
+// Each case in a fresh process, whose environment it may change.
+TEST(DisplayScaling, ByDefaultIsSmoothOnlyForVornitchSmoothOne) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     struct Case {
         const char* value;  // nullptr: not set
@@ -119,7 +117,7 @@ TEST(DisplayScaling, UntilSetIsSmoothOnlyForVornitchSmoothOne) {
                     unsetEnvVar("VORNITCH_SMOOTH");
                 else
                     setEnvVar("VORNITCH_SMOOTH", c.value);
-                std::exit(displayScaling() == c.expected ? 0 : 1);
+                std::exit(defaultDisplayScaling() == c.expected ? 0 : 1);
             },
             testing::ExitedWithCode(0), "")
             << (c.value ? c.value : "unset");

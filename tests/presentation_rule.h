@@ -17,6 +17,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "assets/pak.h"
@@ -70,18 +71,21 @@ inline Surface frameSurface(std::vector<std::uint16_t>& frame) {
     return Surface{frame.data(), 128000, 16, 320, 200};
 }
 
-inline void ruleLoad(Surface& s, const char* name) {
+inline void loadRulePicture(const PakArchive& pak, Surface& s, const char* name) {
     resetSurface(s);
-    loadPakImage(s, "gfx.pak", name);
+    std::string reason;
+    decodePakImage(pak, name, s, reason);
 }
 
-// The pictures in their load order; cmap2 must be a whole 320 x 200 frame
-// or it counts as not loaded.
-inline void startRule(PresentationRule& r, std::uint32_t seed, std::optional<std::uint64_t> keyAt) {
+// The pictures of the archive in `folder` in their load order; cmap2 must
+// be a whole 320 x 200 frame or it counts as not loaded.
+inline void startRule(PresentationRule& r, const std::string& folder, std::uint32_t seed,
+                      std::optional<std::uint64_t> keyAt) {
     r = PresentationRule{};
     r.randState = seed;
     r.keyAt = keyAt;
-    buildTrigTables();
+    const PakArchive pak = readPakArchive(folder);
+    const auto ruleLoad = [&pak](Surface& s, const char* name) { loadRulePicture(pak, s, name); };
     ruleLoad(r.j1, "j1.tga");
     ruleLoad(r.j2, "j2.tga");
     ruleLoad(r.j3, "j3.tga");

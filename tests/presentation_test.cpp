@@ -15,14 +15,13 @@
 
 #include "assets/pak_index.h"
 #include "assets/picture_names.h"
+#include "capture/capture_session.h"
 #include "common/xm_writer.h"
-#include "music/music.h"
 #include "pak_fixture.h"
-#include "platform/headless.h"
-#include "platform/retrace_clock.h"
+#include "platform/display_memory.h"
+#include "platform/session.h"
 #include "presentation_rule.h"
 #include "sequence/demo.h"
-#include "soundkit/capture.h"
 #include "test_support.h"
 #include "xm_songs.h"
 
@@ -36,40 +35,46 @@ struct ShownFrame {
     std::string phase;
 };
 
-// Runs the presentation in the current folder, as the capture does, and
-// hands every presented frame to `onFrame`.
-void runPresentation(std::uint32_t seed, std::optional<std::uint64_t> keyAt,
-                     const std::function<void(const ShownFrame&)>& onFrame) {
-    headlessReset();
-    kitUseCapture([](const std::uint8_t*, std::size_t) {});
-    headlessSetClockListener(
-        [](std::uint64_t, std::uint64_t to) { kitCaptureAdvance(to, kUnitsPerMs * 1000); });
-    headlessSetFrameSink([&](const HeadlessFrame& f) {
-        onFrame(ShownFrame{reinterpret_cast<const std::uint16_t*>(f.displayBytes), musicPosition(),
-                           demoPhaseName(currentDemoPhase())});
-    });
-    setDemoSeed(seed);
-    setMainSceneFrameHook([keyAt](std::uint64_t frame) {
-        if (keyAt && frame == *keyAt) headlessPressKey();
-    });
+// A run of the data in `folder` as the capture makes it, every presented
+// frame handed to `onFrame`, a key at the top of main-scene frame `keyAt`.
+DemoRun capturedRun(const std::string& folder, std::uint32_t seed,
+                    std::optional<std::uint64_t> keyAt,
+                    const std::function<void(const ShownFrame&)>& onFrame) {
+    DemoRun run;
+    run.dataFolder = folder;
+    run.seed = seed;
+    run.captureAudio = [](const std::uint8_t*, std::size_t) {};
+    run.onFrame = [onFrame](const DemoFrame& f) {
+        onFrame(ShownFrame{reinterpret_cast<const std::uint16_t*>(f.displayBytes), f.position,
+                           demoPhaseName(f.phase)});
+    };
+    run.onMainSceneFrame = [keyAt](const MainSceneFrame& f) { return keyAt && f.index == *keyAt; };
+    return run;
+}
+
+DemoOutcome quietly(const DemoRun& run) {
     testing::internal::CaptureStdout();  // the credit lines
-    runDemo();
+    const DemoOutcome outcome = runDemo(run);
     testing::internal::GetCapturedStdout();
-    setMainSceneFrameHook(nullptr);
-    headlessReset();
-    kitUseCapture({});
+    return outcome;
+}
+
+DemoOutcome runPresentation(const std::string& folder, std::uint32_t seed,
+                            std::optional<std::uint64_t> keyAt,
+                            const std::function<void(const ShownFrame&)>& onFrame) {
+    return quietly(capturedRun(folder, seed, keyAt, onFrame));
 }
 
 // Runs the presentation beside the rule, frame for frame, and says where
 // they first part: the frame, its phase and the first differing pixel.
-::testing::AssertionResult showsWhatTheRuleSays(std::uint32_t seed,
+::testing::AssertionResult showsWhatTheRuleSays(const std::string& folder, std::uint32_t seed,
                                                 std::optional<std::uint64_t> keyAt) {
     PresentationRule rule;
-    startRule(rule, seed, keyAt);
+    startRule(rule, folder, seed, keyAt);
     std::uint64_t frames = 0;
     std::uint16_t positionAtTop = 0;  // the song starts at order 0, row 0
     std::string difference;
-    runPresentation(seed, keyAt, [&](const ShownFrame& f) {
+    runPresentation(folder, seed, keyAt, [&](const ShownFrame& f) {
         const std::uint64_t index = frames++;
         if (!difference.empty()) return;
         char text[200];
@@ -108,19 +113,7 @@ void runPresentation(std::uint32_t seed, std::optional<std::uint64_t> keyAt,
     return ::testing::AssertionSuccess() << frames << " frames alike";
 }
 
-class InDefaultData : public ::testing::Test {
-   protected:
-    void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(kData);
-    }
-    void TearDown() override { std::filesystem::current_path(previous_); }
-
-   private:
-    std::filesystem::path previous_;
-};
-
-TEST_F(InDefaultData, EveryFrameIsWhatTheFrameRuleSays) {
+TEST(DefaultData, EveryFrameIsWhatTheFrameRuleSays) {
     const struct {
         std::uint32_t seed;
         std::optional<std::uint64_t> keyAt;
@@ -128,29 +121,105 @@ TEST_F(InDefaultData, EveryFrameIsWhatTheFrameRuleSays) {
     for (const auto& run : runs) {
         SCOPED_TRACE(testing::Message() << "seed " << run.seed << ", key at "
                                         << (run.keyAt ? std::to_string(*run.keyAt) : "none"));
-        EXPECT_TRUE(showsWhatTheRuleSays(run.seed, run.keyAt));
+        EXPECT_TRUE(showsWhatTheRuleSays(kData, run.seed, run.keyAt));
     }
 }
 
-TEST_F(InDefaultData, RunsTwiceInOneProcessWithTheSameFrames) {
-    auto film = [] {
-        std::vector<std::uint64_t> hashes;
-        runPresentation(9, 150, [&](const ShownFrame& f) {
-            std::uint64_t h = 1469598103934665603ull;  // FNV-1a over the pixels
-            for (std::size_t i = 0; i < 64000; ++i) h = (h ^ f.pixels[i]) * 1099511628211ull;
-            hashes.push_back(h);
-        });
-        return hashes;
-    };
-    const std::vector<std::uint64_t> first = film();
-    const std::vector<std::uint64_t> second = film();
-    ASSERT_GT(first.size(), 150u);
-    EXPECT_EQ(first, second);
-}
-
-Bytes readBytes(const char* name) {
+Bytes readBytes(const std::string& name) {
     const std::string text = slurp(name);
     return Bytes(text.begin(), text.end());
+}
+
+// Every presented frame of a run as a hash of its pixels.
+std::vector<std::uint64_t> film(const DemoRun& run) {
+    std::vector<std::uint64_t> hashes;
+    DemoRun filmed = run;
+    filmed.onFrame = [&hashes](const DemoFrame& f) {
+        std::uint64_t h = 1469598103934665603ull;  // FNV-1a over the pixels
+        for (std::size_t i = 0; i < kDisplayBytes; ++i)
+            h = (h ^ f.displayBytes[i]) * 1099511628211ull;
+        hashes.push_back(h);
+    };
+    quietly(filmed);
+    return hashes;
+}
+
+// Two runs that differ in seed, key and data (one from a folder, one from
+// bytes, with another song), one after the other and again: each keeps its
+// own frames, nothing of one run leaks into the next, and the bytes give
+// the frames the same files in a folder give.
+TEST(RunsInOneProcess, EachRunGetsItsOwnFramesWhateverRanBefore) {
+    const DemoRun fromFolder = capturedRun(kData, 9, 150, [](const ShownFrame&) {});
+    DemoRun fromBytes = capturedRun("", 4, 40, [](const ShownFrame&) {});
+    fromBytes.dataBytes =
+        DemoDataBytes{writeXm(simpleSong(3, 16, {0, 1, 2, 1})), readBytes(kData + "/index.dat"),
+                      readBytes(kData + "/gfx.pak")};
+    const std::vector<std::uint64_t> a1 = film(fromFolder);
+    const std::vector<std::uint64_t> b1 = film(fromBytes);
+    const std::vector<std::uint64_t> a2 = film(fromFolder);
+    const std::vector<std::uint64_t> b2 = film(fromBytes);
+    ASSERT_GT(a1.size(), 150u);
+    ASSERT_GT(b1.size(), 40u);
+    EXPECT_EQ(a1, a2);
+    EXPECT_EQ(b1, b2);
+    EXPECT_NE(a1, b1);
+
+    const std::filesystem::path folder = makeTempDir();
+    ASSERT_FALSE(folder.empty());
+    writeFile(folder / "rirare.xm", fromBytes.dataBytes->song);
+    writeFile(folder / "index.dat", fromBytes.dataBytes->index);
+    writeFile(folder / "gfx.pak", fromBytes.dataBytes->archive);
+    DemoRun sameFiles = fromBytes;
+    sameFiles.dataBytes.reset();
+    sameFiles.dataFolder = folder.string();
+    EXPECT_EQ(b1, film(sameFiles));
+    std::filesystem::remove_all(folder);
+}
+
+// Songs that never reach order 2 and never go back: one order long, the
+// default song with its song length set to 1. Each has played its last
+// order once it loops, so it cannot end the intro: the intro ends after
+// 15 s as without music, and the capture's key ends the main scene a
+// minute in. A run that went on regardless is stopped, so the test fails
+// instead of hanging.
+TEST(SongsThatCannotEndTheIntro, EndItAfterFifteenSecondsAndTheMainSceneAfterAMinute) {
+    Bytes shortDefault = readBytes(kData + "/rirare.xm");
+    ASSERT_GT(shortDefault.size(), 66u);
+    shortDefault[64] = 1;  // the song length, a little-endian word
+    shortDefault[65] = 0;
+    const struct {
+        const char* what;
+        Bytes song;
+    } songs[] = {
+        {"one order", writeXm(simpleSong(1, 16, {0}))},
+        {"the default song, one order long", shortDefault},
+    };
+    for (const auto& c : songs) {
+        SCOPED_TRACE(c.what);
+        CaptureOptions options;
+        options.seed = 2;
+        std::uint64_t introFrames = 0, mainFrames = 0, frames = 0;
+        DemoRun run = captureRun(
+            options, [](const std::uint8_t*, std::size_t) {},
+            [&](const DemoFrame& f) {
+                introFrames += f.phase == DemoPhase::Intro;
+                mainFrames += f.phase == DemoPhase::Main;
+                if (++frames == 20000) requestQuit();
+            });
+        run.dataBytes =
+            DemoDataBytes{c.song, readBytes(kData + "/index.dat"), readBytes(kData + "/gfx.pak")};
+        testing::internal::CaptureStderr();
+        const DemoOutcome outcome = quietly(run);
+        const std::string err = testing::internal::GetCapturedStderr();
+        ASSERT_FALSE(outcome.quit) << frames << " frames and still going";
+        EXPECT_TRUE(outcome.finished);
+        // 15 s at 70.086 Hz, the frame that sees the time up included.
+        EXPECT_NEAR(15.0 * 70.086, static_cast<double>(introFrames), 2.0);
+        EXPECT_EQ(MainSceneEnd::Key, outcome.mainSceneEnd);
+        EXPECT_EQ(4206u, outcome.keyFrame);
+        EXPECT_EQ(4206u, mainFrames);
+        EXPECT_NE(std::string::npos, err.find("cannot reach order 7")) << err;
+    }
 }
 
 // Data sets made from the default one in a folder of its own.
@@ -190,7 +259,7 @@ TEST_F(OwnDataSet, WithAPictureMissingEveryFrameIsTheRulesWithNothingDrawnFromIt
         SCOPED_TRACE(picture.fileName);
         writePak(defaultEntriesBut(picture.fileName));
         testing::internal::CaptureStderr();
-        EXPECT_TRUE(showsWhatTheRuleSays(5, 30));
+        EXPECT_TRUE(showsWhatTheRuleSays(dir_.string(), 5, 30));
         EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find(
                                          std::string(picture.fileName) + ": no such entry"));
         writePak(all);
@@ -198,7 +267,7 @@ TEST_F(OwnDataSet, WithAPictureMissingEveryFrameIsTheRulesWithNothingDrawnFromIt
     SCOPED_TRACE("an empty index");
     writeFile("index.dat", {});
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(showsWhatTheRuleSays(5, 30));
+    EXPECT_TRUE(showsWhatTheRuleSays(dir_.string(), 5, 30));
     testing::internal::GetCapturedStderr();
 }
 
@@ -207,7 +276,7 @@ TEST_F(OwnDataSet, ANarrowCmap2IsRefusedWithOneLineAndNothingIsDrawnFromIt) {
         std::filesystem::copy_file(std::string(VORNITCH_FIXTURES_DIR) + "/narrow-cmap2/" + f, f,
                                    std::filesystem::copy_options::overwrite_existing);
     testing::internal::CaptureStderr();
-    const ::testing::AssertionResult alike = showsWhatTheRuleSays(5, 200);
+    const ::testing::AssertionResult alike = showsWhatTheRuleSays(dir_.string(), 5, 200);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(alike);
     EXPECT_NE(std::string::npos,
@@ -246,7 +315,7 @@ TEST_F(OwnDataSet, MainSceneEndsAtOrder7OnlyWhenTheRowsLowSevenBitsAreSet) {
         std::vector<std::uint16_t> mainTops;  // the position each main frame read
         std::uint16_t last = 0;
         bool sawRow = false;
-        runPresentation(1, kKeyAt, [&](const ShownFrame& f) {
+        runPresentation(dir_.string(), 1, kKeyAt, [&](const ShownFrame& f) {
             if (f.phase == "main") mainTops.push_back(last);
             if (f.position == (0x0700 | c.row)) sawRow = true;
             last = f.position;

@@ -44,16 +44,14 @@ Pixel565 sum(Pixel565 a, Pixel565 b) {
 TEST(FirstMainSceneFrame, VelkorLandsAt163And30AndJ1At0And3) {
     DemoState s;
     setUpDemoState(s);
-    const auto previous = std::filesystem::current_path();
-    std::filesystem::current_path(VORNITCH_DATA_DIR);
-    loadPakImage(s.j1Image, "gfx.pak", "j1.tga");
-    loadPakImage(s.cmapSource, "gfx.pak", "cmap2.tga");
-    loadPakImage(s.cmapWave, "gfx.pak", "cmap2.tga");
-    loadPakImage(s.velkorImage, "gfx.pak", "velkor.tga");
-    std::filesystem::current_path(previous);
+    const PakArchive pak = readPakArchive(VORNITCH_DATA_DIR);
+    std::string reason;
+    decodePakImage(pak, "j1.tga", s.j1Image, reason);
+    decodePakImage(pak, "cmap2.tga", s.cmapSource, reason);
+    decodePakImage(pak, "cmap2.tga", s.cmapWave, reason);
+    decodePakImage(pak, "velkor.tga", s.velkorImage, reason);
     ASSERT_NE(nullptr, s.velkorImage.pixels);
-    buildTrigTables();
-    headlessReset();
+    beginPlatformRun(PlatformRun{});
     clearSurface(s.sceneFrame);
     clearSurface(s.screenFrame);
     // A seed whose third number keeps the scene (no random clear).

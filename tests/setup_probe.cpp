@@ -7,9 +7,9 @@
 #include "soundkit/kit_active.h"
 
 int main() {
-    SoundSettings settings;
-    setSoundDefaults(settings);
-    const int started = initSound(settings);
+    SoundStart start;
+    setSoundDefaults(start.settings);
+    const int started = initSound(start, nullptr);
     const KitActiveOutput out = kitActiveOutput();
     std::printf("\nresult=%d device=%s rate=%d sixteen=%d stereo=%d interp=%d amplify=%d\n",
                 started, out.deviceName.c_str(), out.config.rateHz, out.config.sixteenBit ? 1 : 0,

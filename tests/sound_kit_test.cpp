@@ -38,37 +38,39 @@ std::vector<std::uint8_t> fileBytes(const char* path) {
 // asks for the position at chosen frame counts.
 class CapturedSong : public TempFolderTest {
    protected:
-    void SetUp() override {
-        TempFolderTest::SetUp();
-        kitUseCapture([this](const std::uint8_t* b, std::size_t n) {
-            audio_.insert(audio_.end(), b, b + n);
-        });
-    }
     void TearDown() override {
-        stopMusic();
-        kitUseCapture({});
+        stopMusic(music_);
         TempFolderTest::TearDown();
     }
+    std::string path(const char* name) const { return (dir_ / name).string(); }
     // Starts `song` through music control; returns what it printed.
     std::string start(const XmSong& song) {
-        writeFile("song.xm", writeXm(song));
-        return startFile("song.xm");
+        writeFile(path("song.xm"), writeXm(song));
+        return startFile(path("song.xm"));
     }
-    std::string startFile(const char* name) {
+    std::string startFile(const std::string& file) {
+        MusicStart start;
+        setSoundDefaults(start.sound.settings);
+        start.sound.captureSink = [this](const std::uint8_t* b, std::size_t n) {
+            audio_.insert(audio_.end(), b, b + n);
+        };
+        start.songPath = file;
+        SetupPageChoice page;
         testing::internal::CaptureStdout();
-        startMusic(name, 1);
+        startMusic(music_, start, page);
         return testing::internal::GetCapturedStdout();
     }
     std::uint16_t positionAt(std::uint64_t frame) {
         kitCaptureAdvance(frame, 44100);
-        return musicPosition();
+        return followSong(music_);
     }
+    Music music_;
     std::vector<std::uint8_t> audio_;
 };
 
 TEST_F(CapturedSong, PositionFollowsSpeedAndTempo) {
     ASSERT_EQ("", start(simpleSong(2, 4, {0, 1})));
-    EXPECT_EQ(0x0000, musicPosition()) << "before anything is heard";
+    EXPECT_EQ(0x0000, followSong(music_)) << "before anything is heard";
     EXPECT_EQ(0x0000, positionAt(1));
     EXPECT_EQ(0x0000, positionAt(kRowFrames - 1)) << "the whole first row";
     EXPECT_EQ(0x0001, positionAt(kRowFrames));
@@ -107,13 +109,44 @@ TEST_F(CapturedSong, PastTheLastOrderTheSongGoesOnAtItsRestart) {
     EXPECT_EQ(0x0100, positionAt(6 * kRowFrames)) << "back at the restart position";
 }
 
+// A song can end a phase until it goes back to an earlier order or comes
+// past its end (the player loops after the last order, or stops).
+TEST_F(CapturedSong, ASongCanEndPhasesUntilItGoesBackOrComesPastItsEnd) {
+    const struct {
+        const char* what;
+        XmSong song;
+        std::uint64_t lastFrameThatCan;  // the song still can at this frame, no more after it
+    } cases[] = {
+        {"one order of 4 rows, looped", simpleSong(1, 4, {0}), 4 * kRowFrames - 1},
+        {"three orders, played through", simpleSong(3, 4, {0, 1, 2}), 12 * kRowFrames - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ("", start(c.song));
+        positionAt(c.lastFrameThatCan);
+        EXPECT_TRUE(songCanEndPhases(music_));
+        EXPECT_EQ(0x0000, positionAt(c.lastFrameThatCan + 1)) << "round to the start";
+        EXPECT_FALSE(songCanEndPhases(music_));
+        positionAt(c.lastFrameThatCan + 2 * kRowFrames);
+        EXPECT_FALSE(songCanEndPhases(music_)) << "for good";
+        stopMusic(music_);
+    }
+    XmSong jumpsBack = simpleSong(3, 4, {0, 1, 2});
+    xmCell(jumpsBack.patterns[1], jumpsBack.channels, 0, 1) = XmCell{0, 0, 0, 0x0B, 0x00};
+    ASSERT_EQ("", start(jumpsBack));
+    positionAt(4 * kRowFrames);
+    EXPECT_TRUE(songCanEndPhases(music_)) << "order 1 reached";
+    positionAt(5 * kRowFrames);
+    EXPECT_FALSE(songCanEndPhases(music_)) << "back at order 0";
+}
+
 TEST_F(CapturedSong, SoundIsDeterministicAndNotSilent) {
     const XmSong song = simpleSong(2, 4, {0, 1});
     ASSERT_EQ("", start(song));
     for (std::uint64_t t = 1; t <= 100; ++t)
         kitCaptureAdvance(t * 1000000, 70086000);  // 100 retraces
     const std::vector<std::uint8_t> first = audio_;
-    stopMusic();
+    stopMusic(music_);
     audio_.clear();
     ASSERT_EQ("", start(song));
     for (std::uint64_t t = 1; t <= 100; ++t) kitCaptureAdvance(t * 1000000, 70086000);
@@ -145,21 +178,21 @@ TEST_F(CapturedSong, RefusedModulesPrintCouldNotLoadAndCloseTheFile) {
     for (const RefusalCase& c : cases) {
         std::vector<std::uint8_t> bad = good;
         std::copy(c.patch.begin(), c.patch.end(), bad.begin() + static_cast<long>(c.offset));
-        writeFile("bad.xm", bad);
-        EXPECT_EQ("could not load\r\n", startFile("bad.xm")) << c.what;
+        writeFile(path("bad.xm"), bad);
+        EXPECT_EQ("could not load\r\n", startFile(path("bad.xm"))) << c.what;
         EXPECT_EQ(0, positionAt(100000)) << c.what;
-        stopMusic();
-        EXPECT_EQ(0, std::remove("bad.xm")) << c.what << ": the file is still usable";
+        stopMusic(music_);
+        EXPECT_EQ(0, std::remove(path("bad.xm").c_str())) << c.what << ": the file is still usable";
     }
 }
 
 TEST_F(CapturedSong, FilesTooShortForTheHeaderAreRefused) {
     const std::vector<std::uint8_t> good = writeXm(simpleSong(1, 4, {0}));
     for (std::size_t cut : {std::size_t{0}, std::size_t{17}, std::size_t{60}, std::size_t{79}}) {
-        writeFile("cut.xm",
+        writeFile(path("cut.xm"),
                   std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<long>(cut)));
-        EXPECT_EQ("could not load\r\n", startFile("cut.xm")) << "cut at " << cut;
-        stopMusic();
+        EXPECT_EQ("could not load\r\n", startFile(path("cut.xm"))) << "cut at " << cut;
+        stopMusic(music_);
     }
 }
 
@@ -185,29 +218,29 @@ TEST_F(CapturedSong, CutShortAndForgedSongsPlayOrAreRefusedCleanly) {
         {"header-walk-stall.xm", fileBytes(kStallFile), false},
     };
     for (const Case& c : cases) {
-        writeFile("song.xm", c.bytes);
-        const std::string printed = startFile("song.xm");
+        writeFile(path("song.xm"), c.bytes);
+        const std::string printed = startFile(path("song.xm"));
         if (c.mustPlay) {
             EXPECT_EQ("", printed) << c.what;
             EXPECT_EQ(0x0001, positionAt(kRowFrames)) << c.what;
             EXPECT_EQ(0x0100, positionAt(4 * kRowFrames)) << c.what << ": on as the whole song";
         }
         if (printed.empty()) {
-            EXPECT_TRUE(musicPlaying()) << c.what;
+            EXPECT_TRUE(music_.playing) << c.what;
             for (std::uint64_t row = 5; row <= 16; ++row) positionAt(row * kRowFrames);
         } else {
             EXPECT_EQ("could not load\r\n", printed) << c.what;
             EXPECT_EQ(0, positionAt(kRowFrames)) << c.what;
         }
-        stopMusic();
+        stopMusic(music_);
     }
 }
 
 TEST_F(CapturedSong, MissingFilePrintsCouldNotOpen) {
-    EXPECT_EQ("could not open\r\n", startFile("rirare.xm"));
+    EXPECT_EQ("could not open\r\n", startFile(path("rirare.xm")));
     EXPECT_EQ(0, positionAt(500000));
-    stopMusic();
-    stopMusic();  // twice is harmless
+    stopMusic(music_);
+    stopMusic(music_);  // twice is harmless
     // A later start works again.
     EXPECT_EQ("", start(simpleSong(1, 4, {0})));
     EXPECT_EQ(0x0001, positionAt(kRowFrames));
@@ -218,12 +251,12 @@ TEST_F(CapturedSong, MissingFilePrintsCouldNotOpen) {
 TEST_F(CapturedSong, SongsThatBrokeThePlayerPlayOrAreRefusedCleanly) {
     constexpr std::uint64_t kSeconds = 30;
     for (const char* name : {"fx-overflow.xm", "header-walk-stall.xm"}) {
-        const std::string path = std::string(VORNITCH_FIXTURES_DIR) + "/" + name;
-        const std::string printed = startFile(path.c_str());
+        const std::string fixture = std::string(VORNITCH_FIXTURES_DIR) + "/" + name;
+        const std::string printed = startFile(fixture);
         EXPECT_TRUE(printed.empty() || printed == "could not load\r\n") << name << ": " << printed;
         for (std::uint64_t second = 1; second <= kSeconds; ++second) kitCaptureAdvance(second, 1);
         EXPECT_EQ(kSeconds * 44100 * 4, audio_.size()) << name << ": every second handed on";
-        stopMusic();
+        stopMusic(music_);
         audio_.clear();
     }
 }
@@ -232,12 +265,18 @@ TEST(MusicControl, DeviceThatWillNotOpenPrintsCouldNotInitAndStopIsHarmless) {
     // SDL's file-writing driver, aimed at a folder that does not exist.
     setEnvVar("SDL_AUDIODRIVER", "disk");
     setEnvVar("SDL_DISKAUDIOFILE", "/nonexistent-folder/audio.raw");
+    MusicStart start;
+    setSoundDefaults(start.sound.settings);
+    start.sound.settings.showSetup = 0;
+    start.songPath = "never-opened.xm";
+    Music music;
+    SetupPageChoice page;
     testing::internal::CaptureStdout();
-    startMusic("never-opened.xm", 0);
+    startMusic(music, start, page);
     EXPECT_EQ("could not init\r\n", testing::internal::GetCapturedStdout());
-    EXPECT_EQ(0, musicPosition());
-    EXPECT_FALSE(musicPlaying());
-    stopMusic();
+    EXPECT_EQ(0, followSong(music));
+    EXPECT_FALSE(music.playing);
+    stopMusic(music);
     unsetEnvVar("SDL_AUDIODRIVER");
     unsetEnvVar("SDL_DISKAUDIOFILE");
 }
@@ -246,10 +285,10 @@ TEST(KitSteps, EachStepRefusesWhatTheStepBeforeDidNotProvide) {
     KitModule module;
     EXPECT_EQ(0, uploadSamples(module)) << "nothing loaded, no device";
     EXPECT_EQ(0, playModule(module));
-    SoundSettings settings;
-    setSoundDefaults(settings);
-    settings.noSound = 1;
-    ASSERT_NE(0, initSound(settings));
+    SoundStart start;
+    setSoundDefaults(start.settings);
+    start.settings.noSound = 1;
+    ASSERT_NE(0, initSound(start, nullptr));
     EXPECT_EQ(0, uploadSamples(module)) << "a device, but nothing loaded";
     EXPECT_EQ(0, playModule(module)) << "nothing handed to the device";
     freeModule(module);
@@ -261,24 +300,25 @@ TEST(KitSteps, EachStepRefusesWhatTheStepBeforeDidNotProvide) {
 TEST(KitSteps, WithoutTheSetupPageDetectionChoosesWhateverWasChosenBefore) {
     setEnvVar("SDL_AUDIODRIVER", "dummy");  // lists a default output
     unsetEnvVar("IMSSETUP");
-    kitPreferDevice("quiet");
-    SoundSettings settings;
-    setSoundDefaults(settings);
-    settings.showSetup = 0;
-    ASSERT_NE(0, initSound(settings));
+    SoundStart start;
+    setSoundDefaults(start.settings);
+    start.settings.showSetup = 0;
+    start.preferredDevice = "quiet";
+    SetupPageChoice page;
+    ASSERT_NE(0, initSound(start, &page));
     EXPECT_EQ("default output", kitActiveOutput().deviceName);
+    EXPECT_FALSE(page.started);
     closeSound();
-    kitPreferDevice("");
     unsetEnvVar("SDL_AUDIODRIVER");
 }
 
 TEST(KitSteps, ReverbAndChorusSettingsKeepTheirSign) {
-    SoundSettings settings;
-    setSoundDefaults(settings);
-    settings.noSound = 1;
-    settings.reverb = -70;
-    settings.chorus = 250;
-    ASSERT_NE(0, initSound(settings));
+    SoundStart start;
+    setSoundDefaults(start.settings);
+    start.settings.noSound = 1;
+    start.settings.reverb = -70;
+    start.settings.chorus = 250;
+    ASSERT_NE(0, initSound(start, nullptr));
     const KitActiveOutput out = kitActiveOutput();
     EXPECT_EQ(-70, out.config.effects.reverbPercent);
     EXPECT_EQ(100, out.config.effects.chorusPercent);
@@ -286,16 +326,17 @@ TEST(KitSteps, ReverbAndChorusSettingsKeepTheirSign) {
 }
 
 TEST(MusicControl, StopBeforeAnyStartIsHarmless) {
-    stopMusic();
-    EXPECT_EQ(0, musicPosition());
+    Music music;
+    stopMusic(music);
+    EXPECT_EQ(0, followSong(music));
 }
 
 TEST(MusicControl, NoSoundDevicePlaysInRealTime) {
     // With the quiet output the song advances by itself from a clock thread.
-    SoundSettings settings;
-    setSoundDefaults(settings);
-    settings.noSound = 1;
-    ASSERT_NE(0, initSound(settings));
+    SoundStart start;
+    setSoundDefaults(start.settings);
+    start.settings.noSound = 1;
+    ASSERT_NE(0, initSound(start, nullptr));
     std::vector<std::uint8_t> bytes = writeXm(simpleSong(1, 64, {0}));
     MemoryStream stream(bytes);
     KitModule module;

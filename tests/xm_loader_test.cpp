@@ -48,10 +48,10 @@ TEST(XmLoader, DamagedModulesNeverCrashTheLoaderOrThePlayer) {
     std::mt19937 rng(7);
     std::uniform_int_distribution<std::size_t> where(0, good.size() - 1);
     std::uniform_int_distribution<int> value(0, 255);
-    SoundSettings settings;
-    setSoundDefaults(settings);
-    settings.noSound = 1;
-    ASSERT_NE(0, initSound(settings));
+    SoundStart start;
+    setSoundDefaults(start.settings);
+    start.settings.noSound = 1;
+    ASSERT_NE(0, initSound(start, nullptr));
     int accepted = 0;
     for (int round = 0; round < 300; ++round) {
         std::vector<std::uint8_t> bytes = good;

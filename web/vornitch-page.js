@@ -50,12 +50,14 @@ async function fetchDefaultData() {
     return files;
 }
 
-// Puts the data files into the program's working directory before it runs.
+// The folder of the program's file system the data files are put into
+// before it runs; the program is told it with --data.
+const kDataFolder = '/data';
+
 function dataPreRun(files) {
     return (module) => {
-        module.FS.mkdir('/data');
-        for (const [name, bytes] of Object.entries(files)) module.FS.writeFile(`/data/${name}`, bytes);
-        module.FS.chdir('/data');
+        module.FS.mkdir(kDataFolder);
+        for (const [name, bytes] of Object.entries(files)) module.FS.writeFile(`${kDataFolder}/${name}`, bytes);
     };
 }
 
@@ -91,7 +93,7 @@ async function runCapture(params) {
     const sound = document.createElement('pre');
     sound.id = 'capture-sound';
     document.body.appendChild(sound);
-    const args = [];
+    const args = ['--data', kDataFolder];
     if (params.get('seed') !== null) args.push('--seed', params.get('seed'));
     if (params.get('key-at') !== null) args.push('--key-at', params.get('key-at'));
     const output = [];
@@ -537,7 +539,7 @@ class Page {
         timings.startClicked = performance.now();
         timings.firstFrame = undefined;
         if (this.settings.wantsSound()) await this.sound.prepare(this.settings.rateHz());
-        this.module.callMain([]);
+        this.module.callMain(['--data', kDataFolder]);
     }
 
     // ---- the host side of the program's waits and screen

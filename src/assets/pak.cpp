@@ -3,151 +3,149 @@
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
-#include <vector>
 
 #include "assets/file_bytes.h"
 #include "assets/pak_index.h"
-#include "assets/tga_header.h"
+#include "assets/pak_picture.h"
 
 namespace {
 
-constexpr const char* kIndexName = "index.dat";
+std::string pathIn(const std::string& folder, const char* name) {
+    return (std::filesystem::path(folder) / name).string();
+}
 
-void reportFailure(const char* archiveName, const char* imageName, const char* reason) {
-    std::fprintf(stderr, "vornitch: %s: %s: %s\n", archiveName, imageName, reason);
+std::uint64_t indexBytesToRead(std::uint64_t archiveBytes) {
+    // A trailing partial record, never compared, does not count as more.
+    return pakIndexBytesNeeded(archiveBytes) + kPakRecordBytes - 1;
+}
+
+// The one reading of the pair from files; the reason it failed, else empty.
+std::string readPair(const std::string& folder, PakArchive& pak) {
+    const std::string indexPath = pathIn(folder, kPakIndexName);
+    const std::string archivePath = pathIn(folder, kPakArchiveName);
+    std::FILE* indexFile = std::fopen(indexPath.c_str(), "rb");
+    if (indexFile == nullptr) return "cannot read the index file index.dat";
+    std::error_code ec;
+    if (std::filesystem::exists(archivePath, ec) &&
+        !std::filesystem::is_regular_file(archivePath, ec)) {
+        std::fclose(indexFile);
+        return "the archive is not a file";
+    }
+    std::FILE* archiveFile = std::fopen(archivePath.c_str(), "rb");
+    if (archiveFile == nullptr) {
+        std::fclose(indexFile);
+        return "cannot open the archive";
+    }
+    std::string failure;
+    long length = -1;
+    bool cut = false;
+    if (std::fseek(archiveFile, 0, SEEK_END) != 0 || (length = std::ftell(archiveFile)) < 0 ||
+        std::fseek(archiveFile, 0, SEEK_SET) != 0)
+        failure = "cannot find the archive's length";
+    else if (length == 0)
+        failure = "the archive is empty";
+    else if (!readAtMost(indexFile, indexBytesToRead(static_cast<std::uint64_t>(length)), pak.index,
+                         pak.indexCut))
+        failure = "cannot read the index file index.dat";
+    else if (!readAtMost(archiveFile, static_cast<std::uint64_t>(length), pak.archive, cut) ||
+             pak.archive.size() != static_cast<std::uint64_t>(length))
+        failure = "cannot read the archive";
+    std::fclose(indexFile);
+    std::fclose(archiveFile);
+    return failure;
+}
+
+// Why `imageName` cannot be decoded from `pak`; empty when it can, with
+// `span` telling where its pixels are.
+std::string findPicture(const PakArchive& pak, const char* imageName, PakPictureSpan& span) {
+    if (!pak.unreadable.empty()) return pak.unreadable;
+    if (pak.index.size() < kPakRecordBytes) return "index.dat holds no entries";
+    char text[200];
+    const std::uint64_t archiveBytes = pak.archive.size();
+    const PakLookup lookup = findPakEntry(pak.index.data(), pak.index.size(), imageName);
+    if (!lookup.found && pak.indexCut) {
+        std::snprintf(text, sizeof text,
+                      "no such entry in the first %zu records of index.dat, which is longer "
+                      "than an index of a %" PRIu64 "-byte archive can be",
+                      pak.index.size() / kPakRecordBytes, archiveBytes);
+        return text;
+    }
+    if (!lookup.found) return "no such entry in index.dat";
+    span = pakPictureAt(pak.archive.data(), archiveBytes, lookup.offset);
+    if (!span.hasHeader) {
+        std::snprintf(text, sizeof text,
+                      "the entry at offset %" PRIu64
+                      " has no full image header (archive is %" PRIu64 " bytes)",
+                      lookup.offset, archiveBytes);
+        return text;
+    }
+    const TgaHeader& header = span.header;
+    if (!hasUsableSize(span)) {
+        std::snprintf(text, sizeof text, "the image header gives a size of %d x %d", header.width,
+                      header.height);
+        return text;
+    }
+    // Checked against what the archive holds before anything is allocated,
+    // so a forged header cannot ask for memory the file cannot fill.
+    if (span.bytesAfterHeader < span.pixelBytes) {
+        std::snprintf(text, sizeof text,
+                      "the pixel block is cut short: %d x %d needs %" PRIu64
+                      " bytes, the archive holds %" PRIu64,
+                      header.width, header.height, span.pixelBytes, span.bytesAfterHeader);
+        return text;
+    }
+    return "";
 }
 
 }  // namespace
 
-void loadPakImage(Surface& surface, const char* archiveName, const char* imageName) {
-    std::string reason;
-    loadPakImage(surface, archiveName, imageName, reason);
-    if (!reason.empty()) reportFailure(archiveName, imageName, reason.c_str());
+PakArchive readPakArchive(const std::string& folder) {
+    PakArchive pak;
+    pak.unreadable = readPair(folder, pak);
+    return pak;
 }
 
-void loadPakImage(Surface& surface, const char* archiveName, const char* imageName,
-                  std::string& failure) {
-    failure.clear();
+PakArchive pakArchiveFromBytes(const std::vector<std::uint8_t>& index,
+                               const std::vector<std::uint8_t>& archive) {
+    PakArchive pak;
+    if (archive.empty()) {
+        pak.unreadable = "the archive is empty";
+        return pak;
+    }
+    pak.archive = archive;
+    const std::uint64_t most = indexBytesToRead(archive.size());
+    pak.indexCut = index.size() > most;
+    pak.index.assign(index.begin(), index.begin() + static_cast<std::ptrdiff_t>(
+                                                        pak.indexCut ? most : index.size()));
+    return pak;
+}
+
+void decodePakImage(const PakArchive& pak, const char* imageName, Surface& surface,
+                    std::string& reason) {
+    reason.clear();
     if (surface.pixels != nullptr || surface.byteSize != 0) return;
-
-    std::FILE* indexFile = std::fopen(kIndexName, "rb");
-    if (indexFile == nullptr) {
-        failure = "cannot read the index file index.dat";
-        return;
-    }
-    std::error_code ec;
-    if (std::filesystem::exists(archiveName, ec) &&
-        !std::filesystem::is_regular_file(archiveName, ec)) {
-        std::fclose(indexFile);
-        failure = "the archive is not a file";
-        return;
-    }
-    std::FILE* archive = std::fopen(archiveName, "rb");
-    if (archive == nullptr) {
-        std::fclose(indexFile);
-        failure = "cannot open the archive";
-        return;
-    }
-    // One cleanup path: every failure below leaves through `fail`.
-    char reason[200] = "";
-    Pixel565* pixels = nullptr;
-    std::uint8_t headerBytes[kTgaHeaderBytes];
-    TgaHeader header;
-    std::uint64_t archiveBytes = 0;
-    std::uint64_t pixelBytes = 0;
-    std::vector<std::uint8_t> index;
-    bool indexCut = false;
-    PakLookup lookup;
-
-    if (std::fseek(archive, 0, SEEK_END) != 0 || std::ftell(archive) < 0) {
-        std::snprintf(reason, sizeof reason, "cannot find the archive's length");
-        goto fail;
-    }
-    archiveBytes = static_cast<std::uint64_t>(std::ftell(archive));
-    if (archiveBytes == 0) {
-        std::snprintf(reason, sizeof reason, "the archive is empty");
-        goto fail;
-    }
-    // The index is read only as far as an index of this archive can reach
-    // (a trailing partial record, never compared, does not count as more).
-    if (!readAtMost(indexFile, pakIndexBytesNeeded(archiveBytes) + kPakRecordBytes - 1, index,
-                    indexCut)) {
-        std::snprintf(reason, sizeof reason, "cannot read the index file index.dat");
-        goto fail;
-    }
-    if (index.size() < kPakRecordBytes) {
-        std::snprintf(reason, sizeof reason, "index.dat holds no entries");
-        goto fail;
-    }
-    lookup = findPakEntry(index.data(), index.size(), imageName);
-    if (!lookup.found && indexCut) {
-        std::snprintf(reason, sizeof reason,
-                      "no such entry in the first %zu records of index.dat, which is longer "
-                      "than an index of a %" PRIu64 "-byte archive can be",
-                      index.size() / kPakRecordBytes, archiveBytes);
-        goto fail;
-    }
-    if (!lookup.found) {
-        std::snprintf(reason, sizeof reason, "no such entry in index.dat");
-        goto fail;
-    }
-    if (lookup.offset > archiveBytes || archiveBytes - lookup.offset < kTgaHeaderBytes) {
-        std::snprintf(reason, sizeof reason,
-                      "the entry at offset %" PRIu64
-                      " has no full image header (archive is %" PRIu64 " bytes)",
-                      lookup.offset, archiveBytes);
-        goto fail;
-    }
-    if (std::fseek(archive, static_cast<long>(lookup.offset), SEEK_SET) != 0 ||
-        std::fread(headerBytes, 1, kTgaHeaderBytes, archive) != kTgaHeaderBytes) {
-        std::snprintf(reason, sizeof reason, "cannot read the image header");
-        goto fail;
-    }
-    header = parseTgaHeader(headerBytes);
-    if (header.width <= 0 || header.height <= 0) {
-        std::snprintf(reason, sizeof reason, "the image header gives a size of %d x %d",
-                      header.width, header.height);
-        goto fail;
-    }
-    // Checked against what the archive holds before anything is allocated,
-    // so a forged header cannot ask for memory the file cannot fill.
-    pixelBytes = std::uint64_t{static_cast<std::uint16_t>(header.width)} *
-                 static_cast<std::uint16_t>(header.height) * 2u;
-    if (archiveBytes - lookup.offset - kTgaHeaderBytes < pixelBytes) {
-        std::snprintf(reason, sizeof reason,
-                      "the pixel block is cut short: %d x %d needs %" PRIu64
-                      " bytes, the archive holds %" PRIu64,
-                      header.width, header.height, pixelBytes,
-                      archiveBytes - lookup.offset - kTgaHeaderBytes);
-        goto fail;
-    }
+    PakPictureSpan span;
+    reason = findPicture(pak, imageName, span);
+    if (!reason.empty()) return;
     // The archive holds them, so they fit in memory's size type (also on
     // 32-bit targets such as WebAssembly).
-    pixels = static_cast<Pixel565*>(std::malloc(static_cast<std::size_t>(pixelBytes)));
+    const auto pixelBytes = static_cast<std::size_t>(span.pixelBytes);
+    auto* pixels = static_cast<Pixel565*>(std::malloc(pixelBytes));
     if (pixels == nullptr) {
-        std::snprintf(reason, sizeof reason, "out of memory for %" PRIu64 " bytes", pixelBytes);
-        goto fail;
+        char text[80];
+        std::snprintf(text, sizeof text, "out of memory for %" PRIu64 " bytes", span.pixelBytes);
+        reason = text;
+        return;
     }
-    if (std::fread(pixels, 1, static_cast<std::size_t>(pixelBytes), archive) != pixelBytes) {
-        std::snprintf(reason, sizeof reason, "cannot read the pixel block");
-        goto fail;
-    }
-    std::fclose(indexFile);
-    std::fclose(archive);
-
+    const std::uint64_t pixelsAt = pak.archive.size() - span.bytesAfterHeader;
+    std::memcpy(pixels, pak.archive.data() + pixelsAt, pixelBytes);
     surface.byteSize = static_cast<std::uint32_t>(pixelBytes);
     surface.pixels = pixels;
-    surface.width = header.width;
-    surface.height = header.height;
+    surface.width = span.header.width;
+    surface.height = span.header.height;
     surface.bitsPerPixel = 16;
     convert555To565(surface.pixels, surface.byteSize);
-    return;
-
-fail:
-    std::free(pixels);
-    std::fclose(indexFile);
-    std::fclose(archive);
-    failure = reason;
 }

@@ -1,33 +1,53 @@
-// pak.h - reading one image out of the graphics archive.
+// pak.h - the graphics archive of a run: the index (index.dat) and the
+// archive (gfx.pak) read once, and each picture decoded from their bytes.
 //
 // Usage:
+//     const PakArchive pak = readPakArchive("/usr/share/vornitch");  // or pakArchiveFromBytes
 //     Surface image;
 //     resetSurface(image);
-//     loadPakImage(image, "gfx.pak", "j1.tga");
-//     if (image.pixels == nullptr) { /* not loaded; a line went to stderr */ }
+//     std::string reason;
+//     decodePakImage(pak, "j1.tga", image, reason);
+//     if (image.pixels == nullptr) { /* not loaded: `reason` says why */ }
 //
-// The entry is looked up by name in "index.dat" (current directory), located
-// in the archive at the sum of the sizes before it, and read as an 18-byte TGA
-// header followed by width x height 16-bit 5:5:5 pixels, converted in place to
-// Pixel565. The first stored row becomes the top row.
+// The entry is looked up by name in the index, located in the archive at the
+// sum of the sizes before it, and read as an 18-byte TGA header followed by
+// width x height 16-bit 5:5:5 pixels, converted to Pixel565. The first
+// stored row becomes the top row.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "graphics/surface.h"
 
-// Fills the empty `surface` with the image `imageName` (only its first twelve
-// characters count) from the archive `archiveName`. A Surface that already
-// has pixels or a non-zero byteSize is left alone and no file is opened.
-// On any failure (a file missing, no such entry, a short header or pixel
-// block, a width or height of 0 or less) the Surface stays empty, nothing
-// stays allocated, and one line on standard error names the archive, the
-// image and the reason. The index is read no further than an index of the
-// archive can need (pakIndexBytesNeeded), so an endless one is harmless.
-void loadPakImage(Surface& surface, const char* archiveName, const char* imageName);
+// The archive's files, by name in their folder.
+inline constexpr const char* kPakIndexName = "index.dat";
+inline constexpr const char* kPakArchiveName = "gfx.pak";
 
-// The same, leaving the reason of a failure in `reason` (without the archive
-// and image names; empty when the image was loaded) instead of printing it,
-// for a caller that reports several failures together.
-void loadPakImage(Surface& surface, const char* archiveName, const char* imageName,
-                  std::string& reason);
+struct PakArchive {
+    std::vector<std::uint8_t> index;    // no more than an index of this archive can need
+    bool indexCut = false;              // index.dat went on past that
+    std::vector<std::uint8_t> archive;  // the whole archive
+    // Why no picture can be read at all (a file missing, unreadable or
+    // empty); every decode then fails with it. Empty when the pair was read.
+    std::string unreadable;
+};
+
+// Reads index.dat and gfx.pak in `folder`, each once: the archive whole (a
+// regular file, up to its length), then as much of the index as an index of
+// that archive can need (pakIndexBytesNeeded), so an endless one is harmless.
+PakArchive readPakArchive(const std::string& folder);
+
+// The same from the two files' bytes (a page's dropped files, a fuzz input).
+PakArchive pakArchiveFromBytes(const std::vector<std::uint8_t>& index,
+                               const std::vector<std::uint8_t>& archive);
+
+// Fills the empty `surface` with the picture `imageName` (only its first
+// twelve characters count). A Surface that already has pixels or a non-zero
+// byteSize is left alone. On any failure (the pair unreadable, no such
+// entry, a short header or pixel block, a width or height of 0 or less) the
+// Surface stays empty, nothing stays allocated, and `reason` says why
+// (without the archive's and the picture's names); it is empty after a load.
+void decodePakImage(const PakArchive& pak, const char* imageName, Surface& surface,
+                    std::string& reason);

@@ -3,7 +3,7 @@
 //
 // Usage:
 //     const PictureName& cmap2 = pictureName(Picture::Cmap2);
-//     loadPakImage(surface, "gfx.pak", cmap2.fileName);
+//     decodePakImage(pak, cmap2.fileName, surface, reason);
 //     if (cmap2.fullFrame) { /* any other size counts as a failed load */ }
 //
 // cmap2.tga is the one full frame: the wave copy reads it with the frame's

@@ -8,9 +8,6 @@
 #include "graphics/pixel_kernels.h"
 #include "graphics/wave_kernels.h"
 
-std::int32_t sineTable[360];
-std::int32_t cosineTable[360];
-
 namespace {
 
 constexpr std::ptrdiff_t kWaveSourceStride = kFrameWidth;
@@ -37,15 +34,20 @@ void blendOutOfRange(const Pixel565* a, const Pixel565* b, Pixel565* out, std::s
 
 }  // namespace
 
-void buildTrigTables() {
-    // pi/180 as the single-precision value 0x3C8EFA35 (0.0174532924).
-    const std::uint32_t degreeBits = 0x3C8EFA35u;
-    float degree = 0.0f;
-    std::memcpy(&degree, &degreeBits, sizeof degree);
-    for (int i = 0; i < 360; ++i)
-        sineTable[i] = static_cast<std::int32_t>(std::sin(i * double{degree}) * 32768.0);
-    for (int i = 0; i < 360; ++i)
-        cosineTable[i] = static_cast<std::int32_t>(std::cos(i * double{degree}) * 32768.0);
+const TrigTables& trigTables() {
+    static const TrigTables tables = [] {
+        // pi/180 as the single-precision value 0x3C8EFA35 (0.0174532924).
+        const std::uint32_t degreeBits = 0x3C8EFA35u;
+        float degree = 0.0f;
+        std::memcpy(&degree, &degreeBits, sizeof degree);
+        TrigTables t{};
+        for (int i = 0; i < 360; ++i)
+            t.sine[i] = static_cast<std::int32_t>(std::sin(i * double{degree}) * 32768.0);
+        for (int i = 0; i < 360; ++i)
+            t.cosine[i] = static_cast<std::int32_t>(std::cos(i * double{degree}) * 32768.0);
+        return t;
+    }();
+    return tables;
 }
 
 void blendFrames(const Pixel565* frameA, const Pixel565* frameB, Pixel565* out,
@@ -68,14 +70,15 @@ namespace {
 // one outside the image.
 void waveWithinMemory(const Surface& source, Pixel565* dest, std::int32_t amp,
                       std::int32_t phaseAngle, std::size_t sourcePixels) {
+    const TrigTables& trig = trigTables();
     const std::int32_t width = source.width;
     const std::int32_t height = source.height;
     for (std::int32_t i = 0; i < height; ++i) {
         const std::int32_t r = (phaseAngle + 1 + i % 360) % 360;
-        const std::int32_t dx = (sineTable[r] * amp) >> 15;
+        const std::int32_t dx = (trig.sine[r] * amp) >> 15;
         for (std::int32_t j = 0; j < width; ++j) {
             const std::int32_t k = (2 * r + 1 + j % 360) % 360;
-            const std::int32_t dy = (cosineTable[k] * amp) >> 15;
+            const std::int32_t dy = (trig.cosine[k] * amp) >> 15;
             const std::int64_t sx = std::int64_t{j} + dx;
             const std::int64_t sy = std::int64_t{i} + dy;
             if (sx < 0 || sx >= width || sy < 0 || sy >= height) continue;
@@ -111,12 +114,13 @@ void blitWave(const Surface& source, Pixel565* dest, std::int32_t amplitude, std
         return;
     }
 
+    const TrigTables& trig = trigTables();
     WaveDisplacements table;
-    prepareWaveDisplacements(table, cosineTable, amp);
+    prepareWaveDisplacements(table, trig.cosine, amp);
 
     for (std::int32_t i = 0; i < height; ++i) {
         const std::int32_t r = (phaseAngle + 1 + i % 360) % 360;
-        const std::int32_t dx = (sineTable[r] * amp) >> 15;
+        const std::int32_t dx = (trig.sine[r] * amp) >> 15;
         // Columns whose sideways read stays inside the row.
         const std::int32_t jBegin = dx < 0 ? -dx : 0;
         const std::int32_t jEnd = dx > 0 ? width - dx : width;

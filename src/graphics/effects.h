@@ -2,7 +2,6 @@
 // copy, and the fixed-point sine and cosine tables that drive the wave.
 //
 // Usage:
-//     buildTrigTables();                          // once, before blitWave
 //     blitWave(cmapSource, cmapWave.pixels, 8, wavePhase);
 //     blendFrames(scene, screen, screen, 80, 60, 0);   // screen = blend
 //
@@ -15,12 +14,13 @@
 
 // sin and cos of whole degrees 0..359, scaled by 32768 and truncated toward
 // zero, computed with pi/180 held as a float (a little below pi/180).
-// Zero until buildTrigTables runs.
-extern std::int32_t sineTable[360];
-extern std::int32_t cosineTable[360];
+struct TrigTables {
+    std::int32_t sine[360];
+    std::int32_t cosine[360];
+};
 
-// Fills sineTable and cosineTable.
-void buildTrigTables();
+// The tables, filled on the first call (thread-safe) and never changed.
+const TrigTables& trigTables();
 
 // For every pixel from byte `startOffset` (a multiple of 4 below 128000; 0 is
 // the whole frame) to the end: each channel of `out` becomes
@@ -31,8 +31,8 @@ void blendFrames(const Pixel565* frameA, const Pixel565* frameB, Pixel565* out,
 
 // Writes a rippled copy of `source` (16 bits a pixel, rows addressed with the
 // frame's stride of 320 pixels) into `dest`, laid out with the source's
-// width. Row i is shifted sideways by (sineTable[r] * amp) >> 15 with r =
-// (phase + 1 + i) mod 360; column j of it reads from (cosineTable[(2r + 1 +
+// width. Row i is shifted sideways by (sine[r] * amp) >> 15 with r =
+// (phase + 1 + i) mod 360; column j of it reads from (cosine[(2r + 1 +
 // j) mod 360] * amp) >> 15 rows further down, amp being `amplitude` % 40
 // (sign kept). A pixel whose displaced source lies outside the image, or
 // outside the source's byteSize bytes (a source narrower than 320 reaches

@@ -1,83 +1,62 @@
 #include "music/music.h"
 
-#include "soundkit/kit.h"
-
 namespace {
 
-KitModule musicModule;
-
-// What the start acquired, so that the stop releases just that.
-struct MusicState {
-    bool soundStarted = false;
-    bool playing = false;
-};
-
-MusicState musicState;
-
-// The values the next start begins from, when a program gives them.
-bool startSettingsGiven = false;
-SoundSettings startSettings{};
+// The song into the module record; the line of a failure, else null.
+const char* loadSong(Music& music, const MusicStart& start) {
+    if (start.songBytes != nullptr) {
+        MemoryStream stream(*start.songBytes);
+        return loadModule(music.module, stream) == 0 ? nullptr : "could not load\r\n";
+    }
+    ModuleFile file;
+    if (file.open(start.songPath.c_str(), 0) == 0) return "could not open\r\n";
+    return loadModule(music.module, file) == 0 ? nullptr : "could not load\r\n";
+}
 
 }  // namespace
 
-void startMusic(const char* fileName, int showSetup) {
-    SoundSettings settings;
-    setSoundDefaults(settings);
-    if (startSettingsGiven) settings = startSettings;
-    settings.showSetup = showSetup;
-
-    if (initSound(settings) == 0) {
+void startMusic(Music& music, const MusicStart& start, SetupPageChoice& pageChoice) {
+    music = Music{};
+    if (initSound(start.sound, &pageChoice) == 0) {
         printConsole("could not init\r\n");
         return;
     }
-    musicState.soundStarted = true;
-
-    ModuleFile file;
-    if (file.open(fileName, 0) == 0) {
-        printConsole("could not open\r\n");
+    music.soundStarted = true;
+    if (const char* failure = loadSong(music, start)) {
+        printConsole(failure);
         return;
     }
-    if (loadModule(musicModule, file) != 0) {
-        printConsole("could not load\r\n");
-        file.close();
-        return;
-    }
-    file.close();
-    if (uploadSamples(musicModule) == 0) {
+    if (uploadSamples(music.module) == 0) {
         printConsole("could not upload\r\n");
         return;
     }
-    if (playModule(musicModule) == 0) {
+    if (playModule(music.module) == 0) {
         printConsole("could not play\r\n");
         return;
     }
-    musicState.playing = true;
+    music.playing = true;
 }
 
-std::uint16_t musicPosition() {
+std::uint16_t followSong(Music& music) {
+    const std::uint16_t position = kitPositionWord();
+    const std::int32_t order = position >> 8;
+    if (order < music.furthestOrder) music.turnedBack = true;
+    if (order > music.furthestOrder) music.furthestOrder = order;
+    if (kitSongPastEnd()) music.pastEnd = true;
+    return position;
+}
+
+std::uint16_t heardSongPosition() {
     return kitPositionWord();
 }
 
-void stopMusic() {
-    if (musicState.playing) stopModule();
-    freeModule(musicModule);
-    if (musicState.soundStarted) closeSound();
-    musicState = MusicState{};
+bool songCanEndPhases(const Music& music) {
+    return music.playing && !music.turnedBack && !music.pastEnd;
 }
 
-void setMusicStartSettings(const SoundSettings& settings) {
-    startSettings = settings;
-    startSettingsGiven = true;
-}
-
-void setMusicStartDevice(const std::string& name) {
-    kitPreferDevice(name);
-}
-
-bool musicSetupChoice(SoundSettings& values, std::string& deviceName) {
-    return kitSetupPageChoice(values, deviceName);
-}
-
-bool musicPlaying() {
-    return musicState.playing;
+void stopMusic(Music& music) {
+    if (music.playing) stopModule();
+    freeModule(music.module);
+    if (music.soundStarted) closeSound();
+    music = Music{};
 }

@@ -1,9 +1,14 @@
-// music.h - starting the song, where it is, and stopping it.
+// music.h - the song of one run: started on the sound kit from the run's
+// song (a file or its bytes), where it is heard, whether it can still end a
+// phase of the presentation, and stopped.
 //
 // Usage:
-//     startMusic("rirare.xm", 1);        // setup screen, load, play
-//     std::uint16_t word = musicPosition();   // order << 8 | row
-//     stopMusic();
+//     Music music;
+//     SetupPageChoice page;
+//     startMusic(music, start, page);              // setup page, load, play
+//     std::uint16_t word = followSong(music);      // order << 8 | row, progress noted
+//     if (!songCanEndPhases(music)) ...;           // as without music
+//     stopMusic(music);
 //
 // A failed start prints one line ("could not init", "could not open",
 // "could not load", "could not upload" or "could not play", each ending in
@@ -13,29 +18,42 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
-#include "soundkit/sound_settings.h"
+#include "soundkit/kit.h"
 
-void startMusic(const char* fileName, int showSetup);
+struct MusicStart {
+    SoundStart sound;
+    std::string songPath;                                  // read when there are no bytes
+    const std::vector<std::uint8_t>* songBytes = nullptr;  // the song itself, when given
+};
 
-// (order << 8) | row of the song as heard; 0 before a start and after a
-// failed one.
-std::uint16_t musicPosition();
+// The song's state for one run, and its progress as the presentation reads
+// it: the furthest order seen, whether it has since gone back to an earlier
+// one, and whether it has come past its end.
+struct Music {
+    KitModule module;
+    bool soundStarted = false;
+    bool playing = false;
+    std::int32_t furthestOrder = 0;
+    bool turnedBack = false;
+    bool pastEnd = false;
+};
 
-void stopMusic();
+void startMusic(Music& music, const MusicStart& start, SetupPageChoice& pageChoice);
 
-// The settings the next startMusic begins from (the setup page's starting
-// values, or with noSound the silent device), instead of the kit's defaults.
-// showSetup is still the one startMusic is given.
-void setMusicStartSettings(const SoundSettings& settings);
+// The position as heard now, (order << 8) | row (0 when nothing plays),
+// with the song's progress noted from it.
+std::uint16_t followSong(Music& music);
 
-// The device the next start's setup page begins on when one of that name is
-// listed (the name the page shows); empty: detection's.
-void setMusicStartDevice(const std::string& name);
+// The position as heard now, nothing noted (for a record of each frame).
+std::uint16_t heardSongPosition();
 
-// Whether a start showed the setup page and the page was started; if so,
-// `values` and `deviceName` get what it was started with.
-bool musicSetupChoice(SoundSettings& values, std::string& deviceName);
+// Whether the song can still end a phase: it plays, has never gone back to
+// an earlier order, and has not come past its end (a song that played its
+// last order, so that the player looped or stopped, never reaches an order
+// beyond those it played). When it cannot, the presentation goes on as
+// without music. As of the last followSong.
+bool songCanEndPhases(const Music& music);
 
-// Whether the last start got as far as playing the song.
-bool musicPlaying();
+void stopMusic(Music& music);

@@ -1,9 +1,11 @@
 // display_scaling.h - how the 320 x 200 picture is scaled up to the window,
-// and whether the window starts in fullscreen.
+// and whether the window starts in fullscreen: a run's display options,
+// handed to the platform as the run begins (platform_run.h).
 //
-// Usage (a command line, say, before or while the window is open):
-//     DisplayScaling scaling;
-//     if (parseDisplayScaling("nearest", scaling)) setDisplayScaling(scaling);
+// Usage (a command line, say):
+//     DisplayOptions display;
+//     display.scaling = defaultDisplayScaling();
+//     if (!parseDisplayScaling("nearest", display.scaling)) ...;
 #pragma once
 
 enum class DisplayScaling {
@@ -18,15 +20,14 @@ enum class DisplayScaling {
     Smooth,
 };
 
-// Until set, Smooth when the environment has VORNITCH_SMOOTH=1, else Sharp.
-// The window takes a change from its next drawn frame on.
-void setDisplayScaling(DisplayScaling scaling);
-DisplayScaling displayScaling();
+struct DisplayOptions {
+    DisplayScaling scaling = DisplayScaling::Sharp;
+    // Whether the window opens in fullscreen (Alt+Enter or F11 still toggles it).
+    bool fullscreen = false;
+};
 
-// Whether the window opens in fullscreen (Alt+Enter or F11 still toggles
-// it); false until set.
-void setFullscreenAtStart(bool fullscreen);
-bool fullscreenAtStart();
+// Smooth when the environment has VORNITCH_SMOOTH=1, else Sharp.
+DisplayScaling defaultDisplayScaling();
 
 // "sharp", "nearest" or "smooth"; false (and `scaling` unchanged) for
 // anything else.

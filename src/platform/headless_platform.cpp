@@ -1,7 +1,7 @@
 // The headless platform: display, retrace, keyboard and pause on a virtual
 // clock, with no window and no real waiting.
+#include <functional>
 #include <limits>
-#include <utility>
 
 #include "platform/display.h"
 #include "platform/display_memory.h"
@@ -19,8 +19,8 @@ struct HeadlessState {
     std::uint64_t framesPresented = 0;
     std::uint64_t keyAtFrame = std::numeric_limits<std::uint64_t>::max();
     std::uint16_t mode = kVideoModeText;
-    HeadlessFrameSink sink;
-    HeadlessClockListener clockListener;
+    std::function<void(const PresentedFrame&)> sink;
+    std::function<void(std::uint64_t, std::uint64_t)> clockListener;
 };
 
 HeadlessState& state() {
@@ -37,7 +37,9 @@ void advanceClockTo(std::uint64_t units) {
 
 }  // namespace
 
-void headlessReset() {
+// A run starts from nothing that an earlier one left: the clock at 0, no
+// frames, no key, text mode, and only this run's listeners.
+void beginPlatformRun(const PlatformRun& run) {
     HeadlessState& s = state();
     clearDisplayMemory(s.display);
     s.display.windowPosition = 0;
@@ -45,16 +47,8 @@ void headlessReset() {
     s.framesPresented = 0;
     s.keyAtFrame = std::numeric_limits<std::uint64_t>::max();
     s.mode = kVideoModeText;
-    s.sink = nullptr;
-    s.clockListener = nullptr;
-}
-
-void headlessSetFrameSink(HeadlessFrameSink sink) {
-    state().sink = std::move(sink);
-}
-
-void headlessSetClockListener(HeadlessClockListener listener) {
-    state().clockListener = std::move(listener);
+    s.sink = run.onPresent;
+    s.clockListener = run.onClock;
 }
 
 void headlessPressKeyAtFrame(std::uint64_t frameCount) {
@@ -93,7 +87,7 @@ void waitRetrace() {
 void presentFrame(const Pixel565* frame) {
     HeadlessState& s = state();
     copyFrameBanked(s.display, frame);
-    if (s.sink) s.sink(HeadlessFrame{s.display.bytes, s.nowUnits, s.framesPresented});
+    if (s.sink) s.sink(PresentedFrame{s.display.bytes, s.nowUnits, s.framesPresented});
     ++s.framesPresented;
 }
 

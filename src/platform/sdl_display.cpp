@@ -10,8 +10,10 @@
 #include "platform/display.h"
 #include "platform/display_memory.h"
 #include "platform/live.h"
+#include "platform/platform_run.h"
 #include "platform/retrace_clock.h"
 #include "platform/sdl_host.h"
+#include "platform/sdl_screen.h"
 #include "platform/session.h"
 
 namespace {
@@ -44,6 +46,10 @@ void reportNoDisplay(const std::string& why) {
 }
 
 }  // namespace
+
+void beginPlatformRun(const PlatformRun& run) {
+    keepDisplayOptions(run.display);
+}
 
 void setVideoMode(std::uint16_t mode) {
     Presentation& p = presentation();

@@ -5,6 +5,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <string>
 
@@ -32,6 +33,10 @@ struct Screen {
 };
 
 Screen screen;
+
+// Set by the presentation's thread as a run begins, read by the window's.
+std::atomic<DisplayScaling> chosenScaling{DisplayScaling::Sharp};
+std::atomic<bool> startFullscreen{false};
 
 // Without a choice of the user's (SDL_VIDEODRIVER), only a real desktop
 // will do: SDL would otherwise fall back to an invisible offscreen window.
@@ -171,8 +176,13 @@ bool openScreen(std::string& error) {
         destroyScreen(screen);
         return false;
     }
-    if (fullscreenAtStart()) toggleFullscreen();
+    if (startFullscreen.load()) toggleFullscreen();
     return true;
+}
+
+void keepDisplayOptions(const DisplayOptions& options) {
+    chosenScaling.store(options.scaling);
+    startFullscreen.store(options.fullscreen);
 }
 
 void closeScreen() {
@@ -198,7 +208,7 @@ void drawScreen(const std::uint8_t* displayBytes, bool fresh, LiveWindowPicture*
     // Each emulated pixel is 1.2 times as tall as wide, as a 320 x 200
     // mode looked on a 4:3 monitor.
     const PictureRect fit = fitPicture43(outputWidth, outputHeight);
-    const DisplayScaling scaling = displayScaling();
+    const DisplayScaling scaling = chosenScaling.load();
     SDL_Texture* source = scaling == DisplayScaling::Sharp ? prescaledFrame(s, fit) : nullptr;
     if (source == nullptr) {
         source = s.frame;

@@ -4,7 +4,12 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/display_scaling.h"
 #include "platform/live.h"
+
+// The run's display options: the window opens with them and takes a new
+// scaling from its next drawn frame on. Any thread.
+void keepDisplayOptions(const DisplayOptions& options);
 
 // Starts SDL's video, opens the window and makes its renderer. False, with
 // the reason in `error`, when there is no display.

@@ -8,6 +8,7 @@
 // completed frame, whatever the display's rate.
 #include "platform/display.h"
 #include "platform/display_memory.h"
+#include "platform/platform_run.h"
 #include "platform/web_clock.h"
 #include "platform/web_host.h"
 
@@ -16,6 +17,10 @@ namespace {
 DisplayMemory display;
 
 }  // namespace
+
+// The page scales the canvas itself and has no fullscreen at start; the
+// frames go to the canvas, not to listeners.
+void beginPlatformRun(const PlatformRun& /*run*/) {}
 
 void setVideoMode(std::uint16_t mode) {
     clearDisplayMemory(display);

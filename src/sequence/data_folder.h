@@ -11,8 +11,11 @@
 #include <string>
 #include <vector>
 
-// The three files the presentation reads from its working folder.
-inline constexpr const char* kDataFileNames[3] = {"rirare.xm", "index.dat", "gfx.pak"};
+#include "assets/pak.h"
+
+// The three files the presentation reads from its data folder.
+inline constexpr const char* kSongFileName = "rirare.xm";
+inline constexpr const char* kDataFileNames[3] = {kSongFileName, kPakIndexName, kPakArchiveName};
 
 struct DataFolderChoice {
     bool found = false;

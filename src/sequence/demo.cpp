@@ -2,7 +2,7 @@
 
 #include <cstdio>
 #include <ctime>
-#include <utility>
+#include <filesystem>
 
 #include "graphics/effects.h"
 #include "graphics/frame_geometry.h"
@@ -10,53 +10,47 @@
 #include "platform/console.h"
 #include "platform/display.h"
 #include "platform/keyboard.h"
+#include "platform/platform_run.h"
 #include "platform/random.h"
+#include "platform/retrace_clock.h"
 #include "platform/session.h"
 #include "platform/timing.h"
 #include "sequence/calm.h"
+#include "sequence/data_folder.h"
 #include "sequence/demo_state.h"
 #include "sequence/draw.h"
 #include "sequence/load_pictures.h"
 #include "sequence/scene.h"
+#include "soundkit/capture.h"
 
 namespace {
 
-// Without music the song's position never moves (and a song that loops before
-// order 2 never gets there); the intro then ends on a key or after this long.
+// Without music the song's position never moves (and a song that cannot end
+// the intro never gets to order 2); the intro then ends on a key or after
+// this long.
 constexpr std::uint64_t kSilentIntroMs = 15000;
 
-DemoPhase phase = DemoPhase::StartUp;
-
-// The song's progress as the presentation reads it: the furthest order seen,
-// and whether it has since gone back to an earlier one (a loop). A song that
-// loops before order 2 never ends the intro, and one that loops before
-// order 7 never ends the main scene.
-struct SongProgress {
-    std::int32_t furthestOrder = 0;
-    bool turnedBack = false;
+// What one run carries between its phases.
+struct RunState {
+    const DemoRun& run;
+    DemoOutcome& outcome;
+    DemoPhase phase = DemoPhase::StartUp;
+    Music music;
 };
-SongProgress songProgress;
 
-std::uint16_t readSongPosition() {
-    const std::uint16_t position = musicPosition();
-    const std::int32_t order = position >> 8;
-    if (order < songProgress.furthestOrder) songProgress.turnedBack = true;
-    if (order > songProgress.furthestOrder) songProgress.furthestOrder = order;
-    return position;
+void enterPhase(RunState& r, DemoPhase phase) {
+    r.phase = phase;
+    if (phase != DemoPhase::ShutDown) r.outcome.phaseReached = phase;
 }
-bool seedGiven = false;
-std::uint32_t givenSeed = 0;
-bool calmGiven = false;
-std::function<void(std::uint64_t)> mainSceneFrameHook;
 
 // Returns false when a quit was requested.
-bool runIntro(DemoState& s) {
-    phase = DemoPhase::Intro;
+bool runIntro(RunState& r, DemoState& s) {
+    enterPhase(r, DemoPhase::Intro);
     const std::uint64_t startMs = elapsedMs();
     std::int32_t order = 0;
     std::int32_t w = 0;
     do {
-        order = readSongPosition() >> 8;
+        order = followSong(r.music) >> 8;
         drawOpaque(s.tolvikImage, s.sceneFrame, 100, 30);
         const std::int32_t drawn = vornitch::rand() % 128;
         w = s.calm ? calmIntroWeight(w, drawn) : drawn;
@@ -66,22 +60,34 @@ bool runIntro(DemoState& s) {
         clearSurface(s.screenFrame);
         if (quitRequested()) return false;
         // A song that cannot end the intro: as without music.
-        const bool silent = !musicPlaying() || songProgress.turnedBack;
+        const bool silent = !songCanEndPhases(r.music);
         if (silent && (keyPressed() != 0 || elapsedMs() - startMs >= kSilentIntroMs)) break;
     } while (order < 2);
     return true;
 }
 
-bool runMainScene(DemoState& s) {
-    phase = DemoPhase::Main;
+bool runMainScene(RunState& r, DemoState& s) {
+    enterPhase(r, DemoPhase::Main);
     bool sceneEnded = false;
     for (std::uint64_t frame = 0;; ++frame) {
-        if (mainSceneFrameHook) mainSceneFrameHook(frame);
-        if (keyPressed() != 0) break;
-        if (sceneEnded) break;
-        if (quitRequested()) return false;
+        const bool scriptedKey =
+            r.run.onMainSceneFrame && r.run.onMainSceneFrame(MainSceneFrame{
+                                          frame, r.music.playing, songCanEndPhases(r.music)});
+        if (scriptedKey || keyPressed() != 0) {
+            r.outcome.mainSceneEnd = MainSceneEnd::Key;
+            r.outcome.keyFrame = frame;
+            break;
+        }
+        if (sceneEnded) {
+            r.outcome.mainSceneEnd = MainSceneEnd::SongEnd;
+            break;
+        }
+        if (quitRequested()) {
+            r.outcome.mainSceneEnd = MainSceneEnd::Quit;
+            return false;
+        }
         // One reading gives both, so order and row come from the same tick.
-        const std::uint16_t position = readSongPosition();
+        const std::uint16_t position = followSong(r.music);
         const std::int32_t order = position >> 8;
         const std::int32_t rowBits = position & 0x7F;
         if (order == 7 && rowBits != 0) sceneEnded = true;
@@ -102,15 +108,16 @@ void clearClosingFrames(DemoState& s) {
     clearSurface(s.cmapWave);
 }
 
-void runClosing(DemoState& s) {
-    phase = DemoPhase::Still;
+// Returns false when a quit was requested.
+bool runClosing(RunState& r, DemoState& s) {
+    enterPhase(r, DemoPhase::Still);
     clearClosingFrames(s);
     composeClosingPicture(s, 35);
     showFrame(s.sceneFrame);  // shown at once: no retrace wait, no blend
     delayMs(3400);
-    if (quitRequested()) return;
+    if (quitRequested()) return false;
 
-    phase = DemoPhase::Fade;
+    enterPhase(r, DemoPhase::Fade);
     clearClosingFrames(s);
     s.cosPhase = 0.0f;
     s.wavePhase = 0;
@@ -122,17 +129,18 @@ void runClosing(DemoState& s) {
         waitRetrace();
         showFrame(s.screenFrame);
         clearSurface(s.screenFrame);
-        if (quitRequested()) return;
+        if (quitRequested()) return false;
         s.wavePhase += 4;
         if (s.cosPhase < 16.0f) s.cosPhase += 1.0f;
     }
+    return true;
 }
 
-void shutDown(DemoState& s) {
-    phase = DemoPhase::ShutDown;
+void shutDown(RunState& r, DemoState& s) {
+    enterPhase(r, DemoPhase::ShutDown);
     setVideoMode(kVideoModeText);
     tearDownDemoState(s);
-    stopMusic();
+    stopMusic(r.music);
     consolePrint("Vornitch. 7June1999,6:15am\n");
     consolePrint("Code.Gfx.Idea.Krovan/Glimmerfen\n");
     consolePrint("Music.Gfx.Idea.Orvashe/Plenk\n\n");
@@ -140,39 +148,68 @@ void shutDown(DemoState& s) {
     consoleFlush();
 }
 
+// The platform's part of the run: the display options, and for a capture
+// every present as a frame record and the sound rendered as the clock moves.
+PlatformRun platformRunOf(const RunState& r) {
+    PlatformRun platform;
+    platform.display = r.run.display;
+    if (r.run.onFrame)
+        platform.onPresent = [&r](const PresentedFrame& f) {
+            r.run.onFrame(
+                DemoFrame{f.index, f.timeUnits, r.phase, heardSongPosition(), f.displayBytes});
+        };
+    if (r.run.captureAudio)
+        platform.onClock = [](std::uint64_t, std::uint64_t toUnits) {
+            kitCaptureAdvance(toUnits, kUnitsPerMs * 1000);
+        };
+    return platform;
+}
+
+MusicStart musicStartOf(const DemoRun& run) {
+    MusicStart start;
+    start.sound.settings = run.sound;
+    start.sound.settings.showSetup = run.showSetupPage ? 1 : 0;
+    start.sound.preferredDevice = run.soundDevice;
+    start.sound.captureSink = run.captureAudio;
+    if (run.dataBytes)
+        start.songBytes = &run.dataBytes->song;
+    else
+        start.songPath = (std::filesystem::path(run.dataFolder) / kSongFileName).string();
+    return start;
+}
+
+PakArchive archiveOf(const DemoRun& run) {
+    if (run.dataBytes) return pakArchiveFromBytes(run.dataBytes->index, run.dataBytes->archive);
+    return readPakArchive(run.dataFolder);
+}
+
 }  // namespace
 
-int runDemo() {
-    phase = DemoPhase::StartUp;
+DemoOutcome runDemo(const DemoRun& run) {
+    DemoOutcome outcome;
+    RunState r{run, outcome, DemoPhase::StartUp, Music{}};
+    beginPlatformRun(platformRunOf(r));
     DemoState state;
     setUpDemoState(state);
-    state.calm = calmGiven;
-    songProgress = SongProgress{};
-    startMusic("rirare.xm", 1);
-    buildTrigTables();
+    state.calm = run.calm;
+    startMusic(r.music, musicStartOf(run), outcome.setupPage);
     if (!quitRequested()) setVideoMode(kVideoMode320x200x16);
     if (!quitRequested()) {
         clearSurface(state.sceneFrame);
         clearSurface(state.screenFrame);
-        loadPictures(state);
-        vornitch::srand(seedGiven ? givenSeed : static_cast<std::uint32_t>(std::time(nullptr)));
+        loadPictures(state, archiveOf(run));
+        vornitch::srand(run.seed ? *run.seed : static_cast<std::uint32_t>(std::time(nullptr)));
         state.sinPhase = 0.0f;
         state.cosPhase = 0.0f;
         state.scrollX = kFrameWidth;
         state.imageCounter = 0;
         state.wavePhase = 0;
-        if (runIntro(state) && runMainScene(state)) runClosing(state);
+        outcome.finished = runIntro(r, state) && runMainScene(r, state) && runClosing(r, state);
     }
-    shutDown(state);
-    return 0;
-}
-
-bool songHasTurnedBack() {
-    return songProgress.turnedBack;
-}
-
-DemoPhase currentDemoPhase() {
-    return phase;
+    outcome.quit = quitRequested();
+    shutDown(r, state);
+    outcome.exitStatus = 0;
+    return outcome;
 }
 
 const char* demoPhaseName(DemoPhase p) {
@@ -191,17 +228,4 @@ const char* demoPhaseName(DemoPhase p) {
             return "shutdown";
     }
     return "";
-}
-
-void setDemoSeed(std::uint32_t seed) {
-    seedGiven = true;
-    givenSeed = seed;
-}
-
-void setDemoCalm(bool calm) {
-    calmGiven = calm;
-}
-
-void setMainSceneFrameHook(std::function<void(std::uint64_t)> hook) {
-    mainSceneFrameHook = std::move(hook);
 }

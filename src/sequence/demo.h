@@ -1,37 +1,109 @@
-// demo.h - the presentation from start to end.
+// demo.h - the presentation from start to end, as one run: everything the
+// run depends on comes in one record, everything it answers goes out in
+// another.
 //
 // Usage (the entry point of a program, with a platform linked in):
+//     DemoRun run;
+//     run.dataFolder = "/usr/share/vornitch";
 //     installInterruptHandler();
-//     return runDemo();
+//     const DemoOutcome outcome = runDemo(run);
+//     return outcome.exitStatus;
 #pragma once
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/display_scaling.h"
+#include "soundkit/kit.h"
 
 enum class DemoPhase { StartUp, Intro, Main, Still, Fade, ShutDown };
-
-// Starts the music (with its setup screen), switches the display, loads the
-// images from "index.dat" and "gfx.pak", runs the intro, the main scene and
-// the closing sequence, then restores text mode, releases everything, stops
-// the music and prints the credit lines. Returns the exit status, 0. A quit
-// request (window closed, Ctrl+C, no display) skips to the shutdown.
-int runDemo();
-
-// The phase the presentation is in (for capture logs).
-DemoPhase currentDemoPhase();
 const char* demoPhaseName(DemoPhase phase);
 
-// Whether the song has gone back to an earlier order since this run began (a
-// loop): such a song never reaches an order beyond those it has played, so
-// it cannot end the intro or the main scene.
-bool songHasTurnedBack();
+// The three data files' contents, for a run that has no folder to read
+// them from (a page's dropped files, a fuzz input).
+struct DemoDataBytes {
+    std::vector<std::uint8_t> song;     // rirare.xm
+    std::vector<std::uint8_t> index;    // index.dat
+    std::vector<std::uint8_t> archive;  // gfx.pak
+};
 
-// Seeds the random numbers with `seed` instead of the time (capture).
-void setDemoSeed(std::uint32_t seed);
+// A presented frame, as a capture records it.
+struct DemoFrame {
+    std::uint64_t index = 0;      // 0 for the first presented frame
+    std::uint64_t timeUnits = 0;  // virtual time of the present (retrace_clock.h)
+    DemoPhase phase = DemoPhase::StartUp;
+    std::uint16_t position = 0;                  // the song's position word as heard then
+    const std::uint8_t* displayBytes = nullptr;  // 128000 bytes of display memory
+};
 
-// Runs the calm variant (sequence/calm.h) instead of the exact presentation.
-void setDemoCalm(bool calm);
+// The top of a main-scene frame, before its key test.
+struct MainSceneFrame {
+    std::uint64_t index = 0;  // from 0
+    bool songPlaying = false;
+    // Whether the song can still end the main scene (music.h,
+    // songCanEndPhases): when not, only a key ends it.
+    bool songCanEndScene = false;
+};
 
-// Called at the top of every main-scene frame, before its key test, with
-// the frame's number from 0 (capture uses it to script a key press).
-void setMainSceneFrameHook(std::function<void(std::uint64_t frame)> hook);
+inline SoundSettings defaultSoundSettings() {
+    SoundSettings settings;
+    setSoundDefaults(settings);
+    return settings;
+}
+
+struct DemoRun {
+    // The data: rirare.xm, index.dat and gfx.pak in this folder, unless
+    // `dataBytes` holds them.
+    std::string dataFolder = ".";
+    std::optional<DemoDataBytes> dataBytes;
+
+    // The sound: the settings the setup page starts from (or, with noSound,
+    // the silent device), the device it starts on (by the name the page
+    // shows; empty: detection's), and whether it is shown where it can be.
+    SoundSettings sound = defaultSoundSettings();
+    std::string soundDevice;
+    bool showSetupPage = true;
+
+    // The random numbers' seed; without one, the time.
+    std::optional<std::uint32_t> seed;
+    // The calm variant of the presentation.
+    bool calm = false;
+    // How a window shows the frames.
+    DisplayOptions display;
+
+    // What a capture hooks in. onFrame gets every presented frame;
+    // onMainSceneFrame is called at the top of every main-scene frame and
+    // returns true for a key press there; captureAudio makes the sound
+    // render in step with the headless platform's virtual clock and
+    // receives it, instead of a device playing it.
+    std::function<void(const DemoFrame&)> onFrame;
+    std::function<bool(const MainSceneFrame&)> onMainSceneFrame;
+    CaptureAudioSink captureAudio;
+};
+
+enum class MainSceneEnd {
+    NotReached,  // the run quit before or in the intro
+    Key,         // a key (or onMainSceneFrame) at the top of `keyFrame`
+    SongEnd,     // the song reached order 7, row 1
+    Quit,        // a quit request in the main scene
+};
+
+struct DemoOutcome {
+    SetupPageChoice setupPage;                    // what the setup page was started with, if it was
+    DemoPhase phaseReached = DemoPhase::StartUp;  // the last before the shutdown
+    MainSceneEnd mainSceneEnd = MainSceneEnd::NotReached;
+    std::uint64_t keyFrame = 0;  // with MainSceneEnd::Key
+    bool finished = false;       // the closing ran to its end
+    bool quit = false;           // a quit request (window closed, Ctrl+C) cut the run short
+    int exitStatus = 0;
+};
+
+// Starts the music (with its setup screen), switches the display, reads the
+// pictures from the archive, runs the intro, the main scene and the closing
+// sequence, then restores text mode, releases everything, stops the music
+// and prints the credit lines. A quit request (window closed, Ctrl+C, no
+// display) skips to the shutdown. Exit status 0.
+DemoOutcome runDemo(const DemoRun& run);

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <system_error>
 
-#include "music/music.h"
 #include "platform/paths.h"
 #include "sequence/data_folder.h"
 #include "soundkit/settings_file.h"
@@ -52,45 +51,35 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
         run.exitStatus = 1;
         return false;
     }
-    run.dataFolder = choice.folder;
+    run.demo.dataFolder = choice.folder;
     // A folder asked for that holds none of the files is said, not passed over in silence.
     for (const std::string& asked : {o.dataDir, environmentValue("VORNITCH_DATA")}) {
         if (asked.empty()) continue;
         if (asked != choice.folder) say("no data files in " + asked + "; using " + choice.folder);
         break;
     }
-    std::filesystem::current_path(choice.folder, ec);
-    if (ec) {
-        say("cannot enter " + choice.folder + ": " + ec.message());
-        run.exitStatus = 1;
-        return false;
-    }
-
-    SoundSettings settings;
+    SoundSettings& settings = run.demo.sound;
     setSoundDefaults(settings);
     const std::string configFolder = userConfigFolder();
     if (!configFolder.empty()) run.settingsPath = configFolder + "/sound.conf";
-    std::string deviceName;
     if (!run.settingsPath.empty()) {
         std::string error;
-        if (loadSoundSettingsFile(run.settingsPath, settings, deviceName, error) ==
+        if (loadSoundSettingsFile(run.settingsPath, settings, run.demo.soundDevice, error) ==
             SettingsFileResult::Broken)
             say(error + "; the sound settings start from their defaults");
     }
     if (o.noSound) settings.noSound = 1;
     if (o.setup && !o.noSound && !setupTerminalAvailable())
         say("--setup: the sound setup page needs a terminal; starting without it");
-    setMusicStartSettings(settings);
-    setMusicStartDevice(deviceName);
-    if (o.scalingGiven) setDisplayScaling(o.scaling);
-    setFullscreenAtStart(o.fullscreen);
+    run.demo.display.scaling = o.scalingGiven ? o.scaling : defaultDisplayScaling();
+    run.demo.display.fullscreen = o.fullscreen;
     return true;
 }
 
-void finishLiveRun(const LiveRun& run) {
-    SoundSettings chosen;
-    std::string deviceName;
-    if (run.settingsPath.empty() || !musicSetupChoice(chosen, deviceName)) return;
+void finishLiveRun(const LiveRun& run, const DemoOutcome& outcome) {
+    const SetupPageChoice& chosen = outcome.setupPage;
+    if (run.settingsPath.empty() || !chosen.started) return;
     std::string error;
-    if (!saveSoundSettingsFile(run.settingsPath, chosen, deviceName, error)) say(error);
+    if (!saveSoundSettingsFile(run.settingsPath, chosen.values, chosen.deviceName, error))
+        say(error);
 }

@@ -4,27 +4,28 @@
 // Usage (in main):
 //     LiveRun run;
 //     if (!prepareLiveRun(argc, argv, run)) return run.exitStatus;  // --help, no data...
-//     int status = runDemo();
-//     finishLiveRun(run);
+//     const DemoOutcome outcome = runDemo(run.demo);
+//     finishLiveRun(run, outcome);
 #pragma once
 
 #include <string>
 
+#include "sequence/demo.h"
 #include "sequence/live_options.h"
 
 struct LiveRun {
     LiveOptions options;
-    std::string dataFolder;    // the folder the presentation reads from
+    DemoRun demo;              // the presentation's run, its data folder found
     std::string settingsPath;  // the remembered sound settings; empty: none kept
     int exitStatus = 0;        // when prepareLiveRun says not to run
 };
 
 // Reads the command line (naming stray arguments on standard error), answers
-// --help and --version, finds the data folder and makes it the current one,
-// and gives music control its start settings (the remembered ones, or the
-// silent device with --nosound). False: the program ends with
+// --help and --version, finds the data folder, and fills run.demo: the data
+// folder, the remembered sound settings and device (or the silent device
+// with --nosound), the display options. False: the program ends with
 // run.exitStatus (0 after --help or --version, 1 when no data is found).
 bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run);
 
-// Saves what the sound setup page was started with, if it was shown.
-void finishLiveRun(const LiveRun& run);
+// Saves what the sound setup page was started with, if it was started.
+void finishLiveRun(const LiveRun& run, const DemoOutcome& outcome);

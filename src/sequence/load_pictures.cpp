@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr const char* kArchive = "gfx.pak";
-
 // One reason and the pictures it kept out, in the order they were loaded.
 struct Failure {
     std::string reason;
@@ -40,12 +38,13 @@ void report(const Failure& f) {
             names += pictureName(p).fileName;
         }
     }
-    std::fprintf(stderr, "vornitch: %s: %s: %s\n", kArchive, names.c_str(), f.reason.c_str());
+    std::fprintf(stderr, "vornitch: %s: %s: %s\n", kPakArchiveName, names.c_str(),
+                 f.reason.c_str());
 }
 
 }  // namespace
 
-void loadPictures(DemoState& s) {
+void loadPictures(DemoState& s, const PakArchive& pak) {
     const struct {
         Surface* surface;
         Picture picture;
@@ -69,7 +68,7 @@ void loadPictures(DemoState& s) {
     for (const auto& load : loads) {
         const PictureName& picture = pictureName(load.picture);
         std::string reason;
-        loadPakImage(*load.surface, kArchive, picture.fileName, reason);
+        decodePakImage(pak, picture.fileName, *load.surface, reason);
         // A picture that must be a whole frame but is not counts as a failed load.
         if (reason.empty() && picture.fullFrame && !holdsFrame(*load.surface)) {
             reason = "the picture is " + std::to_string(load.surface->width) + " x " +

@@ -1,12 +1,13 @@
 // load_pictures.h - the start-up's loads of the fourteen image surfaces.
 #pragma once
 
+#include "assets/pak.h"
 #include "sequence/demo_state.h"
 
-// Loads every image surface from "gfx.pak" in load order. A picture that
+// Decodes every image surface from the run's archive in load order. A picture that
 // cannot be used (not in the archive, unreadable, or not a whole frame where
 // the presentation needs one) stays empty and the presentation goes on. One
 // line on standard error for each distinct reason names the pictures it
 // concerns ("every picture" when it is all of them), so a missing archive is
 // one line and a picture loaded twice is named once.
-void loadPictures(DemoState& state);
+void loadPictures(DemoState& state, const PakArchive& pak);

@@ -12,7 +12,11 @@ int main(int argc, char** argv) {
     LiveRun run;
     if (!prepareLiveRun(argc, argv, run)) return run.exitStatus;
     installInterruptHandler();
-    const int status = runOnHostThread(runDemo);
-    finishLiveRun(run);
+    DemoOutcome outcome;
+    const int status = runOnHostThread([&run, &outcome] {
+        outcome = runDemo(run.demo);
+        return outcome.exitStatus;
+    });
+    finishLiveRun(run, outcome);
     return status;
 }

@@ -2,8 +2,9 @@
 // clock, instead of playing on a device (for frame-exact capture).
 //
 // Usage:
-//     kitUseCapture([](const std::uint8_t* bytes, std::size_t n) { wav.write(bytes, n); });
-//     startMusic(...);                 // initSound opens the capture output
+//     SoundStart start;
+//     start.captureSink = [](const std::uint8_t* bytes, std::size_t n) { wav.write(bytes, n); };
+//     initSound(start, nullptr);       // opens the capture output
 //     ...whenever the virtual clock moves to `units`:
 //     kitCaptureAdvance(units, unitsPerSecond);
 //
@@ -19,10 +20,6 @@
 #include <functional>
 
 using CaptureAudioSink = std::function<void(const std::uint8_t* bytes, std::size_t byteCount)>;
-
-// From the next initSound on, the capture output is the device: no setup
-// screen, no detection. An empty sink switches capture off again.
-void kitUseCapture(CaptureAudioSink sink);
 
 void kitCaptureAdvance(std::uint64_t units, std::uint64_t unitsPerSecond);
 

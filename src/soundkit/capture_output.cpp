@@ -8,7 +8,6 @@
 namespace {
 
 struct CaptureOutput {
-    CaptureAudioSink sink;
     OutputSession* session = nullptr;  // while open
     bool pulling = false;              // while the song plays
     std::uint64_t framesCaptured = 0;  // handed to the sink, song or silence
@@ -23,10 +22,6 @@ CaptureOutput& capture() {
 }
 
 void listDevices(std::vector<SoundDevice>& /*devices*/) {}
-
-bool takesOver() {
-    return static_cast<bool>(capture().sink);
-}
 
 bool open(OutputSession& session) {
     CaptureOutput& c = capture();
@@ -61,12 +56,7 @@ std::uint64_t heardFrame(OutputSession& /*session*/) {
 
 }  // namespace
 
-const KitOutput kCaptureOutput = {"capture", listDevices, takesOver, open,
-                                  start,     stop,        close,     heardFrame};
-
-void kitUseCapture(CaptureAudioSink sink) {
-    capture().sink = std::move(sink);
-}
+const KitOutput kCaptureOutput = {"capture", listDevices, open, start, stop, close, heardFrame};
 
 void kitCaptureAdvance(std::uint64_t units, std::uint64_t unitsPerSecond) {
     CaptureOutput& c = capture();
@@ -90,7 +80,7 @@ void kitCaptureAdvance(std::uint64_t units, std::uint64_t unitsPerSecond) {
     }
     c.framesCaptured = target;
     c.heardFrame = c.pulling ? session.mixer.framesHanded : 0;
-    if (c.sink) c.sink(c.buffer.data(), c.buffer.size());
+    if (session.captureSink) session.captureSink(c.buffer.data(), c.buffer.size());
 }
 
 CaptureFormat kitCaptureFormat() {

@@ -18,10 +18,6 @@ struct KitState {
     bool playing = false;
     const KitOutput* output = nullptr;  // the chosen device's, while initialised
     OutputSession session;
-    std::string preferredDevice;  // kitPreferDevice's
-    bool pageChose = false;       // the last setup page was started; its choice:
-    SoundSettings pageValues{};
-    std::string pageDevice;
 };
 
 KitState& kit() {
@@ -50,16 +46,16 @@ int mixAheadFramesFor(const SoundSettings& v, int rateHz) {
     return static_cast<int>(rateHz * ahead / 65536);
 }
 
-// The device to play on and the values to play with: an output that takes
-// over (capture), "quiet" with noSound, else detection and, when asked for
-// and a terminal is there, the setup page. False: the page was quit.
-bool chooseDevice(const SoundSettings& settings, SoundDevice& device, SoundSettings& values) {
+// The device to play on and the values to play with: capture when the
+// start has a sink for it, "quiet" with noSound, else detection and, when
+// asked for and a terminal is there, the setup page. False: the page was quit.
+bool chooseDevice(const SoundStart& start, SoundDevice& device, SoundSettings& values,
+                  SetupPageChoice* pageChoice) {
+    const SoundSettings& settings = start.settings;
     values = settings;
-    for (const KitOutput* output : kitOutputs()) {
-        if (output->takesOver != nullptr && output->takesOver()) {
-            device = SoundDevice{output->name, output, "", false};
-            return true;
-        }
+    if (start.captureSink) {
+        device = SoundDevice{kCaptureOutput.name, &kCaptureOutput, "", false};
+        return true;
     }
     if (settings.noSound != 0) {
         device = quietDevice();
@@ -67,14 +63,12 @@ bool chooseDevice(const SoundSettings& settings, SoundDevice& device, SoundSetti
     }
     std::vector<SoundDevice> devices = listSoundDevices();
     if (setupScreenWanted(settings) && setupTerminalAvailable()) {
-        const int starting = startingSoundDevice(devices, kit().preferredDevice);
+        const int starting = startingSoundDevice(devices, start.preferredDevice);
         SetupState screen = makeSetupState(devices, starting, settings);
         if (runSetupScreen(screen) != SetupOutcome::Start) return false;
         device = screen.devices[static_cast<std::size_t>(screen.device)];
         values = screen.values;
-        kit().pageChose = true;
-        kit().pageValues = screen.values;
-        kit().pageDevice = device.name;
+        if (pageChoice != nullptr) *pageChoice = SetupPageChoice{true, screen.values, device.name};
         return true;
     }
     // Without the page, detection's device, whatever was chosen on it before.
@@ -84,11 +78,12 @@ bool chooseDevice(const SoundSettings& settings, SoundDevice& device, SoundSetti
 
 }  // namespace
 
-int initSound(const SoundSettings& settings) {
+int initSound(const SoundStart& start, SetupPageChoice* pageChoice) {
     KitState& s = kit();
     if (s.initialised) return 1;
     SoundSettings values{};
-    if (!chooseDevice(settings, s.session.device, values)) return 0;
+    if (!chooseDevice(start, s.session.device, values, pageChoice)) return 0;
+    s.session.captureSink = start.captureSink;
     s.session.config = configFrom(values);
     s.session.mixAheadFrames = mixAheadFramesFor(values, s.session.config.rateHz);
     s.session.bufferFrames = 0;
@@ -96,17 +91,6 @@ int initSound(const SoundSettings& settings) {
     if (!s.output->open(s.session)) return 0;
     s.initialised = true;
     return 1;
-}
-
-void kitPreferDevice(const std::string& name) {
-    kit().preferredDevice = name;
-}
-
-bool kitSetupPageChoice(SoundSettings& values, std::string& deviceName) {
-    if (!kit().pageChose) return false;
-    values = kit().pageValues;
-    deviceName = kit().pageDevice;
-    return true;
 }
 
 void printConsole(const char* text) {
@@ -145,6 +129,7 @@ void closeSound() {
     if (!s.initialised) return;
     stopModule();
     s.output->close(s.session);
+    s.session.captureSink = nullptr;
     s.initialised = false;
 }
 
@@ -152,6 +137,12 @@ std::uint16_t kitPositionWord() {
     KitState& s = kit();
     if (!s.playing) return 0;
     return positionAtFrame(s.session.mixer.timeline, s.output->heardFrame(s.session));
+}
+
+bool kitSongPastEnd() {
+    KitState& s = kit();
+    if (!s.playing) return false;
+    return entryAtFrame(s.session.mixer.timeline, s.output->heardFrame(s.session)).pastEnd;
 }
 
 KitActiveOutput kitActiveOutput() {

@@ -2,9 +2,9 @@
 // libxmp, audio output. Music control (music/music.h) is built on it.
 //
 // Usage, in this order (each step only after the one before succeeded):
-//     SoundSettings settings;
-//     setSoundDefaults(settings);
-//     if (!initSound(settings)) ...;              // device chosen and opened
+//     SoundStart start;
+//     setSoundDefaults(start.settings);
+//     if (!initSound(start, nullptr)) ...;        // device chosen and opened
 //     ModuleFile file;
 //     if (!file.open("song.xm", 0)) ...;
 //     if (loadModule(module, file) != 0) ...;     // the whole module is in memory
@@ -17,15 +17,36 @@
 // Devices: "quiet" (no output, the song still advances in real time), the
 // system's default output, and each playback device SDL reports, by name
 // (the outputs behind them: kit_output.h). Detection picks the default
-// output, or "quiet" where there is none. For capture, kitUseCapture
-// (capture.h) replaces the device before initSound.
+// output, or "quiet" where there is none. For capture, a start with a
+// capture sink (capture.h) replaces the device.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
+#include "soundkit/capture.h"
 #include "soundkit/kit_stream.h"
 #include "soundkit/sound_settings.h"
+
+// What a start of the kit depends on.
+struct SoundStart {
+    SoundSettings settings{};
+    // The device the setup page starts on when a device of that name (as the
+    // page shows it) is listed; otherwise, or when empty, detection's. Used
+    // to start from the device chosen last time. Without the page, the kit
+    // plays on detection's device whatever is preferred.
+    std::string preferredDevice;
+    // When set, the capture output is the device (no setup page, no
+    // detection) and hands what it renders to this sink.
+    CaptureAudioSink captureSink;
+};
+
+// What the setup page was started with, when it was shown and started.
+struct SetupPageChoice {
+    bool started = false;
+    SoundSettings values{};
+    std::string deviceName;  // as the page showed it
+};
 
 // The kit's module record: empty when zero-initialised.
 struct KitModule {
@@ -43,23 +64,12 @@ constexpr int kLoadTooLarge = -5;
 constexpr int kLoadRefusedByPlayer = -6;
 constexpr int kLoadOutOfMemory = -7;
 
-// Chooses the device (detection, and the setup screen when the settings ask
-// for it and a terminal is there) and opens it. Nonzero: ready. 0: no
-// device (the setup screen was quit, or the device failed); nothing needs
-// closing. The keys pressed on the setup screen are all consumed.
-int initSound(const SoundSettings& settings);
-
-// The device the setup page starts on when a device of that name (as the page
-// shows it) is listed; otherwise, or when empty, detection's. Used to start
-// from the device chosen last time. Without the page, initSound plays on
-// detection's device whatever is preferred.
-void kitPreferDevice(const std::string& name);
-
-// Whether the setup page was shown and started since the program began; if
-// so, `values` gets the settings it was started with and `deviceName` the
-// device's name as the page showed it (to remember them). Stays true after
-// closeSound.
-bool kitSetupPageChoice(SoundSettings& values, std::string& deviceName);
+// Chooses the device (capture, detection, and the setup screen when the
+// settings ask for it and a terminal is there) and opens it. Nonzero: ready.
+// 0: no device (the setup screen was quit, or the device failed); nothing
+// needs closing. The keys pressed on the setup screen are all consumed.
+// When the setup page was started, `pageChoice` (if given) says with what.
+int initSound(const SoundStart& start, SetupPageChoice* pageChoice);
 
 // Writes `text` to standard output as it stands, through the platform's
 // console, and flushes it.
@@ -90,3 +100,8 @@ void closeSound();
 // Where the song is as it is heard: (order << 8) | row, both from one tick
 // of the song. 0 when nothing plays.
 std::uint16_t kitPositionWord();
+
+// Whether the song as heard has come past its end: it played its last order
+// and the player went round to the start again (a loop it counts) or
+// stopped. False when nothing plays.
+bool kitSongPastEnd();

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "soundkit/capture.h"
 #include "soundkit/devices.h"
 #include "soundkit/mixer.h"
 
@@ -23,9 +24,10 @@
 struct OutputSession {
     SoundDevice device;
     MixerConfig config;
-    int mixAheadFrames = 0;  // how far mixing may run ahead of what is heard
-    Mixer mixer;             // started before `start`, stopped after `stop`
-    int bufferFrames = 0;    // of the output's own buffer, where it has one
+    int mixAheadFrames = 0;        // how far mixing may run ahead of what is heard
+    Mixer mixer;                   // started before `start`, stopped after `stop`
+    int bufferFrames = 0;          // of the output's own buffer, where it has one
+    CaptureAudioSink captureSink;  // the capture output's, from the kit's start
 };
 
 struct KitOutput {
@@ -33,9 +35,6 @@ struct KitOutput {
     // Adds the devices this output offers (the setup page's list and
     // detection) to `devices`.
     void (*listDevices)(std::vector<SoundDevice>& devices);
-    // True when this output takes the place of detection and the setup
-    // page (capture, once asked for); null for the others.
-    bool (*takesOver)();
     // Opens `session.device` for `session.config`.
     bool (*open)(OutputSession& session);
     // Begins pulling from `session.mixer`: the song is heard.

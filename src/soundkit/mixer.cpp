@@ -14,14 +14,22 @@ xmp_context contextOf(const Mixer& mixer) {
 // Renders one tick and queues its frames, noting where it begins.
 bool renderTick(Mixer& mixer) {
     xmp_context ctx = contextOf(mixer);
-    if (xmp_play_frame(ctx) != 0) return false;
+    if (xmp_play_frame(ctx) != 0) {
+        // The player has stopped: from here on the song is past its end.
+        if (!mixer.playerStopped)
+            addTimelineEntry(mixer.timeline,
+                             TimelineEntry{mixer.framesRendered, mixer.lastWord, true});
+        mixer.playerStopped = true;
+        return false;
+    }
     xmp_frame_info info;
     xmp_get_frame_info(ctx, &info);
     const auto order = static_cast<unsigned>(std::clamp(info.pos, 0, 255));
     const auto row = static_cast<unsigned>(std::clamp(info.row, 0, 255));
     const std::size_t frames = static_cast<std::size_t>(info.buffer_size) / 4;
-    addTimelineEntry(mixer.timeline, mixer.framesRendered,
-                     static_cast<std::uint16_t>(order << 8 | row));
+    mixer.lastWord = static_cast<std::uint16_t>(order << 8 | row);
+    addTimelineEntry(mixer.timeline,
+                     TimelineEntry{mixer.framesRendered, mixer.lastWord, info.loop_count > 0});
     const auto* samples = static_cast<const std::int16_t*>(info.buffer);
     const std::size_t at = mixer.pending.size();
     mixer.pending.insert(mixer.pending.end(), samples, samples + frames * 2);
@@ -51,6 +59,8 @@ bool startMixer(Mixer& mixer, void* player, const MixerConfig& config) {
     mixer.pendingStart = 0;
     mixer.framesRendered = 0;
     mixer.framesHanded = 0;
+    mixer.lastWord = 0;
+    mixer.playerStopped = false;
     clearTimeline(mixer.timeline);
     return true;
 }

@@ -28,6 +28,8 @@ struct Mixer {
     std::uint64_t framesRendered = 0;
     std::uint64_t framesHanded = 0;
     PositionTimeline timeline;
+    std::uint16_t lastWord = 0;  // of the last tick rendered
+    bool playerStopped = false;  // the player refused another tick
 };
 
 // Starts the player of `player` (a loaded libxmp context) at order 0, row 0

@@ -14,6 +14,9 @@
 struct TimelineEntry {
     std::uint64_t startFrame = 0;
     std::uint16_t word = 0;
+    // The tick comes after the song's end: the player has gone round to its
+    // start again (a loop it counted) or stopped.
+    bool pastEnd = false;
 };
 
 struct PositionTimeline {
@@ -24,7 +27,12 @@ struct PositionTimeline {
 };
 
 void clearTimeline(PositionTimeline& timeline);
-void addTimelineEntry(PositionTimeline& timeline, std::uint64_t startFrame, std::uint16_t word);
+void addTimelineEntry(PositionTimeline& timeline, const TimelineEntry& entry);
 
-// The word of the last tick that begins at or before `frame`; 0 before any.
-std::uint16_t positionAtFrame(const PositionTimeline& timeline, std::uint64_t frame);
+// The last tick that begins at or before `frame`; a zero entry before any.
+TimelineEntry entryAtFrame(const PositionTimeline& timeline, std::uint64_t frame);
+
+// The word of that tick.
+inline std::uint16_t positionAtFrame(const PositionTimeline& timeline, std::uint64_t frame) {
+    return entryAtFrame(timeline, frame).word;
+}

@@ -82,5 +82,4 @@ std::uint64_t heardFrame(OutputSession& /*session*/) {
 
 }  // namespace
 
-const KitOutput kQuietOutput = {"quiet", listDevices, nullptr, open,
-                                start,   stop,        close,   heardFrame};
+const KitOutput kQuietOutput = {"quiet", listDevices, open, start, stop, close, heardFrame};

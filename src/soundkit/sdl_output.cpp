@@ -152,4 +152,4 @@ std::uint64_t heardFrame(OutputSession& session) {
 
 }  // namespace
 
-const KitOutput kSdlOutput = {"sdl", listDevices, nullptr, open, start, stop, close, heardFrame};
+const KitOutput kSdlOutput = {"sdl", listDevices, open, start, stop, close, heardFrame};

@@ -78,5 +78,4 @@ extern "C" EMSCRIPTEN_KEEPALIVE const std::uint8_t* vornitch_web_audio_mix(int f
     return block.data();
 }
 
-const KitOutput kWebAudioOutput = {"web audio", listDevices, nullptr, open,
-                                   start,       stop,        close,   heardFrame};
+const KitOutput kWebAudioOutput = {"web audio", listDevices, open, start, stop, close, heardFrame};

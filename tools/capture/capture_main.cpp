@@ -22,7 +22,6 @@
 #include "common/spawn.h"
 #include "common/wav_writer.h"
 #include "graphics/frame_geometry.h"
-#include "music/music.h"
 #include "platform/cpu_cores.h"
 #include "platform/display_memory.h"
 #include "platform/headless.h"
@@ -107,7 +106,7 @@ void emitHeldPicture(Capture& c, std::uint64_t untilRefresh) {
     }
 }
 
-void writeFrame(Capture& c, const HeadlessFrame& frame) {
+void writeFrame(Capture& c, const DemoFrame& frame) {
     if (c.log != nullptr && !c.logFailed &&
         (std::fputs(captureLogLine(frame).c_str(), c.log) < 0 || std::ferror(c.log) != 0)) {
         c.logFailed = true;
@@ -136,7 +135,7 @@ void writeFrame(Capture& c, const HeadlessFrame& frame) {
     }
     if (c.progress && frame.index % 35 == 0)
         std::fprintf(stderr, "\rframe %6" PRIu64 "  %8.2f s  %-6s", frame.index,
-                     msFromUnits(frame.timeUnits) / 1000.0, demoPhaseName(currentDemoPhase()));
+                     msFromUnits(frame.timeUnits) / 1000.0, demoPhaseName(frame.phase));
 }
 
 // The encoder takes the frames as 8-bit RGB at the video's size and
@@ -302,6 +301,9 @@ int main(int argc, char** argv) {
                      "package ffmpeg)\n");
         return 1;
     }
+    DemoRun run = captureRun(
+        c.options, [&c](const std::uint8_t* bytes, std::size_t n) { writeAudio(c, bytes, n); },
+        [&c](const DemoFrame& frame) { writeFrame(c, frame); });
     if (c.options.soundGiven) {
         SoundSettings settings;
         std::string note;
@@ -310,7 +312,7 @@ int main(int argc, char** argv) {
             return 1;
         }
         if (!note.empty()) std::fprintf(stderr, "vornitch-capture: %s\n", note.c_str());
-        setMusicStartSettings(settings);
+        run.sound = settings;
     }
     const int scale = c.options.scale != 0 ? c.options.scale : kVideoScale;
     c.videoShape = FrameShape{kFrameWidth * scale, kFrameWidth * scale * 3 / 4, c.options.scaling};
@@ -340,13 +342,7 @@ int main(int argc, char** argv) {
     }
     c.progress = isatty(STDERR_FILENO) == 1;
 
-    prepareCapture(
-        c.options.seed, c.options.keyAt,
-        [&c](const std::uint8_t* bytes, std::size_t n) { writeAudio(c, bytes, n); },
-        [&c](const HeadlessFrame& frame) { writeFrame(c, frame); });
-
-    setDemoCalm(c.options.calm);
-    runDemo();
+    runDemo(run);
 
     // Every file is finished, whether the run went to its end or stopped.
     if (c.progress) std::fputs("\n", stderr);

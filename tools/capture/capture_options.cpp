@@ -8,11 +8,12 @@
 #include "soundkit/settings_text.h"
 
 const char* const kCaptureUsage =
-    "usage: vornitch-capture [--out DIR] [--every K] [--video FILE] [--fps RATE]\n"
-    "                        [--scale N] [--scaling MODE] [--sound SETTINGS]\n"
+    "usage: vornitch-capture [--data DIR] [--out DIR] [--every K] [--video FILE]\n"
+    "                        [--fps RATE] [--scale N] [--scaling MODE] [--sound SETTINGS]\n"
     "                        [--log FILE] [--seed N] [--key-at N] [--calm]\n"
     "Runs the presentation without a window, at a virtual 70.086 Hz, as fast as the\n"
-    "machine allows, from rirare.xm, index.dat and gfx.pak in the current directory.\n"
+    "machine allows, from rirare.xm, index.dat and gfx.pak.\n"
+    "  --data DIR    the folder of the data files (default: the current one)\n"
     "  --out DIR     every frame as DIR/frame-NNNNNN.png and the soundtrack as DIR/audio.wav\n"
     "  --every K     with --out, only every K-th frame (0, K, 2K, ...)\n"
     "  --video FILE  a video with the soundtrack, 1280 x 960 at 70.086 frames a second\n"
@@ -100,7 +101,7 @@ CaptureParse parseCaptureOptions(int argc, char** argv, CaptureOptions& options,
             return value != nullptr;
         };
         std::uint64_t number = 0;
-        if (arg == "--out" || arg == "--video" || arg == "--log") {
+        if (arg == "--out" || arg == "--video" || arg == "--log" || arg == "--data") {
             if (!needValue()) return CaptureParse::Error;
             if (*value == '\0') {
                 error = arg + " needs a non-empty name";
@@ -108,6 +109,7 @@ CaptureParse parseCaptureOptions(int argc, char** argv, CaptureOptions& options,
             }
             (arg == "--out"     ? options.outDir
              : arg == "--video" ? options.videoFile
+             : arg == "--data"  ? options.dataDir
                                 : options.logFile) = value;
         } else if (arg == "--every") {
             if (!needValue()) return CaptureParse::Error;

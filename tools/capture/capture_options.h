@@ -10,6 +10,7 @@
 #include "platform/display_scaling.h"
 
 struct CaptureOptions {
+    std::string dataDir = ".";           // --data: where rirare.xm, index.dat and gfx.pak are
     std::string outDir;                  // --out: PNG frames and audio.wav
     std::uint64_t every = 1;             // --every: write every K-th frame
     std::string videoFile;               // --video

@@ -1,17 +1,19 @@
-// capture_session.h - what every capture shares: the headless platform and
-// the sound kit wired to one virtual clock, and the per-frame log line.
+// capture_session.h - what every capture shares: the run a capture makes
+// (the headless platform and the sound kit on one virtual clock, the key
+// script) and the per-frame log line.
 //
 // Usage:
-//     prepareCapture(seed, keyAt, audioSink, frameSink);
-//     runDemo();                      // frames and sound arrive at the sinks
+//     DemoRun run = captureRun(options, audioSink, frameSink);
+//     runDemo(run);                   // frames and sound arrive at the sinks
 //     ... captureLogLine(frame) for each frame, after kCaptureLogHeader ...
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <functional>
 #include <string>
 
-#include "platform/headless.h"
+#include "capture/capture_options.h"
+#include "sequence/demo.h"
 #include "soundkit/capture.h"
 
 // The log's first line, its column names.
@@ -20,13 +22,13 @@ extern const char* const kCaptureLogHeader;
 // One line of the log for a presented frame, with its newline: the frame's
 // index, its virtual time in ms, the phase, the position word (4 hex digits)
 // and the CRC-32 of display memory (8 hex digits), separated by tabs.
-std::string captureLogLine(const HeadlessFrame& frame);
+std::string captureLogLine(const DemoFrame& frame);
 
-// Resets the headless platform; sends the sound to `audio` as the virtual
-// clock moves and every presented frame to `frames`; seeds the random
-// numbers with `seed` (else the time); presses a key at the top of
-// main-scene frame `keyAt` when one is given, else, when no song plays or
-// the song loops without ending the main scene, a minute into it (and says
-// so on standard error).
-void prepareCapture(std::optional<std::uint32_t> seed, std::optional<std::uint64_t> keyAt,
-                    CaptureAudioSink audio, HeadlessFrameSink frames);
+// The run of a capture with `options` (its data folder, seed, key and calm):
+// the sound goes to `audio` as the virtual clock moves and every presented
+// frame to `frames`; a key comes at the top of main-scene frame --key-at
+// when it is given, else, when the song cannot end the main scene (none
+// plays, or it went back or came past its end before order 7), a minute
+// into it (said on standard error). The sound settings are the defaults.
+DemoRun captureRun(const CaptureOptions& options, CaptureAudioSink audio,
+                   std::function<void(const DemoFrame&)> frames);

@@ -54,9 +54,13 @@ int fail(const std::string& error) {
     return 1;
 }
 
+// A picture of the archive in the current folder; a failure is said on one line.
 bool loadPicture(Surface& s, const std::string& name) {
     resetSurface(s);
-    loadPakImage(s, "gfx.pak", name.c_str());
+    std::string reason;
+    decodePakImage(readPakArchive("."), name.c_str(), s, reason);
+    if (!reason.empty())
+        std::fprintf(stderr, "vornitch-measure: gfx.pak: %s: %s\n", name.c_str(), reason.c_str());
     return s.pixels != nullptr;
 }
 

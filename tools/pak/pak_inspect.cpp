@@ -4,6 +4,7 @@
 #include <set>
 
 #include "assets/pak_index.h"
+#include "assets/pak_picture.h"
 #include "assets/picture_names.h"
 #include "assets/tga_header.h"
 #include "graphics/frame_geometry.h"
@@ -70,21 +71,17 @@ PakInspection inspectPak(const std::vector<std::uint8_t>& index,
         if (!firstOfItsName)
             result.problems.push_back(where +
                                       ": the name is given twice; only the first is ever read");
-        if (e.offset + kTgaHeaderBytes > archive.size() || e.size < kTgaHeaderBytes) {
+        const PakPictureSpan span = pakPictureAt(archive.data(), archive.size(), e.offset);
+        if (!span.hasHeader || e.size < kTgaHeaderBytes) {
             result.problems.push_back(where + ": no full image header inside the archive");
         } else {
-            const TgaHeader header = parseTgaHeader(archive.data() + e.offset);
+            const TgaHeader& header = span.header;
             e.width = header.width;
             e.height = header.height;
-            const std::uint64_t pixels =
-                header.width > 0 && header.height > 0
-                    ? std::uint64_t{static_cast<std::uint16_t>(header.width)} *
-                          static_cast<std::uint16_t>(header.height) * 2
-                    : 0;
-            if (header.width <= 0 || header.height <= 0)
+            if (!hasUsableSize(span))
                 result.problems.push_back(where + ": size " + std::to_string(header.width) + " x " +
                                           std::to_string(header.height));
-            else if (kTgaHeaderBytes + pixels > e.size)
+            else if (kTgaHeaderBytes + span.pixelBytes > e.size)
                 result.problems.push_back(where + ": " + std::to_string(header.width) + " x " +
                                           std::to_string(header.height) +
                                           " pixels do not fit its " + std::to_string(e.size) +

@@ -1,0 +1,34 @@
+// platform_run.h - what a run hands its platform as it begins. Each platform
+// implements beginPlatformRun (chosen at link time): the live window keeps
+// the display options, the headless platform resets its virtual clock,
+// display memory and keys and keeps the two listeners, the web page keeps
+// nothing. The presentation calls it first thing in every run.
+//
+// Usage (inside runDemo):
+//     PlatformRun platform;
+//     platform.display = run.display;
+//     platform.onPresent = [](const PresentedFrame& f) { ... };
+//     beginPlatformRun(platform);
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/display_scaling.h"
+
+struct PresentedFrame {
+    const std::uint8_t* displayBytes = nullptr;  // 128000 bytes of display memory
+    std::uint64_t timeUnits = 0;                 // virtual time of the present
+    std::uint64_t index = 0;                     // 0 for the first presented frame
+};
+
+struct PlatformRun {
+    DisplayOptions display;
+    // The headless platform's: each presented frame, and every move of the
+    // virtual clock with the span it moved over. Platforms that show frames
+    // on a real clock take no listeners.
+    std::function<void(const PresentedFrame&)> onPresent;
+    std::function<void(std::uint64_t fromUnits, std::uint64_t toUnits)> onClock;
+};
+
+void beginPlatformRun(const PlatformRun& run);
