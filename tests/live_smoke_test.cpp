@@ -14,31 +14,11 @@
 
 #include "test_support.h"
 #include "xvfb_server.h"
+#include "xwd_screenshot.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// The bytes of the root window's picture (xwd's pixel data).
-std::vector<std::uint8_t> screenshot() {
-    const ToolResult r = runTool("xwd -root -silent");
-    const std::string& x = r.out;
-    if (r.status != 0 || x.size() < 100) return {};
-    auto be32 = [&](std::size_t at) {
-        return static_cast<std::uint32_t>(
-            static_cast<unsigned char>(x[at]) << 24 | static_cast<unsigned char>(x[at + 1]) << 16 |
-            static_cast<unsigned char>(x[at + 2]) << 8 | static_cast<unsigned char>(x[at + 3]));
-    };
-    const std::size_t start = be32(0) + static_cast<std::size_t>(be32(19 * 4)) * 12;
-    if (start >= x.size()) return {};
-    return std::vector<std::uint8_t>(x.begin() + static_cast<long>(start), x.end());
-}
-
-std::size_t litBytes(const std::vector<std::uint8_t>& pixels) {
-    std::size_t lit = 0;
-    for (std::uint8_t b : pixels) lit += b > 16 ? 1 : 0;
-    return lit;
-}
 
 const char* const kCredits =
     "Vornitch. 7June1999,6:15am\nCode.Gfx.Idea.Krovan/Glimmerfen\nMusic.Gfx.Idea.Orvashe/Plenk\n\n"
@@ -63,8 +43,10 @@ class LiveProgram : public TempFolderTest {
                 freopen("/dev/null", "r", stdin) == nullptr)
                 _exit(126);
             setenv("SDL_AUDIODRIVER", "none", 1);
+            setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);  // no settings of the user's
             unsetenv("WAYLAND_DISPLAY");
-            execl(VORNITCH_PROGRAM, VORNITCH_PROGRAM, "ignored-argument",
+            // --exact: no notice before the run (calm_notice_test.cpp).
+            execl(VORNITCH_PROGRAM, VORNITCH_PROGRAM, "ignored-argument", "--exact",
                   static_cast<char*>(nullptr));
             _exit(127);
         }

@@ -26,12 +26,16 @@ TEST(LiveCommandLine, OptionsSetTheirFieldsAndStrayArgumentsAreNamed) {
     EXPECT_FALSE(parse({"--fullscreen", "--window"}).fullscreen);
     EXPECT_TRUE(parse({"--nosound"}).noSound);
     EXPECT_TRUE(parse({"--setup"}).setup);
+    EXPECT_EQ(parse({"--calm"}).calm, std::optional<bool>(true));
+    EXPECT_EQ(parse({"--exact"}).calm, std::optional<bool>(false));
+    EXPECT_EQ(parse({"--exact", "--calm"}).calm, std::optional<bool>(true)) << "the last one";
     EXPECT_EQ(parse({"--data", "/some/where"}).dataDir, "/some/where");
     EXPECT_TRUE(parse({"--scaling", "nearest"}).scalingGiven);
     EXPECT_EQ(parse({"--scaling", "nearest"}).scaling, DisplayScaling::Nearest);
 
     const LiveOptions none = parse({});
     EXPECT_FALSE(none.help || none.version || none.fullscreen || none.noSound || none.setup);
+    EXPECT_FALSE(none.calm) << "as remembered";
     EXPECT_TRUE(none.warnings.empty());
 
     const LiveOptions stray = parse({"-x", "--data", "d", "hello", "--scaling", "big"});
@@ -115,6 +119,8 @@ TEST_F(LiveProgramStart, HelpAndVersionAnswerAndEnd) {
     const ToolResult help = run("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--data DIR"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("flashes"), std::string::npos) << "the warning comes first";
+    EXPECT_NE(help.out.find("--calm"), std::string::npos) << help.out;
     EXPECT_EQ(help.out.find("Vornitch. 7June1999"), std::string::npos) << "no presentation";
 
     const ToolResult version = run("--version");

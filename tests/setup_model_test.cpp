@@ -29,11 +29,12 @@ TEST(SetupModel, StartsOnTheRememberedDeviceWhileItIsListed) {
     EXPECT_EQ(0, startingSoundDevice({quietDevice()}, "Speakers")) << "only quiet left";
 }
 
-TEST(SetupModel, ShowsSixteenRowsInTheirOrder) {
+TEST(SetupModel, ShowsItsRowsInTheirOrder) {
     const char* expected[] = {
         " device:", "   port:", "  port2:", "    dma:", "   dma2:", "    irq:",
         "   irq2:", "   rate:", " 16 bit:", " stereo:", "intrplt:", "amplify:",
-        "panning:", " reverb:", " chorus:", "   srnd:"};
+        "panning:", " reverb:", " chorus:", "   srnd:", "   calm:"};
+    static_assert(sizeof expected / sizeof expected[0] == kSetupRows, "every row is checked");
     const SetupState s = threeDevices();
     for (int row = 0; row < kSetupRows; ++row) EXPECT_STREQ(expected[row], setupRowLabel(row));
     EXPECT_EQ("default output", setupRowValue(s, 0));
@@ -84,6 +85,36 @@ TEST(SetupModel, ArrowsSkipTheCardRowsAndChangeValuesWithinRange) {
     setupHandleKey(s, SetupKey::Up);
     setupHandleKey(s, SetupKey::Up);
     EXPECT_EQ(9, s.row);
+}
+
+// The calm row is the last one, one Up from the device; the page says what
+// it is for under the rows and still fits a terminal of 24 lines.
+TEST(SetupModel, TheCalmRowTogglesAndThePageWarnsOfTheFlashing) {
+    SetupState s = threeDevices();
+    EXPECT_EQ("no", setupRowValue(s, kSetupRows - 1)) << "the exact presentation unless chosen";
+    setupHandleKey(s, SetupKey::Up);
+    EXPECT_EQ(kSetupRows - 1, s.row);
+    setupHandleKey(s, SetupKey::Right);
+    EXPECT_TRUE(s.calm);
+    EXPECT_EQ("yes", setupRowValue(s, s.row));
+    setupHandleKey(s, SetupKey::Left);
+    EXPECT_FALSE(s.calm);
+
+    const std::string page = renderSetupPage(s);
+    EXPECT_NE(std::string::npos, page.find(kSetupFlashWarning));
+    EXPECT_NE(std::string::npos, std::string(kSetupFlashWarning).find("calm"));
+    int lines = 1;
+    for (std::size_t at = page.find("\r\n"); at != std::string::npos;
+         at = page.find("\r\n", at + 2))
+        ++lines;
+    EXPECT_LE(lines, 24) << "the last line break must not scroll a 24-line terminal";
+    for (std::size_t at = 0, end = 0; at < page.size(); at = end + 2) {
+        end = page.find("\r\n", at);
+        if (end == std::string::npos) end = page.size();
+        const std::string line = page.substr(at, end - at);
+        const std::size_t shown = line.size() - (line.find("\x1b[K") != std::string::npos ? 3 : 0);
+        EXPECT_LE(shown, 80u) << line;
+    }
 }
 
 TEST(SetupModel, ReverbAndChorusRunFromMinus100To100) {

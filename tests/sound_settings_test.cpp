@@ -140,6 +140,45 @@ TEST_F(RememberedSettings, AHandWrittenDeviceLineIsTakenAndTheLastOneCounts) {
     EXPECT_EQ(s.mixRate, 22050);
 }
 
+// The calm choice has a line of its own; a program that does not ask for it
+// (the capture's --sound saved) still reads the file, and a calm line with
+// another value makes the file broken like any bad line.
+TEST_F(RememberedSettings, TheCalmChoiceIsKeptOnALineOfItsOwn) {
+    for (const std::optional<bool> chosen :
+         {std::optional<bool>(true), std::optional<bool>(false), std::optional<bool>()}) {
+        std::string error;
+        ASSERT_TRUE(saveSoundSettingsFile("sound.conf", defaults(), "quiet", error, chosen))
+            << error;
+        SoundSettings s = defaults();
+        std::string device;
+        std::optional<bool> calm = !chosen.value_or(true);
+        ASSERT_EQ(loadSoundSettingsFile("sound.conf", s, device, error, &calm),
+                  SettingsFileResult::Loaded)
+            << error;
+        EXPECT_EQ(calm, chosen);
+        EXPECT_EQ(device, "quiet");
+        EXPECT_EQ(loadSoundSettingsFile("sound.conf", s, device, error), SettingsFileResult::Loaded)
+            << "without asking for calm: " << error;
+    }
+    std::ofstream("hand.conf") << "calm = no\nrate=22050\ncalm=yes \r\n";
+    std::ofstream("bad.conf") << "rate=22050\ncalm=maybe\n";
+    SoundSettings s = defaults();
+    std::string device, error;
+    std::optional<bool> calm;
+    ASSERT_EQ(loadSoundSettingsFile("hand.conf", s, device, error, &calm),
+              SettingsFileResult::Loaded)
+        << error;
+    EXPECT_EQ(calm, std::optional<bool>(true)) << "the last line counts";
+    EXPECT_EQ(s.mixRate, 22050);
+    s = defaults();
+    calm.reset();
+    EXPECT_EQ(loadSoundSettingsFile("bad.conf", s, device, error, &calm),
+              SettingsFileResult::Broken);
+    EXPECT_NE(error.find("maybe"), std::string::npos) << error;
+    EXPECT_FALSE(calm.has_value());
+    EXPECT_EQ(s.mixRate, 44100) << "nothing taken from a broken file";
+}
+
 TEST_F(RememberedSettings, NoFileChangesNothing) {
     SoundSettings s = defaults();
     std::string device = "kept", error;

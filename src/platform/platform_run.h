@@ -1,8 +1,9 @@
 // platform_run.h - what a run hands its platform as it begins. Each platform
 // implements beginPlatformRun (chosen at link time): the live window keeps
-// the display options, the headless platform resets its virtual clock,
-// display memory and keys and keeps the two listeners, the web page keeps
-// nothing. The presentation calls it first thing in every run.
+// the display options and forgets the keys pressed so far (the notice's
+// answer, say), the headless platform resets its virtual clock, display
+// memory and keys and keeps the two listeners, the web page keeps nothing.
+// The presentation calls it first thing in every run.
 //
 // Usage (inside runDemo):
 //     PlatformRun platform;

@@ -49,6 +49,7 @@ void reportNoDisplay(const std::string& why) {
 
 void beginPlatformRun(const PlatformRun& run) {
     keepDisplayOptions(run.display);
+    forgetHostKeys();
 }
 
 void setVideoMode(std::uint16_t mode) {

@@ -27,8 +27,12 @@ void wakeHost();
 // Returns at `deadline`, or earlier once a quit is requested.
 void waitUntilOrQuit(std::chrono::steady_clock::time_point deadline);
 
-// Whether a key press (not a window control) has been seen.
+// Whether a key press (not a window control) has been seen, and the first
+// one (as keyboard.h's firstKeyPressed gives it); both forgotten when a run
+// begins.
 bool hostKeySeen();
+int hostFirstKey();
+void forgetHostKeys();
 
 // Whether the window is open (set by the host thread).
 bool hostWindowOpen();

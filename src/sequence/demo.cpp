@@ -170,6 +170,7 @@ MusicStart musicStartOf(const DemoRun& run) {
     start.sound.settings = run.sound;
     start.sound.settings.showSetup = run.showSetupPage ? 1 : 0;
     start.sound.preferredDevice = run.soundDevice;
+    start.sound.calm = run.calm;
     start.sound.captureSink = run.captureAudio;
     if (run.dataBytes)
         start.songBytes = &run.dataBytes->song;
@@ -191,8 +192,9 @@ DemoOutcome runDemo(const DemoRun& run) {
     beginPlatformRun(platformRunOf(r));
     DemoState state;
     setUpDemoState(state);
-    state.calm = run.calm;
     startMusic(r.music, musicStartOf(run), outcome.setupPage);
+    // The setup page's calm row, where it was shown, has the last word.
+    state.calm = outcome.setupPage.calm.value_or(run.calm);
     if (!quitRequested()) setVideoMode(kVideoMode320x200x16);
     if (!quitRequested()) {
         clearSurface(state.sceneFrame);

@@ -69,7 +69,8 @@ struct DemoRun {
 
     // The random numbers' seed; without one, the time.
     std::optional<std::uint32_t> seed;
-    // The calm variant of the presentation.
+    // The calm variant of the presentation (sequence/calm.h); where the
+    // setup page's calm row starts, and the page's choice wins.
     bool calm = false;
     // How a window shows the frames.
     DisplayOptions display;

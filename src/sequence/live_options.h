@@ -1,12 +1,14 @@
 // live_options.h - the live program's command line.
 //
 //     vornitch [--fullscreen | --window] [--data DIR] [--nosound] [--setup]
-//              [--scaling nearest|sharp|smooth] [--help] [--version]
+//              [--scaling nearest|sharp|smooth] [--calm | --exact] [--help]
+//              [--version]
 //
 // An argument it does not know is named in `warnings` and otherwise ignored,
 // so the program runs as it always did with stray arguments.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,7 +20,8 @@ struct LiveOptions {
     bool fullscreen = false;
     bool noSound = false;
     bool setup = false;
-    std::string dataDir;  // empty: look for the data (see data_folder.h)
+    std::optional<bool> calm;  // --calm, --exact (the last one given); none: as remembered
+    std::string dataDir;       // empty: look for the data (see data_folder.h)
     bool scalingGiven = false;
     DisplayScaling scaling = DisplayScaling::Sharp;  // when given
     std::vector<std::string> warnings;               // one line each, without the program's name

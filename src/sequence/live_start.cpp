@@ -25,6 +25,14 @@ std::string environmentValue(const char* name) {
     return value != nullptr ? value : "";
 }
 
+std::uint64_t noticeWaitMs() {
+    const std::string text = environmentValue("VORNITCH_NOTICE_WAIT_MS");
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
+        text.size() > 6)
+        return kCalmNoticeWaitMs;
+    return std::stoull(text);
+}
+
 }  // namespace
 
 bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
@@ -62,24 +70,45 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
     setSoundDefaults(settings);
     const std::string configFolder = userConfigFolder();
     if (!configFolder.empty()) run.settingsPath = configFolder + "/sound.conf";
+    std::optional<bool> rememberedCalm;
     if (!run.settingsPath.empty()) {
         std::string error;
-        if (loadSoundSettingsFile(run.settingsPath, settings, run.demo.soundDevice, error) ==
-            SettingsFileResult::Broken)
+        if (loadSoundSettingsFile(run.settingsPath, settings, run.demo.soundDevice, error,
+                                  &rememberedCalm) == SettingsFileResult::Broken)
             say(error + "; the sound settings start from their defaults");
     }
     if (o.noSound) settings.noSound = 1;
-    if (o.setup && !o.noSound && !setupTerminalAvailable())
+    const bool terminal = setupTerminalAvailable();
+    if (o.setup && !o.noSound && !terminal)
         say("--setup: the sound setup page needs a terminal; starting without it");
+
+    run.demo.calm = o.calm.value_or(rememberedCalm.value_or(false));
+    const bool calmChosen = o.calm || rememberedCalm;
+    // From a terminal the setup page (always shown there, unless --nosound)
+    // carries the warning; without one the notice does.
+    run.showCalmNotice = !calmChosen && !terminal;
+    run.noticeWaitMs = noticeWaitMs();
+    if (!calmChosen && terminal && o.noSound)
+        say("warning: the presentation flashes; vornitch --calm shows it without flashing");
     run.demo.display.scaling = o.scalingGiven ? o.scaling : defaultDisplayScaling();
     run.demo.display.fullscreen = o.fullscreen;
     return true;
+}
+
+void takeCalmNoticeAnswer(LiveRun& run, std::optional<bool> calm) {
+    if (!calm) return;  // the exact run, and the notice again next time
+    run.demo.calm = *calm;
+    std::string error;
+    if (!run.settingsPath.empty() &&
+        !saveSoundSettingsFile(run.settingsPath, run.demo.sound, run.demo.soundDevice, error, calm))
+        say(error);
 }
 
 void finishLiveRun(const LiveRun& run, const DemoOutcome& outcome) {
     const SetupPageChoice& chosen = outcome.setupPage;
     if (run.settingsPath.empty() || !chosen.started) return;
     std::string error;
-    if (!saveSoundSettingsFile(run.settingsPath, chosen.values, chosen.deviceName, error))
+    if (!saveSoundSettingsFile(run.settingsPath, chosen.values, chosen.deviceName, error,
+                               chosen.calm))
         say(error);
 }

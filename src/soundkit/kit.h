@@ -22,6 +22,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "soundkit/capture.h"
@@ -36,6 +37,8 @@ struct SoundStart {
     // to start from the device chosen last time. Without the page, the kit
     // plays on detection's device whatever is preferred.
     std::string preferredDevice;
+    // Where the setup page's calm row starts.
+    bool calm = false;
     // When set, the capture output is the device (no setup page, no
     // detection) and hands what it renders to this sink.
     CaptureAudioSink captureSink;
@@ -46,6 +49,10 @@ struct SetupPageChoice {
     bool started = false;
     SoundSettings values{};
     std::string deviceName;  // as the page showed it
+    // The calm row as the page was left, started or quit (a viewer who asked
+    // for calm and then went on without sound still gets it); none when the
+    // page was not shown.
+    std::optional<bool> calm;
 };
 
 // The kit's module record: empty when zero-initialised.

@@ -16,7 +16,8 @@ constexpr std::size_t kMaxSettingsFileBytes = 16 * 1024;
 }  // namespace
 
 SettingsFileResult loadSoundSettingsFile(const std::string& path, SoundSettings& settings,
-                                         std::string& deviceName, std::string& error) {
+                                         std::string& deviceName, std::string& error,
+                                         std::optional<bool>* calm) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
     if (!std::filesystem::exists(status)) return SettingsFileResult::Absent;
@@ -38,19 +39,21 @@ SettingsFileResult loadSoundSettingsFile(const std::string& path, SoundSettings&
         error = path + " is not a sound settings file";
         return SettingsFileResult::Broken;
     }
-    std::string device;
-    const std::string rest = takeDeviceLines(text, device);
-    std::string why;
-    if (!applySoundSettingsList(rest, '\n', settings, why)) {
+    std::string device, rest, why;
+    std::optional<bool> calmChosen;
+    if (!takeCalmLines(takeDeviceLines(text, device), rest, calmChosen, why) ||
+        !applySoundSettingsList(rest, '\n', settings, why)) {
         error = path + ": " + why;
         return SettingsFileResult::Broken;
     }
     deviceName = device;
+    if (calm != nullptr) *calm = calmChosen;
     return SettingsFileResult::Loaded;
 }
 
 bool saveSoundSettingsFile(const std::string& path, const SoundSettings& settings,
-                           const std::string& deviceName, std::string& error) {
+                           const std::string& deviceName, std::string& error,
+                           std::optional<bool> calm) {
     const std::filesystem::path target(path);
     std::error_code ec;
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
@@ -61,8 +64,10 @@ bool saveSoundSettingsFile(const std::string& path, const SoundSettings& setting
     const std::string temporary = path + ".new";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << "# Vornitch's sound settings, as last chosen on the setup page.\n"
-            << formatDeviceLine(deviceName) << formatSoundSettings(settings);
+        out << "# Vornitch's settings, as last chosen on the setup page or the first start's "
+               "notice.\n"
+            << formatDeviceLine(deviceName) << formatSoundSettings(settings)
+            << formatCalmLine(calm);
         out.close();
         if (!out) {
             std::remove(temporary.c_str());

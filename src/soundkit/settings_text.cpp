@@ -6,6 +6,7 @@
 namespace {
 
 constexpr const char* kDeviceKey = "device";
+constexpr const char* kCalmKey = "calm";
 
 std::string trimmed(const std::string& s) {
     const auto first = s.find_first_not_of(" \t\r");
@@ -37,6 +38,25 @@ bool onOff(const std::string& text, std::int32_t& out) {
 }
 
 const char* const kInterpolationNames[] = {"none", "linear", "spline"};
+
+// `text` without its `key` lines; `value` gets the last one's value.
+std::string takeKeyLines(const std::string& text, const char* key, std::string& value) {
+    std::string rest;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string line = text.substr(start, end - start);
+        start = end;
+        const std::string entry = trimmed(line.substr(0, line.find('\n')));
+        const auto equals = entry.find('=');
+        if (equals != std::string::npos && trimmed(entry.substr(0, equals)) == key)
+            value = trimmed(entry.substr(equals + 1));
+        else
+            rest += line;
+    }
+    return rest;
+}
 
 }  // namespace
 
@@ -104,21 +124,26 @@ bool applySoundSettingsList(const std::string& text, char separator, SoundSettin
 }
 
 std::string takeDeviceLines(const std::string& text, std::string& deviceName) {
-    std::string rest;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        end = end == std::string::npos ? text.size() : end + 1;
-        const std::string line = text.substr(start, end - start);
-        start = end;
-        const std::string entry = trimmed(line.substr(0, line.find('\n')));
-        const auto equals = entry.find('=');
-        if (equals != std::string::npos && trimmed(entry.substr(0, equals)) == kDeviceKey)
-            deviceName = trimmed(entry.substr(equals + 1));
-        else
-            rest += line;
+    return takeKeyLines(text, kDeviceKey, deviceName);
+}
+
+bool takeCalmLines(const std::string& text, std::string& rest, std::optional<bool>& calm,
+                   std::string& error) {
+    std::string value;
+    rest = takeKeyLines(text, kCalmKey, value);
+    if (value.empty()) return true;
+    std::int32_t on = 0;
+    if (!onOff(value, on)) {
+        error = "bad value \"" + value + "\" for \"" + kCalmKey + "\" (yes or no)";
+        return false;
     }
-    return rest;
+    calm = on != 0;
+    return true;
+}
+
+std::string formatCalmLine(std::optional<bool> calm) {
+    if (!calm) return "";
+    return std::string(kCalmKey) + (*calm ? "=yes\n" : "=no\n");
 }
 
 std::string formatDeviceLine(const std::string& deviceName) {

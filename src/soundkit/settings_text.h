@@ -16,6 +16,7 @@
 // line) and leaves the settings as they were.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "soundkit/sound_settings.h"
@@ -37,6 +38,15 @@ std::string formatSoundSettings(const SoundSettings& settings);
 // without its device lines; `deviceName` gets the last one's NAME, or stays
 // as it was without one.
 std::string takeDeviceLines(const std::string& text, std::string& deviceName);
+
+// Calm is not a sound setting either: the presentation's calm variant, as
+// last chosen on the setup page or the first start's notice, on a line
+// "calm=yes" or "calm=no". Returns `text` without its calm lines; `calm`
+// gets the last one's value, or stays as it was without one. False, with
+// `error` set, when a calm line holds another value.
+bool takeCalmLines(const std::string& text, std::string& rest, std::optional<bool>& calm,
+                   std::string& error);
+std::string formatCalmLine(std::optional<bool> calm);  // "" without a choice
 
 // The device line for `deviceName`, or "" when the name is empty or would not
 // read back the same (a line break in it, blanks at either end).

@@ -7,8 +7,9 @@
 namespace {
 
 const char* const kLabels[kSetupRows] = {
-    " device:", "   port:", "  port2:", "    dma:", "   dma2:", "    irq:", "   irq2:", "   rate:",
-    " 16 bit:", " stereo:", "intrplt:", "amplify:", "panning:", " reverb:", " chorus:", "   srnd:",
+    " device:", "   port:", "  port2:", "    dma:", "   dma2:", "    irq:",
+    "   irq2:", "   rate:", " 16 bit:", " stereo:", "intrplt:", "amplify:",
+    "panning:", " reverb:", " chorus:", "   srnd:", "   calm:",
 };
 
 enum Row {
@@ -28,6 +29,7 @@ enum Row {
     kReverb,
     kChorus,
     kSurround,
+    kCalm,
 };
 
 const int kRates[] = {kMixRateRangeHz.lowest, 16000, 22050, 32000, 44100, kMixRateRangeHz.highest};
@@ -86,6 +88,9 @@ void change(SetupState& s, int direction) {
         case kSurround:
             v.surround = v.surround != 0 ? 0 : 1;
             break;
+        case kCalm:
+            s.calm = !s.calm;
+            break;
         default:
             break;
     }
@@ -96,6 +101,9 @@ std::string percent(int value) {
 }
 
 }  // namespace
+
+const char* const kSetupFlashWarning =
+    "Warning: this presentation flashes. calm: yes shows it without flashing.";
 
 const char* setupRowLabel(int row) {
     return row >= 0 && row < kSetupRows ? kLabels[row] : "";
@@ -136,6 +144,8 @@ std::string setupRowValue(const SetupState& state, int row) {
             return percent(v.chorus);
         case kSurround:
             return v.surround != 0 ? "on" : "off";
+        case kCalm:
+            return state.calm ? "yes" : "no";
         default:
             return "";
     }
@@ -210,12 +220,15 @@ std::string renderSetupPage(const SetupState& s) {
         page += setupRowValue(s, row);
         page += "\x1b[K\r\n";
     }
-    page += "\r\n   Up/Down: choose a row   Left/Right: change it\r\n";
+    // 24 lines in all: the last one ends without a line break, so that a
+    // terminal of 24 lines does not scroll.
+    page += "\r\n   " + std::string(kSetupFlashWarning) + "\x1b[K\r\n";
+    page += "   Up/Down: choose a row   Left/Right: change it\r\n";
     if (s.armed == SetupKey::Return)
-        page += "   Press Return again to start.\x1b[K\r\n";
+        page += "   Press Return again to start.\x1b[K";
     else if (s.armed == SetupKey::Escape)
-        page += "   Press Esc again to go on without sound.\x1b[K\r\n";
+        page += "   Press Esc again to go on without sound.\x1b[K";
     else
-        page += "   Return twice: start   Esc twice: go on without sound\x1b[K\r\n";
+        page += "   Return twice: start   Esc twice: go on without sound\x1b[K";
     return page;
 }

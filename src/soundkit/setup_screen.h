@@ -3,10 +3,11 @@
 // One row per setting, each with its current value: the device, the card
 // resources (port, port2, dma, dma2, irq, irq2: none for today's outputs),
 // rate, 16 bit, stereo, interpolation, amplification, panning, reverb,
-// chorus and surround. Up and Down move between the rows that can change,
-// Left and Right change the value. Return pressed twice starts; Esc pressed
-// twice quits. The state and its key handling are kept apart from the
-// terminal, so they can be driven by tests.
+// chorus and surround, and the program's own calm row (the presentation
+// without its flashing), which a line under the rows points to. Up and Down move between the rows
+// that can change, Left and Right change the value. Return pressed twice starts; Esc pressed twice
+// quits. The state and its key handling are kept apart from the terminal, so they can be driven by
+// tests.
 #pragma once
 
 #include <string>
@@ -20,17 +21,21 @@
 enum class SetupKey { Up, Down, Left, Right, Return, Escape, Interrupt, HangUp, Other };
 enum class SetupOutcome { Running, Start, Quit, Interrupted };
 
-constexpr int kSetupRows = 16;
+constexpr int kSetupRows = 17;
 
 struct SetupState {
     std::vector<SoundDevice> devices;
     int device = 0;
     bool noOutputFound = false;  // detection found only "quiet"
     SoundSettings values{};
+    bool calm = false;  // the calm row: the presentation's calm variant
     int row = 0;
     SetupKey armed = SetupKey::Other;  // Return or Escape pressed once
     SetupOutcome outcome = SetupOutcome::Running;
 };
+
+// The page's line about the presentation's flashing and the calm row.
+extern const char* const kSetupFlashWarning;
 
 // The label of each row, in order, as shown.
 const char* setupRowLabel(int row);

@@ -134,6 +134,7 @@ bool setupTerminalAvailable() {
 SetupOutcome runSetupScreen(SetupState& state) {
     const SetupState& page = pageState();
     state.values = page.values;
+    state.calm = page.calm;
     const std::string& chosen = page.devices[static_cast<std::size_t>(page.device)].name;
     for (std::size_t i = 0; i < state.devices.size(); ++i)
         if (state.devices[i].name == chosen) state.device = static_cast<int>(i);

@@ -274,7 +274,7 @@ async function testSettingsRemembered(browser, site) {
     const defaults = await values();
     check(JSON.stringify(defaults) === JSON.stringify(['device: web audio', 'rate: 44100 Hz', '16 bit: yes',
         'stereo: yes', 'intrplt: linear', 'amplify: 100 %', 'panning: 100 %', 'reverb: 0 %', 'chorus: 0 %',
-        'srnd: off']), 'the settings panel has the setup page\'s rows and defaults', JSON.stringify(defaults));
+        'srnd: off', 'calm: no']), 'the settings panel has the setup page\'s rows and defaults', JSON.stringify(defaults));
     const rateRow = defaults.findIndex((v) => v.startsWith('rate:'));
     await page.click(`#settings tr:nth-child(${rateRow + 1}) td:nth-child(4) button`);
     await page.reload();
