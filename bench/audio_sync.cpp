@@ -43,16 +43,16 @@ int main(int argc, char** argv) {
     setSoundDefaults(sound.settings);
     sound.settings.showSetup = 0;
     sound.settings.noSound = quiet ? 1 : 0;
-    if (initSound(sound, nullptr) == 0) {
+    if (initSound(sound, nullptr) != 0) {
         std::fprintf(stderr, "audio_sync: no sound output\n");
         return 1;
     }
     const std::vector<std::uint8_t> bytes = writeXm(testSong());
     MemoryStream stream(bytes);
     KitModule module;
-    if (loadModule(module, stream) != 0 || uploadSamples(module) == 0) return 1;
+    if (loadModule(module, stream) != 0 || uploadSamples(module) != 0) return 1;
     const auto start = std::chrono::steady_clock::now();
-    if (playModule(module) == 0) return 1;
+    if (playModule(module) != 0) return 1;
     std::vector<double> offsets;
     std::uint16_t last = 0;
     int rowsSeen = 0;

@@ -11,9 +11,12 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "common/crc32.h"
 #include "common/png_frames.h"
+#include "common/png_io.h"
+#include "common/yuv420.h"
 #include "graphics/frame_geometry.h"
 #include "platform/cpu_cores.h"
 #include "platform/headless.h"
@@ -76,6 +79,57 @@ void BM_CaptureEveryFramePng(benchmark::State& state) {
 }
 
 BENCHMARK(BM_CaptureEveryFramePng)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One demo-like frame: a picture with flat areas and edges, as the
+// pictures on their paths make.
+std::vector<std::uint16_t> sampleFrame() {
+    std::vector<std::uint16_t> pixels(kFramePixels);
+    for (int y = 0; y < kFrameHeight; ++y)
+        for (int x = 0; x < kFrameWidth; ++x)
+            pixels[static_cast<std::size_t>(y * kFrameWidth + x)] =
+                static_cast<std::uint16_t>(((x / 8 + y / 8) % 5) * 0x1863 + (x * y) % 31);
+    return pixels;
+}
+
+// The CRC-32 of one frame of display memory, by each path this CPU runs.
+void BM_Crc32Frame(benchmark::State& state) {
+    const auto path = static_cast<Crc32Path>(state.range(0));
+    if (!crc32PathRuns(path)) {
+        state.SkipWithError("this CPU cannot run the path");
+        return;
+    }
+    const std::vector<std::uint16_t> frame = sampleFrame();
+    for (auto _ : state) benchmark::DoNotOptimize(crc32By(path, frame.data(), kFrameBytes));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) *
+                            static_cast<std::int64_t>(kFrameBytes));
+    state.SetLabel(path == Crc32Path::Tables ? "tables" : "carry-less multiply");
+}
+
+BENCHMARK(BM_Crc32Frame)
+    ->Arg(static_cast<int>(Crc32Path::Tables))
+    ->Arg(static_cast<int>(Crc32Path::CarrylessMultiply));
+
+// What a worker does to one frame for --out --scale N, --video and
+// --video --lossless, at N = range(0).
+void BM_FrameAtScale(benchmark::State& state, const char* what) {
+    const int scale = static_cast<int>(state.range(0));
+    const FrameShape shape{kFrameWidth * scale, kFrameWidth * scale * 3 / 4, DisplayScaling::Sharp};
+    const std::vector<std::uint16_t> frame = sampleFrame();
+    const std::string kind = what;
+    std::vector<std::uint8_t> bytes;
+    for (auto _ : state) {
+        const RgbImage shaped = shapedFrame(frame.data(), shape);
+        if (kind == "yuv420") yuv420From(shaped, bytes);
+        if (kind == "png") encodePng(shaped, PngSpeed::FastRowsRepeat, bytes);
+        benchmark::DoNotOptimize(shaped.rgb.data());
+        benchmark::DoNotOptimize(bytes.data());
+    }
+    state.SetLabel(kind);
+}
+
+BENCHMARK_CAPTURE(BM_FrameAtScale, scale, "scale")->Arg(4)->Arg(9)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FrameAtScale, yuv420, "yuv420")->Arg(4)->Arg(9)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_FrameAtScale, png, "png")->Arg(1)->Arg(4)->Unit(benchmark::kMillisecond);
 
 class RealTimeReporter : public benchmark::ConsoleReporter {
    public:

@@ -31,7 +31,10 @@ install(FILES ${VORNITCH_ICON_DIR}/tolvik.png DESTINATION ${CMAKE_INSTALL_DATADI
         RENAME vornitch.png)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/vornitch.desktop
         DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
-install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${CMAKE_BINARY_DIR}/changelog.gz
+# The copyright file (Debian's machine-readable form, naming the project's
+# MIT licence) and the third-party code in the programs with its licences.
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright ${PROJECT_SOURCE_DIR}/THIRD-PARTY.txt
+              ${CMAKE_BINARY_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # cpack -G DEB in the build folder makes vornitch_VERSION_ARCH.deb.

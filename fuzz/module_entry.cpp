@@ -36,7 +36,7 @@ void fuzzModule(const std::uint8_t* bytes, std::size_t byteCount) {
     // samples alone, whatever the song, and are tested on their own.
     config.effects.rateHz = kRateHz;
     Mixer mixer;
-    if (startMixer(mixer, module.player, config)) {
+    if (startMixer(mixer, module.player, config) == 0) {
         std::vector<std::uint8_t> out(kChunkFrames * 4);
         for (int chunk = 0; chunk < kChunks; ++chunk) mixOutput(mixer, out.data(), kChunkFrames);
         stopMixer(mixer);

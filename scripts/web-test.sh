@@ -2,8 +2,9 @@
 # The web build's tests: the graphics tests compiled to WebAssembly, run by node (every
 # pixel kernel path against the plain rule, the WebAssembly SIMD path among them), then the
 # page in a real browser: builds the page (scripts/web.sh --build-only), installs Debian's
-# chromium and the test driver (puppeteer-core, from npm, into build-web/test-driver), and
-# runs web/test/web_test.mjs against build-web/site.
+# chromium and the test driver (puppeteer-core and axe-core, from npm, into build-web/test-driver),
+# runs web/test/web_test.mjs against build-web/site, then the capture mode in Debian's firefox-esr
+# (web/test/firefox_smoke.mjs).
 #
 #   scripts/web-test.sh [--bench]   --bench runs the figures (web/test/web_bench.mjs) instead
 set -euo pipefail
@@ -13,7 +14,7 @@ script=web_test.mjs
 
 ./scripts/web.sh --build-only
 missing=()
-for p in chromium npm; do
+for p in chromium firefox-esr npm; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || command -v "$p" >/dev/null ||
         missing+=("$p")
 done
@@ -39,3 +40,6 @@ if ! cmp -s web/test/package-lock.json "$driver/node_modules/.package-lock.json.
     cp web/test/package-lock.json "$driver/node_modules/.package-lock.json.installed"
 fi
 node "$driver/$script" build-web/site build/tools/vornitch-capture build-web/screenshots
+if [[ $script == web_test.mjs ]]; then
+    node "$driver/firefox_smoke.mjs" build-web/site build/tools/vornitch-capture
+fi

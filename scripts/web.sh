@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Builds the presentation as a web page in build-web/site, with the default data of a native
-# build, and serves it on 127.0.0.1 with Python's built-in server.
+# build, and serves it on 127.0.0.1 (scripts/serve-site.py, Python's built-in server sending
+# the precompressed FILE.gz beside each file to browsers that take gzip).
 #
-#   scripts/web.sh [--port N]     build, then serve (Ctrl+C stops the server)
+#   scripts/web.sh [--port N]     build, then serve (Ctrl+C stops the server); without --port,
+#                                 8080, or the next free port when 8080 is taken
 #   scripts/web.sh --build-only   build only
 #
 # Installs what it needs from Debian (emscripten and the native build's packages). Any static
@@ -11,10 +13,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$PWD
 port=8080
+pick=--pick
 serve=1
 while [[ $# -gt 0 ]]; do
     case $1 in
-        --port) port=${2:?--port needs a number}; shift 2 ;;
+        --port) port=${2:?--port needs a number}; pick=; shift 2 ;;
         --build-only) serve=0; shift ;;
         *) echo "usage: $0 [--port N] [--build-only]" >&2; exit 2 ;;
     esac
@@ -28,7 +31,7 @@ export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
 
 # The default data, made by the native tools.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build -j8 --target default_assets vornitch-capture
+cmake --build build -j8 --target default_assets vornitch-capture vornitch-pak
 
 # The presentation for the web; libxmp comes from the same Debian source package as the native
 # build's (cmake/libxmp.cmake). A second build without WebAssembly's SIMD serves browsers
@@ -39,7 +42,8 @@ emcmake cmake -S . -B build-web -DCMAKE_BUILD_TYPE=Release -DVORNITCH_WEB_DATA="
     -DVORNITCH_WEB_PLAIN_SITE="$root/build-web-plain/site" >/dev/null
 cmake --build build-web -j8
 
+# Each file also precompressed, for servers that send FILE.gz in its place.
+find build-web/site -type f ! -name '*.gz' ! -name '*.png' ! -name '*.ico' -exec gzip -9 -k -f -n {} +
+
 [[ $serve -eq 1 ]] || exit 0
-echo "Vornitch is at http://127.0.0.1:$port/ (Ctrl+C stops the server)"
-cd build-web/site
-exec python3 -m http.server "$port" --bind 127.0.0.1
+exec python3 scripts/serve-site.py build-web/site "$port" $pick

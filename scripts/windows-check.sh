@@ -8,10 +8,13 @@
 #   3. vornitch.exe from the unpacked zip, on a private X server: its window
 #      shows the presentation (build-windows/check/window.png), a key ends
 #      the main scene, the credit lines come out and the status is 0;
-#   4. the same started from a console: the setup page there, Return twice
-#      starts, the credit lines there.
+#   4. "vornitch" typed in a Command Prompt (vornitch.com): the setup page
+#      there, Return twice starts, the credit lines there, its status as
+#      %errorlevel%; started without a console, a failure that ends it in a
+#      message box with standard error's line; the tools double-clicked wait
+#      for a key; the window as large in pixels at 144 dots per inch as at 96.
 #   5. the programs in the zip carry their resources: all three the
-#      manifest, vornitch.exe the icon too.
+#      manifest and their version information, vornitch.exe the icon too.
 # The Wine prefix is build-windows/wine, made on first use.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -26,9 +29,21 @@ fail() {
     failed=1
 }
 seconds() { date +%s.%N; }
+# Whether process PID ends within TENTHS tenths of a second; if not, it is
+# ended (unless "keep" is given).
+ends_within() { # TENTHS PID [keep]
+    for _ in $(seq 1 "$1"); do
+        kill -0 "$2" 2>/dev/null || return 0
+        sleep 0.1
+    done
+    [[ ${3:-} == keep ]] || kill "$2" 2>/dev/null || true
+    return 1
+}
 took() { awk -v from="$1" -v to="$(seconds)" 'BEGIN { printf "%.1f s", to - from }'; }
 
-for f in "$win/vornitch-windows.zip" "$native"; do
+version=$(sed -n 's/^project(vornitch VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
+zip=$win/vornitch-$version-windows.zip
+for f in "$zip" "$native"; do
     [[ -e $f ]] || {
         echo "$0: $f is missing: run scripts/windows.sh first" >&2
         exit 1
@@ -49,7 +64,7 @@ ctest --test-dir "$win" -j "$(nproc)" --output-on-failure >"$check/ctest.log" 2>
 echo "test suites under Wine: $(grep -E 'tests passed' "$check/ctest.log") in $(took "$start")"
 
 # 2. The capture tool, here and under Wine, in folders with the default data.
-(cd "$check" && cmake -E tar xf "$win/vornitch-windows.zip")
+(cd "$check" && cmake -E tar xf "$zip")
 program=$check/vornitch
 start=$(seconds)
 for run in "--seed 1" "--seed 42" "--seed 7 --key-at 100" "--seed 3 --every 100 --out frames"; do
@@ -191,8 +206,10 @@ else
     kill "$live_pid" 2>/dev/null || true
 fi
 
-# 4. Started from a console (cmd.exe on a terminal): the setup page comes up
-#    there, Return twice starts, and the credit lines are printed there.
+# 4. Typed in a Command Prompt (cmd.exe on a terminal): "vornitch" runs
+#    vornitch.com, which runs vornitch.exe in that console; the setup page
+#    comes up there, Return twice starts, the credit lines are printed there,
+#    and the prompt waits for it and takes its status as %errorlevel%.
 start=$(seconds)
 (
     sleep 5
@@ -206,14 +223,128 @@ start=$(seconds)
     sleep 13
     xdotool search --name '^Vornitch$' windowfocus --sync key a
     sleep 12
-) | (cd "$program" && script -qefc "$(printf '%q ' "${wine_run[@]}") cmd /c start /b /wait vornitch.exe" \
+) | (cd "$program" && script -qefc "$(printf '%q ' "${wine_run[@]}") cmd /c 'vornitch & echo status=%errorlevel%'" \
     "$check/console.txt" >/dev/null 2>&1) || fail "vornitch.exe from a console ended with status $?"
 # The console's own rendering: escape sequences and cursor moves out, blanks aside.
 page=$(tr -d '\r ' <"$check/console.txt" | sed 's/\x1b\[[0-9;?]*[A-Za-z]//g')
 grep -q "Vornitchsoundsetup" <<<"$page" || fail "no setup page on the console (see $check/console.txt)"
 grep -q "PressReturnagaintostart" <<<"$page" || fail "the setup page took no Return"
 grep -q "Code.Gfx.Idea.Krovan/Glimmerfen" <<<"$page" || fail "no credit lines on the console"
-echo "vornitch.exe from a console: setup page, window, credits, in $(took "$start")"
+grep -q "status=0" <<<"$page" || fail "the prompt did not take vornitch's status 0"
+# With no data the status is 1, and the prompt has it too.
+mkdir -p "$check/no-data"
+cp "$program"/vornitch.{com,exe} "$check/no-data/"
+(cd "$check/no-data" && "${wine_run[@]}" cmd /c 'vornitch --nosound & echo status=%errorlevel%' \
+    </dev/null >"$check/no-data/out.txt" 2>&1) || true
+grep -q "status=1" "$check/no-data/out.txt" || fail "no data: the prompt took $(cat "$check/no-data/out.txt")"
+echo "vornitch typed in a Command Prompt: setup page, window, credits, its status, in $(took "$start")"
+
+# Started as a double-click starts it (start /unix: a window program with no
+# console and no standard handles of its parent's), a failure that ends the
+# program is shown in a message box with the line standard error has. First
+# with the box's text recorded (VORNITCH_ERROR_BOX_FILE): no data (the
+# program alone in a folder) and no display (DISPLAY unset); then a real box
+# on the X server, closed by its button's Return.
+box_text() { # FOLDER [ENV...]: the box's text when vornitch.exe in FOLDER fails
+    local folder=$1
+    shift
+    rm -f "$folder/box.txt"
+    (cd "$folder" && env "$@" VORNITCH_ERROR_BOX_FILE="Z:$folder/box.txt" \
+        "${wine_run[@]}" start /wait /unix ./vornitch.exe --nosound </dev/null >/dev/null 2>&1) || true
+    tr -d '\r' <"$folder/box.txt" 2>/dev/null || true
+}
+stderr_text() { # FOLDER [ENV...]: what vornitch.exe in FOLDER writes to a standard error it has
+    local folder=$1
+    shift
+    (cd "$folder" && env "$@" "${wine_run[@]}" ./vornitch.exe --nosound </dev/null 2>&1 >/dev/null) |
+        tr -d '\r' | grep -v '^ALSA' || true
+}
+boxes_ok=true
+for case in "no-data DISPLAY=$DISPLAY" "vornitch -u DISPLAY"; do
+    # shellcheck disable=SC2086  # the folder, then env's arguments
+    set -- $case
+    folder=$check/$1
+    shift
+    boxed=$(box_text "$folder" "$@")
+    said=$(stderr_text "$folder" "$@")
+    if [[ -z $boxed || $boxed != "$said" || $(wc -l <<<"$boxed") -ne 1 ]]; then
+        fail "started without a console in $folder: the box said '$boxed', standard error '$said'"
+        boxes_ok=false
+    fi
+done
+(cd "$check/no-data" && exec "${wine_run[@]}" start /wait /unix ./vornitch.exe --nosound </dev/null >/dev/null 2>&1) &
+box_pid=$!
+box_seen=false
+for _ in $(seq 1 200); do
+    if xdotool search --name '^Vornitch$' >/dev/null 2>&1; then
+        box_seen=true
+        break
+    fi
+    sleep 0.1
+done
+if $box_seen; then
+    sleep 0.5
+    xdotool search --name '^Vornitch$' windowfocus --sync key Return || true
+fi
+if ! ends_within 100 "$box_pid"; then
+    fail "the message box did not close on Return"
+elif ! $box_seen; then
+    fail "no message box came up for vornitch.exe without data"
+elif $boxes_ok; then
+    echo "started without a console: no data and no display each in a message box, its text that of standard error"
+fi
+
+# The tools double-clicked (start /wait: a console of their own, in a window
+# on the X server): the window stays open on the usage until a key.
+for exe in vornitch-capture vornitch-pak; do
+    (cd "$program" && exec "${wine_run[@]}" start /wait "$exe.exe" </dev/null >/dev/null 2>&1) &
+    tool_pid=$!
+    sleep 5
+    if ! kill -0 "$tool_pid" 2>/dev/null; then
+        fail "$exe.exe double-clicked: its window closed by itself"
+        continue
+    fi
+    # A key, again each second until the window is gone (the first may come
+    # before the console window takes keys).
+    for _ in 1 2 3 4 5; do
+        xdotool search --name "$exe.exe\$" windowfocus --sync key a >/dev/null 2>&1 || true
+        ends_within 10 "$tool_pid" keep && break
+    done
+    if ! ends_within 1 "$tool_pid"; then
+        fail "$exe.exe double-clicked: a key did not close its window"
+    else
+        echo "$exe.exe double-clicked: its window waited for a key"
+    fi
+done
+
+# The window at 150 % scaling (Wine's LogPixels 144, which Windows' scaling
+# setting also sets): the programs draw in the monitor's pixels, so the
+# window is as large in pixels as at 96, not scaled up.
+window_size() { # the first size of vornitch.exe's window, started at LOGPIXELS dots per inch
+    "${wine_run[@]}" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
+    WINEPREFIX=$win/wine wineserver -w
+    (cd "$program" && exec "${wine_run[@]}" ./vornitch.exe --nosound >/dev/null 2>&1 </dev/null) &
+    local pid=$! size=""
+    for _ in $(seq 1 300); do
+        size=$(xdotool search --name '^Vornitch$' getwindowgeometry 2>/dev/null | awk '/Geometry/ { print $2; exit }')
+        [[ -n $size ]] && break
+        sleep 0.1
+    done
+    kill "$pid" 2>/dev/null || true
+    wait "$pid" 2>/dev/null || true
+    WINEPREFIX=$win/wine wineserver -k 2>/dev/null || true
+    WINEPREFIX=$win/wine wineserver -w
+    echo "${size:-none}"
+}
+size_96=$(window_size 96)
+size_144=$(window_size 144)
+"${wine_run[@]}" reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
+WINEPREFIX=$win/wine wineserver -w
+if [[ $size_96 == none || $size_96 != "$size_144" ]]; then
+    fail "the window at 96 dots per inch is $size_96, at 144 $size_144"
+else
+    echo "window at 96 and at 144 dots per inch: $size_96 pixels both times"
+fi
 
 # 5. The resources, as the linker laid them out: each type (the type
 #    table's IDs) with the number of resources under it. RT_ICON (3) holds
@@ -230,13 +361,29 @@ resource_types() {
             separator = " "
         }'
 }
+# RT_VERSION (16) holds the version information, whose strings (UTF-16)
+# Explorer's Properties show.
+version_value() { # EXE KEY: the string after KEY in the version information
+    strings -el "$1" | awk -v key="$2" 'found { print; exit } $0 == key { found = 1 }'
+}
 for exe in vornitch vornitch-capture vornitch-pak; do
-    expected="0x000018:1"
-    [[ $exe == vornitch ]] && expected="0x000003:4 0x00000e:1 0x000018:1"
+    expected="0x000010:1 0x000018:1"
+    [[ $exe == vornitch ]] && expected="0x000003:4 0x00000e:1 0x000010:1 0x000018:1"
     found=$(resource_types "$program/$exe.exe")
     [[ $found == "$expected" ]] || fail "$exe.exe holds the resources $found, not $expected"
+    for pair in "ProductName=Vornitch" "ProductVersion=$version" "FileVersion=$version" \
+        "OriginalFilename=$exe.exe" "LegalCopyright=Copyright (c) 2026 the Vornitch authors. MIT licence."; do
+        value=$(version_value "$program/$exe.exe" "${pair%%=*}")
+        [[ $value == "${pair#*=}" ]] || fail "$exe.exe: ${pair%%=*} is '$value', not '${pair#*=}'"
+    done
+    [[ -n $(version_value "$program/$exe.exe" FileDescription) ]] || fail "$exe.exe: no FileDescription"
+    # The manifest is kept as its bytes: each setting as the source has it.
+    for setting in '>UTF-8</activeCodePage>' '>PerMonitorV2, PerMonitor</dpiAwareness>' \
+        '>true/pm</dpiAware>' '>true</longPathAware>'; do
+        grep -aqF "$setting" "$program/$exe.exe" || fail "$exe.exe: the manifest lacks $setting"
+    done
 done
-echo "resources: vornitch.exe the icon (4 pictures) and the manifest, the tools the manifest"
+echo "resources: each program its version information and the manifest (UTF-8, per-monitor DPI, long paths), vornitch.exe the icon (4 pictures)"
 
 [[ $failed -eq 0 ]] && echo "the Windows build passes under Wine"
 exit $failed

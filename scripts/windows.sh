@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Cross-compiles the Windows release on this Debian machine with mingw-w64 and
-# writes build-windows/vornitch-windows.zip: vornitch.exe, vornitch-capture.exe,
-# vornitch-pak.exe (static: no DLLs of their own), the default data and a
-# README.txt.
+# writes build-windows/vornitch-VERSION-windows.zip: vornitch.exe,
+# vornitch-capture.exe, vornitch-pak.exe (static: no DLLs of their own), the
+# default data, a README.txt and the licences.
 #   scripts/windows.sh          build and package
 #   scripts/windows.sh --check  then run the tests and the checks under Wine
 #                               (scripts/windows-check.sh)
@@ -33,7 +33,7 @@ if $check; then flags+=(-DVORNITCH_TESTS=ON); else flags+=(-DVORNITCH_TESTS=OFF)
 [[ "${CI:-}" == "true" ]] && flags+=(-DVORNITCH_WERROR=ON)
 cmake -S . -B build-windows "${flags[@]}" >/dev/null
 cmake --build build-windows -j "$jobs"
-echo "written: build-windows/vornitch-windows.zip"
+echo "written: build-windows/vornitch-$(sed -n 's/^project(vornitch VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-windows.zip"
 
 $check && exec bash scripts/windows-check.sh
 exit 0

@@ -15,9 +15,17 @@ if [[ ! -f $prefix/.ready ]]; then
     (
         flock 9
         if [[ ! -f $prefix/.ready ]]; then
-            "$wine" wineboot --init >/dev/null 2>&1
-            wineserver --wait
-            touch "$prefix/.ready"
+            # A Wine just installed has been seen to make a prefix whose first
+            # program does not start; the prefix is made once more then.
+            for attempt in 1 2; do
+                "$wine" wineboot --init >/dev/null 2>&1 || true
+                wineserver --wait || true
+                if "$wine" cmd /c exit 0 >/dev/null 2>&1; then
+                    touch "$prefix/.ready"
+                    break
+                fi
+                [[ $attempt -eq 2 ]] || { wineserver --kill 2>/dev/null || true; rm -rf "$prefix"; }
+            done
         fi
     ) 9>"$prefix.lock"
 fi

@@ -36,8 +36,8 @@ TEST(CaptureOptions, RefusesWhatItCannotTakeNamingTheOption) {
         {{"--log", "l", "--sound", "rate=44100,volume=3"}, "unknown sound setting \"volume\""},
         {{"--log", "l", "--sound", "stereo"}, "\"stereo\" is not KEY=VALUE"},
         {{"--log", "l", "--sound"}, "--sound needs a value"},
-        {{"--out", "o", "--scale", "0"}, "--scale takes a whole number from 1 to 8"},
-        {{"--out", "o", "--scale", "9"}, "--scale takes"},
+        {{"--out", "o", "--scale", "0"}, "--scale takes a whole number from 1 to 9"},
+        {{"--out", "o", "--scale", "10"}, "--scale takes"},
         {{"--out", "o", "--scale", "2x"}, "--scale takes"},
         {{"--video", "v.mp4", "--scaling", "bilinear"}, "--scaling takes sharp, nearest or smooth"},
         {{"--video", "v.mp4", "--fps", "70.087"}, "--fps takes a rate from 1 to 70.086"},
@@ -50,6 +50,11 @@ TEST(CaptureOptions, RefusesWhatItCannotTakeNamingTheOption) {
         {{"--out", "o", "--fps", "60"}, "--fps is the video's rate: give --video too"},
         {{"--log", "l", "--scale", "2"}, "--scale is for the frames of --out and --video"},
         {{"--out", "o", "--scaling", "nearest"}, "--scaling is for scaled frames"},
+        {{"--out", "o", "--lossless"}, "--lossless is for the video: give --video too"},
+        // A container ffmpeg would pick from the name, refused before the run.
+        {{"--video", "v.avi"}, "--video takes a name ending in .mp4, .mkv or .mov"},
+        {{"--video", ".mp4"}, "--video takes a name ending in"},
+        {{"--video", "v.mp4", "--lossless"}, "--lossless makes a Matroska file"},
     };
     for (const Refusal& c : cases) {
         CaptureOptions options;
@@ -57,6 +62,22 @@ TEST(CaptureOptions, RefusesWhatItCannotTakeNamingTheOption) {
         EXPECT_EQ(CaptureParse::Error, parse(c.words, options, error)) << c.words.back();
         EXPECT_NE(std::string::npos, error.find(c.error)) << c.words.back() << ": " << error;
         EXPECT_EQ(std::string::npos, error.find('\n')) << error;
+    }
+}
+
+// --lossless takes no value: the options after it still pair up, wherever
+// it stands; the name's ending is taken in any case.
+TEST(CaptureOptions, LosslessTakesNoValueAndTheOptionsAroundItStillPair) {
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"--lossless", "--video", "v.MKV", "--seed", "3"},
+          std::vector<std::string>{"--video", "v.MKV", "--lossless", "--seed", "3"},
+          std::vector<std::string>{"--video", "v.MKV", "--seed", "3", "--lossless"}}) {
+        CaptureOptions o;
+        std::string error;
+        ASSERT_EQ(CaptureParse::Run, parse(words, o, error)) << error;
+        EXPECT_TRUE(o.lossless);
+        EXPECT_EQ("v.MKV", o.videoFile);
+        EXPECT_EQ(3u, o.seed.value_or(0));
     }
 }
 

@@ -153,11 +153,11 @@ struct RefusedOutput {
 };
 
 TEST_F(CaptureOutput, AnOutputThatCannotBeMadeIsRefusedBeforeTheRun) {
-    std::filesystem::create_directory("folder");
+    std::filesystem::create_directory("folder.mp4");
     const std::string encoder = withDeadEncoder();  // never started: all is refused first
     const RefusedOutput cases[] = {
         {"--video missing/v.mp4", "cannot create missing/v.mp4: No such file or directory"},
-        {"--video folder", "cannot create folder: it is a folder"},
+        {"--video folder.mp4", "cannot create folder.mp4: it is a folder"},
         {"--out /proc/vornitch-test", "cannot create /proc/vornitch-test: "},
         {"--out /proc/self", "cannot create /proc/self/audio.wav: "},  // a folder we cannot write
         {"--log missing/log.tsv", "cannot create missing/log.tsv: No such file or directory"},

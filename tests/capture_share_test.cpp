@@ -252,3 +252,50 @@ TEST_F(CaptureShare, At60FramesASecondEachFrameShowsItsTimesPictureInStepWithThe
 }
 
 }  // namespace
+
+namespace {
+
+// --lossless keeps every pixel: each frame of the FFV1 video, decoded, is
+// the picture of its refresh (the last one presented by then) exactly as
+// --out --scale writes it; and the FLAC soundtrack is the WAV's samples.
+TEST_F(CaptureShare, ALosslessVideoDecodesToTheCapturedFramesAndSamplesExactly) {
+    if (!haveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed (Debian package ffmpeg)";
+    const ToolResult r = runTool(kCapture +
+                                 " --video v.mkv --lossless --scale 1 --out raw --log log.tsv "
+                                 "--seed 5 --key-at 0");
+    ASSERT_EQ(0, r.status) << r.err;
+    const ToolResult probe =
+        runTool("ffprobe -v error -show_entries stream=codec_name -of default=nw=1 v.mkv");
+    EXPECT_EQ("codec_name=ffv1\ncodec_name=flac\n", probe.out);
+
+    ASSERT_EQ(0, runTool("ffmpeg -v error -i v.mkv -map 0:v -f rawvideo -pix_fmt rgb24 "
+                         "decoded.rgb && ffmpeg -v error -i v.mkv -map 0:a -f s16le sound.raw && "
+                         "ffmpeg -v error -i raw/audio.wav -f s16le wav.raw")
+                     .status);
+    const std::vector<double> ms = loggedMs("log.tsv");
+    const std::string decoded = slurp("decoded.rgb");
+    const std::size_t frameBytes = 320 * 240 * 3;
+    ASSERT_EQ(0u, decoded.size() % frameBytes);
+    const std::size_t videoFrames = decoded.size() / frameBytes;
+    EXPECT_NEAR(ms.back() * 70.086 / 1000, double(videoFrames), 2.0);
+    // Before the first present the display shows its memory as it starts:
+    // black.
+    auto refreshOf = [&](std::size_t frame) {
+        return static_cast<std::size_t>(std::floor(ms[frame] * 70.086 / 1000 + 1e-4));
+    };
+    std::size_t presented = 0;  // frames presented by the refresh shown
+    RgbImage want{320, 240, std::vector<std::uint8_t>(frameBytes, 0)};
+    for (std::size_t i = 0; i < videoFrames; ++i) {
+        const std::size_t before = presented;
+        while (presented < ms.size() && refreshOf(presented) <= i) ++presented;
+        if (presented != before)
+            want = scaleRgb(frameFile("raw", presented - 1), 320, 240, DisplayScaling::Sharp);
+        ASSERT_TRUE(decoded.compare(i * frameBytes, frameBytes,
+                                    reinterpret_cast<const char*>(want.rgb.data()),
+                                    frameBytes) == 0)
+            << "video frame " << i << " differs from presented frame " << presented - 1;
+    }
+    EXPECT_TRUE(slurp("sound.raw") == slurp("wav.raw")) << "every sample kept";
+}
+
+}  // namespace

@@ -88,6 +88,50 @@ TEST(FrameScale, EveryPixelIsTheRulesToWithinTheWeightsRounding) {
     }
 }
 
+// The integer rule, pixel by pixel, from the taps: each axis's blend at
+// 256 times its value, one rounding at the end. The scaler makes rows
+// that sample alike once and copies them; this holds it to the rule's bits
+// at the sizes the capture writes and at odd ones.
+TEST(FrameScale, EveryPixelIsExactlyTheIntegerRuleOfItsTaps) {
+    const ScaleCase sizes[] = {
+        {320, 200, 1280, 960}, {320, 200, 2880, 2160}, {7, 4, 20, 15}, {5, 3, 3, 2}};
+    for (const ScaleCase& c : sizes) {
+        const RgbImage source = randomImage(c.sourceWidth, c.sourceHeight, 5);
+        for (DisplayScaling scaling : kScalings) {
+            const RgbImage out = scaleRgb(source, c.width, c.height, scaling);
+            const std::vector<ScaleTap> columns = scaleTaps(c.sourceWidth, c.width, scaling);
+            const std::vector<ScaleTap> rows = scaleTaps(c.sourceHeight, c.height, scaling);
+            auto in = [&](int x, int y, int ch) {
+                return static_cast<std::uint32_t>(
+                    source.rgb[static_cast<std::size_t>((y * c.sourceWidth + x) * 3 + ch)]);
+            };
+            for (int y = 0; y < c.height; ++y) {
+                const ScaleTap& r = rows[static_cast<std::size_t>(y)];
+                for (int x = 0; x < c.width; ++x) {
+                    const ScaleTap& k = columns[static_cast<std::size_t>(x)];
+                    for (int ch = 0; ch < 3; ++ch) {
+                        auto across = [&](int sy) {
+                            return in(k.first, sy, ch) * std::uint32_t(256 - k.secondWeight) +
+                                   in(k.second, sy, ch) * std::uint32_t(k.secondWeight);
+                        };
+                        const std::uint32_t want =
+                            (across(r.first) * std::uint32_t(256 - r.secondWeight) +
+                             across(r.second) * std::uint32_t(r.secondWeight) + 32768) >>
+                            16;
+                        const auto at = (static_cast<std::size_t>(y) * std::size_t(c.width) +
+                                         static_cast<std::size_t>(x)) *
+                                            3 +
+                                        static_cast<std::size_t>(ch);
+                        ASSERT_EQ(want, out.rgb[at])
+                            << displayScalingName(scaling) << " to " << c.width << "x" << c.height
+                            << " at (" << x << ", " << y << ") channel " << ch;
+                    }
+                }
+            }
+        }
+    }
+}
+
 TEST(FrameScale, AFlatPictureStaysExactlyFlat) {
     RgbImage flat{5, 3, std::vector<std::uint8_t>(45, 0)};
     for (std::size_t i = 0; i < flat.rgb.size(); i += 3) {

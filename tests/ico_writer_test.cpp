@@ -78,13 +78,14 @@ std::uint32_t be32(const Bytes& b, std::size_t at) {
     return ::testing::AssertionSuccess();
 }
 
-// A picture whose every pixel tells where it is and which picture it is in.
-RgbImage pattern(int width, int height, int which) {
-    RgbImage image{width, height, {}};
+// A picture whose every pixel tells where it is and which picture it is in,
+// at every coverage from clear to opaque.
+RgbaImage pattern(int width, int height, int which) {
+    RgbaImage image{width, height, {}};
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x)
-            for (int c : {x, y, which * 40 + (x ^ y) % 7})
-                image.rgb.push_back(static_cast<std::uint8_t>(c));
+            for (int c : {x, y, which * 40 + (x ^ y) % 7, (x * 7 + y * 3) % 256})
+                image.rgba.push_back(static_cast<std::uint8_t>(c));
     return image;
 }
 
@@ -93,7 +94,7 @@ TEST(IcoWriter, EachPictureReadsBackWholeAtItsSize) {
     // and one not square, which tells width from height.
     const std::vector<std::pair<int, int>> sizes = {{16, 16},   {32, 32}, {48, 48},
                                                     {256, 256}, {40, 24}, {1, 256}};
-    std::vector<RgbImage> pictures;
+    std::vector<RgbaImage> pictures;
     for (std::size_t i = 0; i < sizes.size(); ++i)
         pictures.push_back(pattern(sizes[i].first, sizes[i].second, static_cast<int>(i)));
     Bytes ico;
@@ -106,27 +107,22 @@ TEST(IcoWriter, EachPictureReadsBackWholeAtItsSize) {
         SCOPED_TRACE("picture " + std::to_string(i));
         EXPECT_EQ(pictures[i].width, back[i].width);
         EXPECT_EQ(pictures[i].height, back[i].height);
-        ASSERT_EQ(pictures[i].rgb.size() / 3 * 4, back[i].rgba.size());
-        std::size_t wrong = 0;
-        for (std::size_t p = 0; p < pictures[i].rgb.size() / 3; ++p) {
-            for (std::size_t c = 0; c < 3; ++c)
-                wrong += pictures[i].rgb[p * 3 + c] != back[i].rgba[p * 4 + c];
-            wrong += back[i].rgba[p * 4 + 3] != 255;
-        }
-        EXPECT_EQ(0u, wrong) << "channels not as written (alpha: opaque)";
+        EXPECT_EQ(pictures[i].rgba, back[i].rgba) << "channels not as written";
     }
 }
 
 TEST(IcoWriter, RefusesWhatTheDirectoryCannotHold) {
     const struct {
-        std::vector<RgbImage> pictures;
+        std::vector<RgbaImage> pictures;
         const char* error;
     } cases[] = {
         {{}, "an icon holds 1 to 65535 pictures, not 0"},
         {{pattern(16, 16, 0), pattern(257, 16, 1)},
          "the icon's picture 2 (257 x 16) is not 1 to 256 pixels a side"},
         {{pattern(16, 257, 0)}, "the icon's picture 1 (16 x 257) is not 1 to 256 pixels a side"},
-        {{RgbImage{0, 16, {}}}, "the icon's picture 1 (0 x 16) is not 1 to 256 pixels a side"},
+        {{RgbaImage{0, 16, {}}}, "the icon's picture 1 (0 x 16) is not 1 to 256 pixels a side"},
+        {{RgbaImage{2, 2, {1, 2, 3}}},
+         "the icon's picture 1 (2 x 2) holds 3 bytes, not width x height x 4"},
     };
     for (const auto& c : cases) {
         Bytes ico = {1, 2, 3};
@@ -157,7 +153,7 @@ TEST(WindowsIcon, HoldsTheSunRoundAndCentredAtTheFourSizesWindowsShows) {
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) {
             const std::uint8_t* p = &large.rgba[static_cast<std::size_t>(y * 256 + x) * 4];
-            if (p[0] + p[1] + p[2] < 30) continue;
+            if ((p[0] + p[1] + p[2]) * p[3] < 30 * 255) continue;  // as seen over black
             n += 1;
             sx += x;
             sy += y;
@@ -171,6 +167,29 @@ TEST(WindowsIcon, HoldsTheSunRoundAndCentredAtTheFourSizesWindowsShows) {
     EXPECT_NEAR(127.5, sx / n, 1.0);
     EXPECT_NEAR(127.5, sy / n, 1.0);
     EXPECT_GT(width, 150.0);
+}
+
+// Over a light desktop as over a dark one: the corners (beyond the glow) let
+// the background through and the middle hides it, at every size, the
+// smallest included; the glow between fades out rather than ending in a
+// dark square.
+TEST(WindowsIcon, IsTransparentAroundTheSunAtEverySize) {
+    std::vector<IcoPicture> pictures;
+    const std::string file = slurp(VORNITCH_DATA_DIR "/vornitch.ico");
+    ASSERT_TRUE(readIco(Bytes(file.begin(), file.end()), pictures));
+    for (const IcoPicture& p : pictures) {
+        SCOPED_TRACE(std::to_string(p.width) + " px");
+        auto alpha = [&](int x, int y) {
+            return p.rgba[static_cast<std::size_t>(y * p.width + x) * 4 + 3];
+        };
+        const int last = p.width - 1, middle = p.width / 2;
+        for (const auto& [x, y] : {std::pair{0, 0}, {last, 0}, {0, last}, {last, last}})
+            EXPECT_EQ(0, alpha(x, y)) << "corner " << x << ", " << y;
+        EXPECT_EQ(255, alpha(middle, middle)) << "the middle";
+        std::size_t clear = 0;
+        for (std::size_t i = 3; i < p.rgba.size(); i += 4) clear += p.rgba[i] == 0;
+        EXPECT_GT(clear, p.rgba.size() / 4 / 10) << "clear pixels";
+    }
 }
 
 }  // namespace

@@ -19,7 +19,8 @@ for f in usr/bin/vornitch usr/bin/vornitch-capture usr/bin/vornitch-pak \
     usr/share/vornitch/rirare.xm usr/share/vornitch/index.dat usr/share/vornitch/gfx.pak \
     usr/share/applications/vornitch.desktop usr/share/icons/hicolor/128x128/apps/vornitch.png \
     usr/share/man/man1/vornitch.1.gz usr/share/man/man1/vornitch-capture.1.gz \
-    usr/share/man/man1/vornitch-pak.1.gz usr/share/doc/vornitch/copyright; do
+    usr/share/man/man1/vornitch-pak.1.gz usr/share/doc/vornitch/copyright \
+    usr/share/doc/vornitch/THIRD-PARTY.txt; do
     [[ -s $work/root/$f ]] || {
         echo "the package lacks $f"
         exit 1

@@ -34,9 +34,9 @@ TEST(SetupModel, ShowsItsRowsInTheirOrder) {
         " device:", "   port:", "  port2:", "    dma:", "   dma2:", "    irq:",
         "   irq2:", "   rate:", " 16 bit:", " stereo:", "intrplt:", "amplify:",
         "panning:", " reverb:", " chorus:", "   srnd:", "   calm:"};
-    static_assert(sizeof expected / sizeof expected[0] == kSetupRows, "every row is checked");
     const SetupState s = threeDevices();
-    for (int row = 0; row < kSetupRows; ++row) EXPECT_STREQ(expected[row], setupRowLabel(row));
+    ASSERT_EQ(17, setupRowCount());
+    for (int row = 0; row < setupRowCount(); ++row) EXPECT_STREQ(expected[row], setupRowLabel(row));
     EXPECT_EQ("default output", setupRowValue(s, 0));
     EXPECT_EQ("none", setupRowValue(s, 1)) << "no card resources";
     EXPECT_EQ("44100 Hz", setupRowValue(s, 7));
@@ -91,14 +91,15 @@ TEST(SetupModel, ArrowsSkipTheCardRowsAndChangeValuesWithinRange) {
 // it is for under the rows and still fits a terminal of 24 lines.
 TEST(SetupModel, TheCalmRowTogglesAndThePageWarnsOfTheFlashing) {
     SetupState s = threeDevices();
-    EXPECT_EQ("no", setupRowValue(s, kSetupRows - 1)) << "the exact presentation unless chosen";
+    const int calmRow = setupRowCount() - 1;
+    EXPECT_EQ("no", setupRowValue(s, calmRow)) << "the exact presentation unless chosen";
     setupHandleKey(s, SetupKey::Up);
-    EXPECT_EQ(kSetupRows - 1, s.row);
+    EXPECT_EQ(calmRow, s.row);
     setupHandleKey(s, SetupKey::Right);
-    EXPECT_TRUE(s.calm);
+    EXPECT_EQ(1, s.values.calm);
     EXPECT_EQ("yes", setupRowValue(s, s.row));
     setupHandleKey(s, SetupKey::Left);
-    EXPECT_FALSE(s.calm);
+    EXPECT_EQ(0, s.values.calm);
 
     const std::string page = renderSetupPage(s);
     EXPECT_NE(std::string::npos, page.find(kSetupFlashWarning));

@@ -9,12 +9,12 @@
 int main() {
     SoundStart start;
     setSoundDefaults(start.settings);
-    const int started = initSound(start, nullptr);
+    const bool started = initSound(start, nullptr) == 0;
     const KitActiveOutput out = kitActiveOutput();
     std::printf("\nresult=%d device=%s rate=%d sixteen=%d stereo=%d interp=%d amplify=%d\n",
-                started, out.deviceName.c_str(), out.config.rateHz, out.config.sixteenBit ? 1 : 0,
-                out.config.stereo ? 1 : 0, out.config.interpolation,
+                started ? 1 : 0, out.deviceName.c_str(), out.config.rateHz,
+                out.config.sixteenBit ? 1 : 0, out.config.stereo ? 1 : 0, out.config.interpolation,
                 out.config.effects.amplifyPercent);
     closeSound();
-    return started != 0 ? 0 : 1;
+    return started ? 0 : 1;
 }

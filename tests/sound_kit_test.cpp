@@ -272,8 +272,14 @@ TEST(MusicControl, DeviceThatWillNotOpenPrintsCouldNotInitAndStopIsHarmless) {
     Music music;
     SetupPageChoice page;
     testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
     startMusic(music, start, page);
+    const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ("could not init\r\n", testing::internal::GetCapturedStdout());
+    // The kit names the output and says why, once, on one line.
+    EXPECT_EQ(0u, said.find("vornitch: the sound output \"default output\" did not open: "))
+        << said;
+    EXPECT_EQ(said.size() - 1, said.find('\n')) << said;
     EXPECT_EQ(0, followSong(music));
     EXPECT_FALSE(music.playing);
     stopMusic(music);
@@ -283,14 +289,14 @@ TEST(MusicControl, DeviceThatWillNotOpenPrintsCouldNotInitAndStopIsHarmless) {
 
 TEST(KitSteps, EachStepRefusesWhatTheStepBeforeDidNotProvide) {
     KitModule module;
-    EXPECT_EQ(0, uploadSamples(module)) << "nothing loaded, no device";
-    EXPECT_EQ(0, playModule(module));
+    EXPECT_EQ(kKitNotReady, uploadSamples(module)) << "nothing loaded, no device";
+    EXPECT_EQ(kKitNotReady, playModule(module));
     SoundStart start;
     setSoundDefaults(start.settings);
     start.settings.noSound = 1;
-    ASSERT_NE(0, initSound(start, nullptr));
-    EXPECT_EQ(0, uploadSamples(module)) << "a device, but nothing loaded";
-    EXPECT_EQ(0, playModule(module)) << "nothing handed to the device";
+    ASSERT_EQ(0, initSound(start, nullptr));
+    EXPECT_EQ(kKitNotReady, uploadSamples(module)) << "a device, but nothing loaded";
+    EXPECT_EQ(kKitNotReady, playModule(module)) << "nothing handed to the device";
     freeModule(module);
     closeSound();
 }
@@ -305,7 +311,7 @@ TEST(KitSteps, WithoutTheSetupPageDetectionChoosesWhateverWasChosenBefore) {
     start.settings.showSetup = 0;
     start.preferredDevice = "quiet";
     SetupPageChoice page;
-    ASSERT_NE(0, initSound(start, &page));
+    ASSERT_EQ(0, initSound(start, &page));
     EXPECT_EQ("default output", kitActiveOutput().deviceName);
     EXPECT_FALSE(page.started);
     closeSound();
@@ -318,7 +324,7 @@ TEST(KitSteps, ReverbAndChorusSettingsKeepTheirSign) {
     start.settings.noSound = 1;
     start.settings.reverb = -70;
     start.settings.chorus = 250;
-    ASSERT_NE(0, initSound(start, nullptr));
+    ASSERT_EQ(0, initSound(start, nullptr));
     const KitActiveOutput out = kitActiveOutput();
     EXPECT_EQ(-70, out.config.effects.reverbPercent);
     EXPECT_EQ(100, out.config.effects.chorusPercent);
@@ -332,23 +338,28 @@ TEST(MusicControl, StopBeforeAnyStartIsHarmless) {
 }
 
 TEST(MusicControl, NoSoundDevicePlaysInRealTime) {
-    // With the quiet output the song advances by itself from a clock thread.
+    // With the quiet output the song advances in real time: each question
+    // for the position mixes up to the time that has passed.
     SoundStart start;
     setSoundDefaults(start.settings);
     start.settings.noSound = 1;
-    ASSERT_NE(0, initSound(start, nullptr));
+    ASSERT_EQ(0, initSound(start, nullptr));
     std::vector<std::uint8_t> bytes = writeXm(simpleSong(1, 64, {0}));
     MemoryStream stream(bytes);
     KitModule module;
     ASSERT_EQ(0, loadModule(module, stream));
-    ASSERT_NE(0, uploadSamples(module));
-    ASSERT_NE(0, playModule(module));
+    ASSERT_EQ(0, uploadSamples(module));
+    ASSERT_EQ(0, playModule(module));
     std::uint16_t word = 0;
     for (int i = 0; i < 300 && word < 2; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
         word = kitPositionWord();
     }
     EXPECT_GE(word, 2) << "two rows (0.24 s) pass within 3 s";
+    // Nobody asks for a while: the next question catches up in one go,
+    // across many of the output's blocks.
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    EXPECT_GE(kitPositionWord(), word + 4) << "0.6 s is five rows";
     stopModule();
     freeModule(module);
     closeSound();

@@ -9,6 +9,7 @@
 
 #include "soundkit/settings_file.h"
 #include "soundkit/settings_text.h"
+#include "soundkit/setup_screen.h"
 #include "test_support.h"
 
 namespace {
@@ -16,6 +17,22 @@ namespace {
 SoundSettings defaults() {
     SoundSettings s;
     setSoundDefaults(s);
+    return s;
+}
+
+// Every setting away from its default.
+SoundSettings everyValueChanged() {
+    SoundSettings s = defaults();
+    s.mixRate = 22050;
+    s.sixteenBit = 0;
+    s.stereo = 0;
+    s.interpolate = 2;
+    s.amplify = 250;
+    s.panning = -40;
+    s.reverb = -100;
+    s.chorus = 70;
+    s.surround = 1;
+    s.calm = 1;
     return s;
 }
 
@@ -42,12 +59,13 @@ TEST(SoundSettingsText, EachKeyTakesItsValues) {
         {"reverb=-100", &SoundSettings::reverb, -100},
         {"chorus=55", &SoundSettings::chorus, 55},
         {"surround=on", &SoundSettings::surround, 1},
+        {"calm=yes", &SoundSettings::calm, 1},
         {" reverb = 30 ", &SoundSettings::reverb, 30},
     };
     for (const Accepted& c : cases) {
         SoundSettings s = defaults();
         std::string error;
-        EXPECT_TRUE(applySoundSettingsList(c.text, ',', s, error)) << c.text << ": " << error;
+        EXPECT_EQ(0, applySoundSettingsList(c.text, ',', s, error)) << c.text << ": " << error;
         EXPECT_EQ(s.*c.field, c.value) << c.text;
     }
 }
@@ -59,11 +77,12 @@ TEST(SoundSettingsText, RefusesAWrongKeyOrValueAndChangesNothing) {
         "amplify=-1", "panning=101",         "reverb=-101",
         "chorus=",    "interpolation=cubic", "volume=3",
         "rate",       "rate=48000,bits=12",  "rate=99999999999999999999",
+        "calm=maybe",
     };
     for (const char* text : refused) {
         SoundSettings s = defaults();
         std::string error;
-        EXPECT_FALSE(applySoundSettingsList(text, ',', s, error)) << text;
+        EXPECT_EQ(kKitBadSetting, applySoundSettingsList(text, ',', s, error)) << text;
         EXPECT_FALSE(error.empty()) << text;
         EXPECT_EQ(error.find('\n'), std::string::npos) << text;
         EXPECT_EQ(s.mixRate, 44100) << text << ": a refused list must change nothing";
@@ -72,22 +91,35 @@ TEST(SoundSettingsText, RefusesAWrongKeyOrValueAndChangesNothing) {
 }
 
 TEST(SoundSettingsText, AWrittenFileReadsBackTheSameSettings) {
-    SoundSettings chosen = defaults();
-    chosen.mixRate = 22050;
-    chosen.sixteenBit = 0;
-    chosen.stereo = 0;
-    chosen.interpolate = 2;
-    chosen.amplify = 250;
-    chosen.panning = -40;
-    chosen.reverb = -100;
-    chosen.chorus = 70;
-    chosen.surround = 1;
+    const SoundSettings chosen = everyValueChanged();
     const std::string text = "# written by vornitch\n\n" + formatSoundSettings(chosen);
 
     SoundSettings read = defaults();
     std::string error;
-    ASSERT_TRUE(applySoundSettingsList(text, '\n', read, error)) << error;
+    ASSERT_EQ(0, applySoundSettingsList(text, '\n', read, error)) << error;
     EXPECT_EQ(formatSoundSettings(read), formatSoundSettings(chosen));
+}
+
+// The text and the setup page name the same value each in their own words:
+// a name swapped or a unit lost would still read back, so they are spelled
+// out here, row by row.
+TEST(SoundSettingsText, EachRowIsWrittenAndShownInItsOwnWords) {
+    const SoundSettings s = everyValueChanged();
+    EXPECT_EQ(formatSoundSettings(s),
+              "rate=22050\nbits=8\nstereo=no\ninterpolation=spline\namplify=250\npanning=-40\n"
+              "reverb=-100\nchorus=70\nsurround=on\ncalm=yes\n");
+    const SetupState page = makeSetupState({quietDevice()}, 0, s);
+    const char* const shown[] = {"22050 Hz", "no",     "no",   "spline", "250 %",
+                                 "-40 %",    "-100 %", "70 %", "on",     "yes"};
+    for (int row = 7; row < 17; ++row)
+        EXPECT_EQ(shown[row - 7], setupRowValue(page, row)) << setupRowLabel(row);
+
+    SoundSettings others = defaults();
+    others.interpolate = 0;
+    EXPECT_NE(std::string::npos, formatSoundSettings(others).find("bits=16\nstereo=yes\n"
+                                                                  "interpolation=none\n"));
+    EXPECT_NE(std::string::npos, formatSoundSettings(others).find("surround=off\n"));
+    EXPECT_EQ("yes", setupRowValue(makeSetupState({quietDevice()}, 0, others), 8));
 }
 
 using RememberedSettings = TempFolderTest;
@@ -97,16 +129,14 @@ TEST_F(RememberedSettings, ASavedFileIsReadBackIntoANewFolder) {
     chosen.mixRate = 48000;
     chosen.reverb = 40;
     std::string error;
-    ASSERT_TRUE(saveSoundSettingsFile("config/vornitch/sound.conf", chosen,
-                                      "Built-in Audio = Analog Stereo", error))
+    ASSERT_EQ(0, saveSoundSettingsFile("config/vornitch/sound.conf", chosen,
+                                       "Built-in Audio = Analog Stereo", error))
         << error;
     EXPECT_FALSE(std::filesystem::exists("config/vornitch/sound.conf.new"));
 
     SoundSettings read = defaults();
     std::string device;
-    EXPECT_EQ(loadSoundSettingsFile("config/vornitch/sound.conf", read, device, error),
-              SettingsFileResult::Loaded)
-        << error;
+    EXPECT_EQ(loadSoundSettingsFile("config/vornitch/sound.conf", read, device, error), 0) << error;
     EXPECT_EQ(read.mixRate, 48000);
     EXPECT_EQ(read.reverb, 40);
     EXPECT_EQ(device, "Built-in Audio = Analog Stereo");
@@ -119,12 +149,10 @@ TEST_F(RememberedSettings, ADeviceNameThatWouldNotReadBackIsLeftOut) {
         SoundSettings chosen = defaults();
         chosen.mixRate = 32000;
         std::string error;
-        ASSERT_TRUE(saveSoundSettingsFile("sound.conf", chosen, name, error)) << error;
+        ASSERT_EQ(0, saveSoundSettingsFile("sound.conf", chosen, name, error)) << error;
         SoundSettings read = defaults();
         std::string device = "before";
-        EXPECT_EQ(loadSoundSettingsFile("sound.conf", read, device, error),
-                  SettingsFileResult::Loaded)
-            << error;
+        EXPECT_EQ(loadSoundSettingsFile("sound.conf", read, device, error), 0) << error;
         EXPECT_EQ(device, "") << "saved as " << name;
         EXPECT_EQ(read.mixRate, 32000) << name;
     }
@@ -134,56 +162,31 @@ TEST_F(RememberedSettings, AHandWrittenDeviceLineIsTakenAndTheLastOneCounts) {
     std::ofstream("sound.conf") << "# mine\ndevice = quiet \r\nrate=22050\ndevice=default output\n";
     SoundSettings s = defaults();
     std::string device, error;
-    ASSERT_EQ(loadSoundSettingsFile("sound.conf", s, device, error), SettingsFileResult::Loaded)
-        << error;
+    ASSERT_EQ(loadSoundSettingsFile("sound.conf", s, device, error), 0) << error;
     EXPECT_EQ(device, "default output");
     EXPECT_EQ(s.mixRate, 22050);
 }
 
-// The calm choice has a line of its own; a program that does not ask for it
-// (the capture's --sound saved) still reads the file, and a calm line with
-// another value makes the file broken like any bad line.
-TEST_F(RememberedSettings, TheCalmChoiceIsKeptOnALineOfItsOwn) {
-    for (const std::optional<bool> chosen :
-         {std::optional<bool>(true), std::optional<bool>(false), std::optional<bool>()}) {
-        std::string error;
-        ASSERT_TRUE(saveSoundSettingsFile("sound.conf", defaults(), "quiet", error, chosen))
-            << error;
-        SoundSettings s = defaults();
-        std::string device;
-        std::optional<bool> calm = !chosen.value_or(true);
-        ASSERT_EQ(loadSoundSettingsFile("sound.conf", s, device, error, &calm),
-                  SettingsFileResult::Loaded)
-            << error;
-        EXPECT_EQ(calm, chosen);
-        EXPECT_EQ(device, "quiet");
-        EXPECT_EQ(loadSoundSettingsFile("sound.conf", s, device, error), SettingsFileResult::Loaded)
-            << "without asking for calm: " << error;
-    }
-    std::ofstream("hand.conf") << "calm = no\nrate=22050\ncalm=yes \r\n";
-    std::ofstream("bad.conf") << "rate=22050\ncalm=maybe\n";
-    SoundSettings s = defaults();
-    std::string device, error;
-    std::optional<bool> calm;
-    ASSERT_EQ(loadSoundSettingsFile("hand.conf", s, device, error, &calm),
-              SettingsFileResult::Loaded)
-        << error;
-    EXPECT_EQ(calm, std::optional<bool>(true)) << "the last line counts";
-    EXPECT_EQ(s.mixRate, 22050);
-    s = defaults();
-    calm.reset();
-    EXPECT_EQ(loadSoundSettingsFile("bad.conf", s, device, error, &calm),
-              SettingsFileResult::Broken);
-    EXPECT_NE(error.find("maybe"), std::string::npos) << error;
-    EXPECT_FALSE(calm.has_value());
-    EXPECT_EQ(s.mixRate, 44100) << "nothing taken from a broken file";
+TEST_F(RememberedSettings, AFileSavedByNotepadReadsAsTheSameSettings) {
+    // UTF-8 with a byte-order mark and CR LF line ends, the device line first.
+    std::ofstream("notepad.conf", std::ios::binary)
+        << "\xEF\xBB\xBF"
+           "device=default output\r\nrate=22050\r\nbits=8\r\nreverb=-40\r\n";
+    std::ofstream("plain.conf", std::ios::binary)
+        << "device=default output\nrate=22050\nbits=8\nreverb=-40\n";
+    SoundSettings fromNotepad = defaults(), plain = defaults();
+    std::string notepadDevice, plainDevice, error;
+    ASSERT_EQ(loadSoundSettingsFile("notepad.conf", fromNotepad, notepadDevice, error), 0) << error;
+    ASSERT_EQ(loadSoundSettingsFile("plain.conf", plain, plainDevice, error), 0) << error;
+    EXPECT_EQ(formatSoundSettings(fromNotepad), formatSoundSettings(plain));
+    EXPECT_NE(formatSoundSettings(fromNotepad), formatSoundSettings(defaults()));
+    EXPECT_EQ(notepadDevice, "default output");
 }
 
 TEST_F(RememberedSettings, NoFileChangesNothing) {
     SoundSettings s = defaults();
     std::string device = "kept", error;
-    EXPECT_EQ(loadSoundSettingsFile("nothing-here.conf", s, device, error),
-              SettingsFileResult::Absent);
+    EXPECT_EQ(loadSoundSettingsFile("nothing-here.conf", s, device, error), kKitNoSettingsFile);
     EXPECT_EQ(formatSoundSettings(s), formatSoundSettings(defaults()));
     EXPECT_EQ(device, "kept");
 }
@@ -193,18 +196,25 @@ TEST_F(RememberedSettings, ABrokenOrForeignFileIsReportedOnOneLineAndIgnored) {
     std::ofstream("garbage.conf") << "rate=48000\nthis is not a setting\n";
     std::ofstream("foreign.conf") << std::string(20000, 'x');
     std::ofstream("binary.conf") << std::string("rate=48000\0\1\2", 13);
-    std::vector<const char*> paths = {"a-folder", "garbage.conf", "foreign.conf", "binary.conf"};
+    std::ofstream("device-then-garbage.conf") << "device=quiet\nrate=fast\n";
+    struct Broken {
+        const char* path;
+        int result;
+    };
+    std::vector<Broken> files = {{"a-folder", kKitNotASettingsFile},
+                                 {"garbage.conf", kKitBadSetting},
+                                 {"foreign.conf", kKitNotASettingsFile},
+                                 {"binary.conf", kKitNotASettingsFile},
+                                 {"device-then-garbage.conf", kKitBadSetting}};
 #ifndef _WIN32
     std::filesystem::create_symlink("/dev/zero", "endless.conf");  // a file without an end
-    paths.push_back("endless.conf");
+    files.push_back({"endless.conf", kKitNotASettingsFile});
 #endif
-    std::ofstream("device-then-garbage.conf") << "device=quiet\nrate=fast\n";
-    paths.push_back("device-then-garbage.conf");
-    for (const char* path : paths) {
+    for (const Broken& file : files) {
+        const char* path = file.path;
         SoundSettings s = defaults();
         std::string device, error;
-        EXPECT_EQ(loadSoundSettingsFile(path, s, device, error), SettingsFileResult::Broken)
-            << path;
+        EXPECT_EQ(loadSoundSettingsFile(path, s, device, error), file.result) << path;
         EXPECT_EQ(device, "") << path << ": a broken file gives no device either";
         EXPECT_NE(error.find(path), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
@@ -215,7 +225,8 @@ TEST_F(RememberedSettings, ABrokenOrForeignFileIsReportedOnOneLineAndIgnored) {
 TEST_F(RememberedSettings, AFolderThatCannotBeMadeIsAFailureNotACrash) {
     std::ofstream("plain-file") << "x";
     std::string error;
-    EXPECT_FALSE(saveSoundSettingsFile("plain-file/vornitch/sound.conf", defaults(), "", error));
+    EXPECT_EQ(kKitCannotWrite,
+              saveSoundSettingsFile("plain-file/vornitch/sound.conf", defaults(), "", error));
     EXPECT_FALSE(error.empty());
 }
 

@@ -27,14 +27,46 @@ std::uint32_t bytewiseCrc(const std::vector<std::uint8_t>& bytes, std::size_t n)
     return c ^ 0xFFFFFFFFu;
 }
 
-TEST(Crc32, MatchesTheCheckValueAndTheBitwiseRuleAtEveryLength) {
-    EXPECT_EQ(0xCBF43926u, crc32Of("123456789", 9));
+class Crc32EveryPath : public ::testing::TestWithParam<Crc32Path> {
+   protected:
+    void SetUp() override {
+        if (!crc32PathRuns(GetParam())) GTEST_SKIP() << "this CPU cannot run the path";
+    }
+};
+
+// Every length across the fold sizes (16, 64 bytes) and their remainders,
+// at every start within 16 bytes, against the bit-by-bit rule; then whole
+// frames of random bytes and of the extremes, where a wrong fold constant
+// shows.
+TEST_P(Crc32EveryPath, MatchesTheCheckValueAndTheBitwiseRuleAtEveryLengthAndStart) {
+    EXPECT_EQ(0xCBF43926u, crc32By(GetParam(), "123456789", 9));
     std::mt19937 rng(3);
-    std::vector<std::uint8_t> bytes(100);
+    std::vector<std::uint8_t> bytes(300 + 16);
     for (auto& b : bytes) b = static_cast<std::uint8_t>(rng());
-    for (std::size_t n = 0; n <= bytes.size(); ++n)
-        ASSERT_EQ(bytewiseCrc(bytes, n), crc32Of(bytes.data(), n)) << n;
+    for (std::size_t start = 0; start < 16; ++start) {
+        const std::vector<std::uint8_t> from(bytes.begin() + static_cast<long>(start), bytes.end());
+        for (std::size_t n = 0; n <= 300; ++n)
+            ASSERT_EQ(bytewiseCrc(from, n), crc32By(GetParam(), from.data(), n))
+                << "length " << n << " from " << start;
+    }
+    for (int fill : {-1, 0x00, 0xFF}) {
+        std::vector<std::uint8_t> frame(128000 + 1);
+        for (auto& b : frame) b = static_cast<std::uint8_t>(fill < 0 ? rng() : unsigned(fill));
+        for (std::size_t n : {frame.size() - 1, frame.size()})
+            ASSERT_EQ(bytewiseCrc(frame, n), crc32By(GetParam(), frame.data(), n))
+                << "fill " << fill << ", " << n << " bytes";
+    }
+    EXPECT_EQ(crc32By(Crc32Path::Tables, bytes.data(), bytes.size()),
+              crc32Of(bytes.data(), bytes.size()))
+        << "the path taken by default gives the same value";
 }
+
+INSTANTIATE_TEST_SUITE_P(Paths, Crc32EveryPath,
+                         ::testing::Values(Crc32Path::Tables, Crc32Path::CarrylessMultiply),
+                         [](const ::testing::TestParamInfo<Crc32Path>& param) {
+                             return param.param == Crc32Path::Tables ? std::string("Tables")
+                                                                     : std::string("Carryless");
+                         });
 
 TEST(PngIo, WidensEachChannelToItsFullRange) {
     const std::uint16_t pixels[] = {0xF800, 0x07E0, 0x001F, 0x0841};

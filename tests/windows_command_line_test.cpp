@@ -11,6 +11,7 @@
 #include <windows.h>
 
 #include "common/spawn.h"
+#include "platform/paths.h"
 #include "test_support.h"
 #endif
 
@@ -62,8 +63,8 @@ TEST(WindowsCommandLine, TheSystemSplitsItBackIntoTheSameArguments) {
 class SpawnWindows : public TempFolderTest {};
 
 TEST_F(SpawnWindows, ProgramsRunWithTheirStatusAndTheirInput) {
-    EXPECT_TRUE(programOnPath("cmd"));
-    EXPECT_FALSE(programOnPath("no-such-program-here"));
+    EXPECT_TRUE(programFound("cmd"));
+    EXPECT_FALSE(programFound("no-such-program-here"));
 
     SpawnedProcess exiting = spawnProgram({"cmd", "/c", "exit 7"}, false);
     ASSERT_GT(exiting.pid, 0);
@@ -79,6 +80,19 @@ TEST_F(SpawnWindows, ProgramsRunWithTheirStatusAndTheirInput) {
     SpawnedProcess missing = spawnProgram({"no-such-program-here"}, true);
     EXPECT_EQ(-1, missing.pid);
     EXPECT_EQ(-1, finishProgram(missing));
+}
+
+// The unpacked release's user puts ffmpeg.exe beside vornitch-capture.exe,
+// not on PATH: it is found there, and the message without it says so.
+TEST_F(SpawnWindows, AProgramBesideOursIsFoundAndTheAdviceNamesThatFolder) {
+    const std::string beside = executableFolder() + "\\vornitch-beside-probe.exe";
+    EXPECT_FALSE(programFound("vornitch-beside-probe"));
+    writeFile(beside, {});
+    EXPECT_TRUE(programFound("vornitch-beside-probe"));
+    std::remove(beside.c_str());
+    EXPECT_EQ(
+        "put ffmpeg.exe in " + executableFolder() + " (beside this program) or in a folder on PATH",
+        whereToPutProgram("ffmpeg"));
 }
 #endif
 

@@ -14,8 +14,7 @@ namespace {
 TEST(XmHeader, OnlyTheFixedHeaderIsChecked) {
     const std::vector<std::uint8_t> good = writeXm(simpleSong(2, 8, {0, 1}));
     for (std::size_t cut = 0; cut < good.size(); ++cut) {
-        const XmHeaderCheck expected =
-            cut < kXmFixedHeaderBytes ? XmHeaderCheck::TooShort : XmHeaderCheck::Accepted;
+        const int expected = cut < kXmFixedHeaderBytes ? kKitTooShort : 0;
         ASSERT_EQ(expected, checkXmHeader(good.data(), cut)) << "cut at " << cut;
     }
 }
@@ -25,12 +24,12 @@ TEST(XmHeader, SaysWhichRuleRefusedIt) {
     struct Case {
         std::size_t offset;
         std::uint8_t value;
-        XmHeaderCheck expected;
+        int expected;
     };
     const Case cases[] = {
-        {16, '_', XmHeaderCheck::BadSignature},   {37, 0x1B, XmHeaderCheck::BadMarker},
-        {58, 0x03, XmHeaderCheck::VersionTooOld}, {72, 0x00, XmHeaderCheck::NoInstruments},
-        {70, 0x09, XmHeaderCheck::Accepted},  // nine patterns where there is one: libxmp's call
+        {16, '_', kKitNotXm},          {37, 0x1B, kKitNotXm}, {58, 0x03, kKitTooOld},
+        {72, 0x00, kKitNoInstruments}, {70, 0x09, 0},  // nine patterns where there is one: libxmp's
+                                                       // call
     };
     for (const Case& c : cases) {
         std::vector<std::uint8_t> bad = bytes;
@@ -38,7 +37,7 @@ TEST(XmHeader, SaysWhichRuleRefusedIt) {
         EXPECT_EQ(c.expected, checkXmHeader(bad.data(), bad.size())) << "byte " << c.offset;
     }
     bytes[58] = 0x05;  // a later version is fine
-    EXPECT_EQ(XmHeaderCheck::Accepted, checkXmHeader(bytes.data(), bytes.size()));
+    EXPECT_EQ(0, checkXmHeader(bytes.data(), bytes.size()));
 }
 
 // Damaged modules go through the loader and, when accepted, through a few
@@ -51,7 +50,7 @@ TEST(XmLoader, DamagedModulesNeverCrashTheLoaderOrThePlayer) {
     SoundStart start;
     setSoundDefaults(start.settings);
     start.settings.noSound = 1;
-    ASSERT_NE(0, initSound(start, nullptr));
+    ASSERT_EQ(0, initSound(start, nullptr));
     int accepted = 0;
     for (int round = 0; round < 300; ++round) {
         std::vector<std::uint8_t> bytes = good;

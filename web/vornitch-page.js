@@ -11,6 +11,8 @@
 const kDataFiles = ['rirare.xm', 'index.dat', 'gfx.pak'];
 const kModeGraphics = 0x10e;
 const kSettingsKey = 'vornitch.sound';
+// The page's own parameters; any other in its address is a setting.
+const kRunParameters = ['seed', 'key-at', 'capture', 'plain'];
 
 const timings = { start: performance.now() };
 window.vornitchTimings = timings;
@@ -222,8 +224,11 @@ class Screen {
 class SoundOutput {
     constructor() {
         this.context = null;
+        this.gain = null;
         this.module = null;
         this.timer = 0;
+        this.muted = false;
+        this.refusal = '';
     }
     available() {
         return typeof AudioContext !== 'undefined';
@@ -244,6 +249,11 @@ class SoundOutput {
                 this.refusal = String(error.message || error);
                 return;
             }
+            // Every block goes through one gain, so that the sound can be
+            // turned off and on without touching the clock the show keeps to.
+            this.gain = this.context.createGain();
+            this.gain.gain.value = this.muted ? 0 : 1;
+            this.gain.connect(this.context.destination);
         }
         const timeout = new Promise((resolve) => setTimeout(resolve, 1000));
         await Promise.race([this.context.resume(), timeout]);
@@ -253,13 +263,19 @@ class SoundOutput {
             this.refusal = 'the browser did not let it start';
         }
     }
+    // Whether a run with sound asked for it and the browser held it back.
+    heldBack() {
+        return this.available() && this.context === null && this.refusal !== '';
+    }
+    setMuted(muted) {
+        this.muted = muted;
+        if (this.gain) this.gain.gain.value = muted ? 0 : 1;
+    }
+    // '' when open; else why not, which the program reports.
     open(module, rateHz, channels, sixteenBit, aheadSeconds, blockFrames) {
-        if (!this.context || this.context.sampleRate !== rateHz) {
-            module.printErr(`vornitch: the sound output "web audio" did not open: ${this.refusal || 'no audio context'}`);
-            return false;
-        }
+        if (!this.context || this.context.sampleRate !== rateHz) return this.refusal || 'no audio context';
         Object.assign(this, { module, rateHz, channels, sixteenBit, aheadSeconds, blockFrames });
-        return true;
+        return '';
     }
     start() {
         this.scheduled = 0;
@@ -314,7 +330,7 @@ class SoundOutput {
             }
             const source = context.createBufferSource();
             source.buffer = buffer;
-            source.connect(context.destination);
+            source.connect(this.gain);
             source.start(this.origin + this.scheduled / this.rateHz);
             this.scheduled += frames;
         }
@@ -323,12 +339,15 @@ class SoundOutput {
 
 // ---------------------------------------------------------------- settings
 
-// The sound settings panel: the program's own setup rows (labels, values,
-// steps and defaults all come from it), remembered in the browser.
+// The sound settings panel: the program's own setup rows (names, values,
+// steps and defaults all come from it), remembered in the browser. Each row
+// is its name, a lower and a higher button and the value between them; a
+// change updates the values in place, so the focus stays where it was.
 class SettingsPanel {
     constructor() {
         this.table = $('settings');
         this.module = null;
+        this.outputs = [];
     }
     attach(module) {
         this.module = module;
@@ -339,7 +358,20 @@ class SettingsPanel {
             saved = null;
         }
         if (saved) module.ccall('vornitch_setup_restore', null, ['string'], [saved]);
-        this.render();
+        // Settings in the page's address (a link to a run) come on top, for
+        // this visit: they are remembered only once changed here.
+        const asked = [...new URLSearchParams(location.search)].filter(([key]) => !kRunParameters.includes(key));
+        if (asked.length > 0)
+            module.ccall('vornitch_setup_restore', null, ['string'], [asked.map(([k, v]) => `${k}=${v}`).join('\n')]);
+        this.build();
+    }
+    // The settings as they stand, as the query of a link.
+    asQuery() {
+        const text = this.module.UTF8ToString(this.module._vornitch_setup_save());
+        return new URLSearchParams(text.split('\n').filter(Boolean).map((line) => {
+            const at = line.indexOf('=');
+            return [line.slice(0, at), line.slice(at + 1)];
+        })).toString();
     }
     save() {
         const text = this.module.UTF8ToString(this.module._vornitch_setup_save());
@@ -352,39 +384,56 @@ class SettingsPanel {
     change(row, direction) {
         this.module._vornitch_setup_change(row, direction);
         this.save();
-        this.render();
+        this.update();
     }
     defaults() {
         this.module._vornitch_setup_defaults();
         this.save();
-        this.render();
+        this.update();
     }
-    render() {
+    // The row's name in words (the name the remembered settings use).
+    rowName(row) {
+        const m = this.module;
+        return m.UTF8ToString(m._vornitch_setup_name(row));
+    }
+    build() {
         const m = this.module;
         this.table.textContent = '';
+        this.outputs = [];
         const rows = m._vornitch_setup_row_count();
         for (let i = 0; i < rows; ++i) {
             const row = m._vornitch_setup_row(i);
+            const name = this.rowName(row);
             const tr = document.createElement('tr');
-            const label = document.createElement('td');
-            label.textContent = m.UTF8ToString(m._vornitch_setup_label(row));
-            const less = document.createElement('button');
-            less.type = 'button';
-            less.textContent = '\u25c0';
-            less.onclick = (event) => { event.stopPropagation(); this.change(row, -1); };
-            const value = document.createElement('td');
-            value.className = 'value';
-            value.textContent = m.UTF8ToString(m._vornitch_setup_value(row));
-            const more = document.createElement('button');
-            more.type = 'button';
-            more.textContent = '\u25b6';
-            more.onclick = (event) => { event.stopPropagation(); this.change(row, 1); };
-            const cells = [label, document.createElement('td'), value, document.createElement('td')];
-            cells[1].appendChild(less);
-            cells[3].appendChild(more);
-            for (const cell of cells) tr.appendChild(cell);
+            const label = document.createElement('th');
+            label.scope = 'row';
+            label.id = `setting-${i}`;
+            label.textContent = name;
+            const button = (text, words, direction) => {
+                const b = document.createElement('button');
+                b.type = 'button';
+                b.textContent = text;
+                b.setAttribute('aria-label', `${name}: ${words}`);
+                b.addEventListener('click', (event) => {
+                    event.stopPropagation();
+                    this.change(row, direction);
+                });
+                return b;
+            };
+            const value = document.createElement('output');
+            value.setAttribute('aria-labelledby', label.id);
+            value.setAttribute('aria-live', 'polite');
+            this.outputs.push({ row, value });
+            const cell = document.createElement('td');
+            cell.append(button('\u25c0', 'lower', -1), value, button('\u25b6', 'higher', 1));
+            tr.append(label, cell);
             this.table.appendChild(tr);
         }
+        this.update();
+    }
+    update() {
+        const m = this.module;
+        for (const { row, value } of this.outputs) value.textContent = m.UTF8ToString(m._vornitch_setup_value(row));
     }
     rateHz() {
         return this.module._vornitch_setup_rate_hz();
@@ -394,6 +443,24 @@ class SettingsPanel {
     }
 }
 
+// ---------------------------------------------------------------- input
+
+// What does not start the show or reach it: moving the focus, the keys
+// that change nothing, and a control's own keys while it has the focus.
+const kNavigationKeys = ['Tab', 'Escape', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown',
+    'Home', 'End'];
+const kIgnoredKeys = ['Control', 'Shift', 'Alt', 'Meta', 'CapsLock', 'NumLock', 'ScrollLock', 'AltGraph', 'OS',
+    'Dead', 'Unidentified'];
+const kControlKeys = ['Enter', ' ', 'Spacebar', 'Tab'];
+const kControls = 'button, a, input, select, textarea, summary, [tabindex]';
+// Without input for this long, the pointer, the fullscreen button and the
+// touch controls leave the show alone.
+const kIdleMs = 2000;
+
+function isControl(target) {
+    return Boolean(target && target.closest && target.closest(kControls));
+}
+
 // ---------------------------------------------------------------- the page
 
 class Page {
@@ -401,15 +468,20 @@ class Page {
         this.screen = new Screen();
         this.sound = new SoundOutput();
         this.settings = new SettingsPanel();
+        this.stage = $('stage');
         this.messages = $('messages');
         this.overlay = $('overlay');
         this.ownFiles = {};
         this.defaultFiles = {};
+        this.compiled = null;
         this.module = null;       // the instance that runs, or waits to run
         this.running = false;
+        this.quitting = false;
         this.restartWanted = false;
         this.wasGraphics = false;
         this.pendingWake = null;
+        this.touch = window.matchMedia ? window.matchMedia('(pointer: coarse)').matches : false;
+        this.idleTimer = 0;
         this.channel = new MessageChannel();
         this.channel.port1.onmessage = () => this.onMessage();
     }
@@ -424,7 +496,8 @@ class Page {
         this.compiled = compiled;
         await this.makeInstance();
         timings.ready = performance.now();
-        this.showOverlay('Click or press a key to start.');
+        this.setTouch(this.touch);
+        this.showOverlay();
         this.listen();
     }
 
@@ -436,7 +509,7 @@ class Page {
             waitUntil: (deadlineMs, wake) => page.waitUntil(deadlineMs, wake),
             setMode: (mode) => page.setMode(mode),
             present: (pointer) => page.screen.present(module, pointer),
-            ended: () => page.ended(module),
+            ended: (seed, keyFrame) => page.ended(module, seed, keyFrame),
             audioOpen: (rateHz, channels, sixteenBit, aheadSeconds, blockFrames) =>
                 page.sound.open(module, rateHz, channels, sixteenBit !== 0, aheadSeconds, blockFrames),
             audioStart: () => page.sound.start(),
@@ -457,10 +530,14 @@ class Page {
                 this.sound.stop();
                 this.running = false;
                 this.module = null;
-                this.makeInstance().then(() => this.showOverlay('Click or press a key to start again.'));
+                this.makeInstance()
+                    .then(() => this.showOverlay('Press Start, a key, or click to start again.'))
+                    .catch((error) => this.failed(error));
             },
             instantiateWasm: (imports, receive) => {
-                WebAssembly.instantiate(this.compiled, imports).then((instance) => receive(instance, this.compiled));
+                WebAssembly.instantiate(this.compiled, imports)
+                    .then((instance) => receive(instance, this.compiled))
+                    .catch((error) => this.failed(error));
                 return {};
             },
         });
@@ -468,25 +545,56 @@ class Page {
         this.settings.attach(module);
     }
 
+    // The page cannot go on: said on the page.
+    failed(error) {
+        this.running = false;
+        this.message(`vornitch: the page could not load: ${error.message || error}`);
+    }
+
     listen() {
-        const stage = $('stage');
+        const stage = this.stage;
         window.addEventListener('keydown', (event) => this.onKey(event));
+        // A click or a tap: on the start panel outside its controls, it
+        // starts; on the picture while the show runs, it is a key.
         stage.addEventListener('click', (event) => {
-            if (event.target.closest('#fullscreen') || event.target.closest('#settings') ||
-                event.target.closest('#defaults')) return;
+            if (isControl(event.target)) return;
             if (!this.running) this.start();
+            else this.pressKey();
         });
-        stage.addEventListener('dblclick', (event) => {
-            if (event.target.closest('#overlay') || event.target.closest('#fullscreen')) return;
-            this.toggleFullscreen();
+        stage.addEventListener('pointerdown', (event) => {
+            if (event.pointerType === 'touch' && !this.touch) this.setTouch(true);
+            this.active();
         });
-        $('fullscreen').addEventListener('click', (event) => {
+        stage.addEventListener('pointermove', () => this.active());
+        $('start').addEventListener('click', (event) => {
             event.stopPropagation();
-            this.toggleFullscreen();
+            this.start();
         });
         $('defaults').addEventListener('click', (event) => {
             event.stopPropagation();
             this.settings.defaults();
+        });
+        $('default-data').addEventListener('click', (event) => {
+            event.stopPropagation();
+            this.useDefaultData();
+        });
+        for (const id of ['fullscreen', 'touch-fullscreen']) {
+            $(id).addEventListener('click', (event) => {
+                event.stopPropagation();
+                this.toggleFullscreen();
+            });
+        }
+        $('touch-end').addEventListener('click', (event) => {
+            event.stopPropagation();
+            this.pressKey();
+        });
+        $('touch-sound').addEventListener('click', (event) => {
+            event.stopPropagation();
+            this.setMuted(!this.sound.muted);
+        });
+        $('sound-off').addEventListener('click', (event) => {
+            event.stopPropagation();
+            this.turnSoundOn();
         });
         stage.addEventListener('dragover', (event) => {
             event.preventDefault();
@@ -502,44 +610,114 @@ class Page {
 
     onKey(event) {
         const key = event.key;
+        this.active();
         if (key === 'F11' || (key === 'Enter' && event.altKey)) {
             event.preventDefault();
             if (!event.repeat) this.toggleFullscreen();
             return;
         }
-        if (['Control', 'Shift', 'Alt', 'Meta', 'CapsLock', 'NumLock', 'ScrollLock', 'AltGraph', 'OS'].includes(key))
-            return;
-        if (!this.running) {
-            if (event.target.closest && event.target.closest('#overlay button')) return;
-            if (event.ctrlKey || event.metaKey || event.altKey || event.repeat) return;
-            event.preventDefault();
-            this.start();
-            return;
-        }
-        if (!event.ctrlKey && !event.metaKey) event.preventDefault();
-        this.module._vornitch_web_key();
+        if (kIgnoredKeys.includes(key) || kNavigationKeys.includes(key) && !this.running) return;
+        if (key === 'Tab') return;
+        // Enter and Space on a control act on that control alone.
+        if (isControl(event.target) && kControlKeys.includes(key)) return;
+        if (event.ctrlKey || event.metaKey || event.altKey) return;
+        event.preventDefault();
+        // A key held down repeats: only its first press counts, so the key
+        // that starts the show never reaches it.
+        if (event.repeat) return;
+        if (!this.running) this.start();
+        else this.pressKey();
+    }
+
+    // A key for the presentation: the intro keeps it, the main scene ends on it.
+    pressKey() {
+        if (this.running && this.module) this.module._vornitch_web_key();
     }
 
     toggleFullscreen() {
-        if (document.fullscreenElement) document.exitFullscreen();
-        else if ($('stage').requestFullscreen) $('stage').requestFullscreen().catch(() => {});
+        if (document.fullscreenElement) document.exitFullscreen().catch(() => {});
+        else if (this.stage.requestFullscreen) this.stage.requestFullscreen().catch(() => {});
+    }
+
+    // Taps, not keys, on a touch screen: its hints and its controls.
+    setTouch(touch) {
+        this.touch = touch;
+        document.body.classList.toggle('touch', touch);
+        $('hint-desktop').hidden = touch;
+        $('hint-touch').hidden = !touch;
+        $('start-hint').textContent = touch ? 'Or tap anywhere on this panel.'
+            : 'Or press a key, or click anywhere on this panel.';
+        $('touch-controls').hidden = !(touch && this.running);
+    }
+
+    // Input: the controls and the pointer show again, and leave after a while.
+    active() {
+        this.stage.classList.remove('idle');
+        clearTimeout(this.idleTimer);
+        if (this.running) this.idleTimer = setTimeout(() => this.stage.classList.add('idle'), kIdleMs);
+    }
+
+    setMuted(muted) {
+        this.sound.setMuted(muted);
+        const button = $('touch-sound');
+        button.textContent = muted ? 'Sound off' : 'Sound on';
+        button.setAttribute('aria-pressed', String(!muted));
     }
 
     showOverlay(hint) {
-        $('start-hint').textContent = hint;
+        if (hint) $('start-hint').textContent = hint;
         this.overlay.hidden = false;
+        $('touch-controls').hidden = true;
+        $('sound-off').hidden = true;
+        this.stage.classList.remove('idle');
+        clearTimeout(this.idleTimer);
     }
 
     async start() {
         if (this.running || !this.module) return;
         this.running = true;
         this.overlay.hidden = true;
+        $('run-share').hidden = true;
         this.messages.textContent = '';
         this.wasGraphics = false;
         timings.startClicked = performance.now();
         timings.firstFrame = undefined;
-        if (this.settings.wantsSound()) await this.sound.prepare(this.settings.rateHz());
-        this.module.callMain(['--data', kDataFolder]);
+        const wantsSound = this.settings.wantsSound();
+        if (wantsSound) await this.sound.prepare(this.settings.rateHz());
+        // The browser may keep the sound back (no gesture it trusts, a
+        // policy): the show runs on without it, with a way to turn it on.
+        $('sound-off').hidden = !(wantsSound && this.sound.heldBack());
+        $('touch-controls').hidden = !this.touch;
+        this.active();
+        // The page picks the seed (or takes the link's), so that it can
+        // offer the same run again at its end.
+        const query = new URLSearchParams(location.search);
+        const seed = /^\d+$/.test(query.get('seed') || '') ? query.get('seed')
+            : String(crypto.getRandomValues(new Uint32Array(1))[0]);
+        const args = ['--data', kDataFolder, '--seed', seed];
+        if (/^\d+$/.test(query.get('key-at') || '') && query.get('seed') === seed) args.push('--key-at', query.get('key-at'));
+        this.module.callMain(args);
+    }
+
+    // Within the tap: the browser lets sound start now, and the run starts
+    // again with it.
+    async turnSoundOn() {
+        await this.sound.prepare(this.settings.rateHz());
+        if (this.sound.heldBack()) {
+            this.message('vornitch: the browser still keeps the sound off');
+            return;
+        }
+        $('sound-off').hidden = true;
+        this.restart();
+    }
+
+    // Ends the running presentation; the next instance starts at once.
+    restart() {
+        if (!this.running) return;
+        this.restartWanted = true;
+        this.quitting = true;
+        this.module._vornitch_web_quit();
+        this.onMessage();
     }
 
     // ---- the host side of the program's waits and screen
@@ -579,25 +757,66 @@ class Page {
         this.messages.textContent += `${line}\n`;
     }
 
-    ended(module) {
+    // The link that shows this run again: its seed, the frame of its key,
+    // its settings.
+    showRunLink(seed, keyFrame) {
+        if (seed < 0) return;
+        const query = new URLSearchParams({ seed: String(seed) });
+        if (keyFrame >= 0) query.set('key-at', String(keyFrame));
+        const link = `${location.origin}${location.pathname}?${query}&${this.settings.asQuery()}`;
+        const anchor = $('run-link');
+        anchor.href = link;
+        anchor.textContent = link;
+        $('run-share').hidden = false;
+    }
+
+    ended(module, seed, keyFrame) {
         if (module !== this.module) return;
+        this.showRunLink(seed, keyFrame);
         this.running = false;
         this.quitting = false;
         this.sound.stop();
         timings.ended = performance.now();
         this.module = null;  // a start waits for the next instance
+        $('touch-controls').hidden = true;
+        $('sound-off').hidden = true;
+        this.stage.classList.remove('idle');
         this.makeInstance().then(() => {
             if (this.restartWanted) {
                 this.restartWanted = false;
                 this.start();
             } else {
                 this.overlay.classList.add('after');
-                this.showOverlay('Click or press a key to watch it again.');
+                this.showOverlay(this.touch ? 'Tap Start to watch it again.' : 'Press Start or a key to watch it again.');
             }
-        });
+        }).catch((error) => this.failed(error));
     }
 
     // ---- dropped files
+
+    // The files in use besides the default data, with a way back to it.
+    showOwnFiles() {
+        const names = Object.keys(this.ownFiles).sort();
+        $('own-files').hidden = names.length === 0;
+        $('own-files-list').textContent = `In use: your ${names.join(', ')}.`;
+    }
+
+    // Puts the files of the next run into the waiting instance, or starts
+    // the running presentation again with them.
+    useFiles() {
+        this.showOwnFiles();
+        if (this.running) {
+            this.restart();
+        } else if (this.module) {
+            for (const [name, bytes] of Object.entries(Object.assign({}, this.defaultFiles, this.ownFiles)))
+                this.module.FS.writeFile(`${kDataFolder}/${name}`, bytes);
+        }
+    }
+
+    useDefaultData() {
+        this.ownFiles = {};
+        this.useFiles();
+    }
 
     takeFiles(fileList) {
         const reads = [];
@@ -607,30 +826,68 @@ class Page {
                 this.message(`vornitch: ${file.name} is not one of ${kDataFiles.join(', ')}; it is not used`);
                 continue;
             }
-            reads.push(file.arrayBuffer().then((buffer) => { this.ownFiles[name] = new Uint8Array(buffer); }));
+            reads.push(file.arrayBuffer().then((buffer) => ({ name, bytes: new Uint8Array(buffer) })));
         }
         if (reads.length === 0) return;
-        Promise.all(reads).then(() => {
-            $('own-files').textContent = `Your files: ${Object.keys(this.ownFiles).sort().join(', ')}`;
-            if (this.running) {
-                // The presentation starts again with them.
-                this.restartWanted = true;
-                this.quitting = true;
-                this.module._vornitch_web_quit();
-                this.onMessage();
-            } else if (this.module) {
-                // Taken at the next start (a click or key: the browser
-                // lets sound start only then).
-                for (const [name, bytes] of Object.entries(this.ownFiles))
-                    this.module.FS.writeFile(`/data/${name}`, bytes);
+        Promise.all(reads).then((dropped) => {
+            const files = Object.assign({}, this.defaultFiles, this.ownFiles);
+            for (const { name, bytes } of dropped) files[name] = bytes;
+            // Each is checked with the others it would run with; one that
+            // does not pass is named with what is wrong, and not used.
+            let taken = 0;
+            for (const { name, bytes } of dropped) {
+                const problem = this.checkFile(name, files);
+                if (problem) {
+                    this.message(problem);
+                    continue;
+                }
+                this.ownFiles[name] = bytes;
+                ++taken;
             }
-        });
+            if (taken > 0) this.useFiles();
+        }).catch((error) => this.message(`vornitch: a dropped file could not be read: ${error.message || error}`));
+    }
+
+    // The program's own check of one data file among the others: empty
+    // when it passes, else its one-line message. Called straight, not
+    // through ccall, which takes any call made while the presentation
+    // waits for part of that wait.
+    checkFile(name, files) {
+        const m = this.module;
+        if (!m || !m._vornitch_web_check_file) return '';
+        const copies = [];
+        const copy = (bytes) => {
+            const pointer = m._malloc(Math.max(1, bytes.length));
+            m.HEAPU8.set(bytes, pointer);
+            copies.push(pointer);
+            return [pointer, bytes.length];
+        };
+        const [namePointer] = copy(new TextEncoder().encode(`${name}\0`));
+        const args = [namePointer];
+        for (const n of kDataFiles) args.push(...copy(files[n] || new Uint8Array(0)));
+        const text = m.UTF8ToString(m._vornitch_web_check_file(...args));
+        for (const pointer of copies) m._free(pointer);
+        return text;
     }
 }
 
+// After one visit the page works offline, and the browser may offer to
+// install it (manifest.webmanifest).
+function registerServiceWorker() {
+    if (!('serviceWorker' in navigator)) return;
+    navigator.serviceWorker.register('service-worker.js').catch(() => {
+        // Served where service workers are not allowed (a plain http host
+        // other than this machine, say): the page works, only not offline.
+    });
+}
+
 const params = new URLSearchParams(location.search);
+registerServiceWorker();
 if (params.has('capture')) {
-    runCapture(params);
+    runCapture(params).catch((error) => {
+        document.title = 'capture failed';
+        $('messages').textContent = `vornitch: the capture could not run: ${error.message || error}`;
+    });
 } else {
     const page = new Page();
     window.vornitchPage = page;

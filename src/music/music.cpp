@@ -9,7 +9,7 @@ const char* loadSong(Music& music, const MusicStart& start) {
         return loadModule(music.module, stream) == 0 ? nullptr : "could not load\r\n";
     }
     ModuleFile file;
-    if (file.open(start.songPath.c_str(), 0) == 0) return "could not open\r\n";
+    if (file.open(start.songPath.c_str()) != 0) return "could not open\r\n";
     return loadModule(music.module, file) == 0 ? nullptr : "could not load\r\n";
 }
 
@@ -17,7 +17,7 @@ const char* loadSong(Music& music, const MusicStart& start) {
 
 void startMusic(Music& music, const MusicStart& start, SetupPageChoice& pageChoice) {
     music = Music{};
-    if (initSound(start.sound, &pageChoice) == 0) {
+    if (initSound(start.sound, &pageChoice) != 0) {
         printConsole("could not init\r\n");
         return;
     }
@@ -26,11 +26,11 @@ void startMusic(Music& music, const MusicStart& start, SetupPageChoice& pageChoi
         printConsole(failure);
         return;
     }
-    if (uploadSamples(music.module) == 0) {
+    if (uploadSamples(music.module) != 0) {
         printConsole("could not upload\r\n");
         return;
     }
-    if (playModule(music.module) == 0) {
+    if (playModule(music.module) != 0) {
         printConsole("could not play\r\n");
         return;
     }

@@ -15,6 +15,7 @@
 #include "platform/sdl_host.h"
 #include "platform/sdl_screen.h"
 #include "platform/session.h"
+#include "platform/start_console.h"
 
 namespace {
 
@@ -39,10 +40,9 @@ void handOverDisplay(const Presentation& p) {
 }
 
 void reportNoDisplay(const std::string& why) {
-    std::fprintf(stderr,
-                 "vornitch: no display available (%s); to render the presentation to files "
-                 "instead, run vornitch-capture --out DIR\n",
-                 why.c_str());
+    reportFatalError("vornitch: no display available (" + why +
+                     "); to render the presentation to files instead, run vornitch-capture "
+                     "--out DIR");
 }
 
 }  // namespace

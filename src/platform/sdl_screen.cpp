@@ -161,6 +161,10 @@ bool openScreen(std::string& error) {
     requireHostThread("openScreen");
     if (screen.window != nullptr) return true;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // On Windows the window is sized and drawn in the monitor's own pixels
+    // at any scaling, as the programs' manifest also says (elsewhere the
+    // hint is not read).
+    SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     if (!chooseVideoDriver(error)) return false;
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();

@@ -1,18 +1,30 @@
 // A window program on Windows starts with no standard handles, unless its
-// parent handed some over (a redirection or a pipe). Those are kept; the
-// missing ones are taken from the parent's console, when there is one.
+// parent handed some over (a redirection, a pipe, or the console of
+// vornitch.com). Those are kept; the missing ones are taken from the
+// parent's console, when there is one.
+#include <conio.h>
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 
 #include "platform/start_console.h"
 
 namespace {
 
+// Started from the desktop: no console and no standard error to write to.
+bool unseenStandardError = false;
+
 bool usable(DWORD which) {
     const HANDLE handle = GetStdHandle(which);
     return handle != nullptr && handle != INVALID_HANDLE_VALUE &&
            GetFileType(handle) != FILE_TYPE_UNKNOWN;
+}
+
+bool isConsole(DWORD which) {
+    DWORD mode = 0;
+    return usable(which) && GetConsoleMode(GetStdHandle(which), &mode) != 0;
 }
 
 // Opens the console's input or output, makes it the standard handle `which`
@@ -26,15 +38,60 @@ void takeConsole(DWORD which, const char* device, const char* mode, std::FILE* s
     if (std::freopen(device, mode, stream) != nullptr) std::setvbuf(stream, nullptr, _IONBF, 0);
 }
 
+std::wstring wideFromUtf8(const std::string& text) {
+    const int n =
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+    std::wstring wide(static_cast<std::size_t>(n > 0 ? n : 0), L'\0');
+    if (n > 0)
+        MultiByteToWideChar(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), wide.data(), n);
+    return wide;
+}
+
+void waitForKey() {
+    std::fputs("\nPress a key to close this window.", stderr);
+    std::fflush(stderr);
+    _getch();
+}
+
 }  // namespace
 
 void useStartingConsole() {
     const bool in = usable(STD_INPUT_HANDLE);
     const bool out = usable(STD_OUTPUT_HANDLE);
     const bool err = usable(STD_ERROR_HANDLE);
-    if (in && out && err) return;
-    if (AttachConsole(ATTACH_PARENT_PROCESS) == 0) return;  // started from the desktop
+    // Handed a console's handles (by vornitch.com), the program joins that
+    // console, so that its keys and Ctrl+C reach it.
+    const bool handedConsole =
+        isConsole(STD_INPUT_HANDLE) || isConsole(STD_OUTPUT_HANDLE) || isConsole(STD_ERROR_HANDLE);
+    if (in && out && err && !handedConsole) return;
+    if (AttachConsole(ATTACH_PARENT_PROCESS) == 0) {  // started from the desktop
+        unseenStandardError = !err;
+        return;
+    }
     if (!in) takeConsole(STD_INPUT_HANDLE, "CONIN$", "r", stdin);
     if (!out) takeConsole(STD_OUTPUT_HANDLE, "CONOUT$", "w", stdout);
     if (!err) takeConsole(STD_ERROR_HANDLE, "CONOUT$", "w", stderr);
+}
+
+void reportFatalError(const std::string& line) {
+    std::fprintf(stderr, "%s\n", line.c_str());
+    std::fflush(stderr);
+    if (!unseenStandardError) return;
+    if (const char* record = std::getenv("VORNITCH_ERROR_BOX_FILE");
+        record != nullptr && record[0] != '\0') {
+        if (std::FILE* f = std::fopen(record, "ab")) {
+            std::fprintf(f, "%s\n", line.c_str());
+            std::fclose(f);
+        }
+        return;
+    }
+    MessageBoxW(nullptr, wideFromUtf8(line).c_str(), L"Vornitch",
+                MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+}
+
+void holdOwnConsoleAtExit() {
+    // Only this process in its console: Windows opened it for this program.
+    DWORD processes[2];
+    if (GetConsoleProcessList(processes, 2) == 1 && isConsole(STD_INPUT_HANDLE))
+        std::atexit(waitForKey);
 }

@@ -170,7 +170,7 @@ MusicStart musicStartOf(const DemoRun& run) {
     start.sound.settings = run.sound;
     start.sound.settings.showSetup = run.showSetupPage ? 1 : 0;
     start.sound.preferredDevice = run.soundDevice;
-    start.sound.calm = run.calm;
+    start.sound.settings.calm = run.calm ? 1 : 0;  // where the page's calm row starts
     start.sound.captureSink = run.captureAudio;
     if (run.dataBytes)
         start.songBytes = &run.dataBytes->song;

@@ -6,18 +6,24 @@
 #include <system_error>
 
 #include "platform/paths.h"
+#include "platform/program_about.h"
+#include "platform/start_console.h"
 #include "sequence/data_folder.h"
 #include "soundkit/settings_file.h"
 #include "soundkit/setup_screen.h"
 
-#ifndef VORNITCH_VERSION
-#define VORNITCH_VERSION "unknown"
-#endif
-
 namespace {
+
+// Before the file is read: no calm line in it leaves this.
+constexpr std::int32_t kCalmNotChosen = -1;
 
 void say(const std::string& line) {
     std::fprintf(stderr, "vornitch: %s\n", line.c_str());
+}
+
+// A line that ends the program: seen also when there is no console.
+void sayFatal(const std::string& line) {
+    reportFatalError("vornitch: " + line);
 }
 
 std::string environmentValue(const char* name) {
@@ -45,7 +51,7 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
         return false;
     }
     if (o.version) {
-        std::printf("vornitch %s\n", VORNITCH_VERSION);
+        std::fputs(versionText("vornitch").c_str(), stdout);
         run.exitStatus = 0;
         return false;
     }
@@ -55,7 +61,7 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
     const DataFolderChoice choice = chooseDataFolder(o.dataDir, environmentValue("VORNITCH_DATA"),
                                                      current, installedDataFolder());
     if (!choice.found) {
-        say(dataFolderNotFoundMessage(choice));
+        sayFatal(dataFolderNotFoundMessage(choice));
         run.exitStatus = 1;
         return false;
     }
@@ -70,19 +76,26 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
     setSoundDefaults(settings);
     const std::string configFolder = userConfigFolder();
     if (!configFolder.empty()) run.settingsPath = configFolder + "/sound.conf";
-    std::optional<bool> rememberedCalm;
+    // A calm line read from the file leaves 0 or 1 here: calm was chosen.
+    settings.calm = kCalmNotChosen;
     if (!run.settingsPath.empty()) {
         std::string error;
-        if (loadSoundSettingsFile(run.settingsPath, settings, run.demo.soundDevice, error,
-                                  &rememberedCalm) == SettingsFileResult::Broken)
+        const int read =
+            loadSoundSettingsFile(run.settingsPath, settings, run.demo.soundDevice, error);
+        if (read != 0 && read != kKitNoSettingsFile) {
             say(error + "; the sound settings start from their defaults");
+            settings.calm = kCalmNotChosen;
+        }
     }
+    const std::optional<bool> rememberedCalm =
+        settings.calm == kCalmNotChosen ? std::nullopt : std::optional<bool>(settings.calm != 0);
     if (o.noSound) settings.noSound = 1;
     const bool terminal = setupTerminalAvailable();
     if (o.setup && !o.noSound && !terminal)
         say("--setup: the sound setup page needs a terminal; starting without it");
 
     run.demo.calm = o.calm.value_or(rememberedCalm.value_or(false));
+    settings.calm = run.demo.calm ? 1 : 0;
     const bool calmChosen = o.calm || rememberedCalm;
     // From a terminal the setup page (always shown there, unless --nosound)
     // carries the warning; without one the notice does.
@@ -98,9 +111,10 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
 void takeCalmNoticeAnswer(LiveRun& run, std::optional<bool> calm) {
     if (!calm) return;  // the exact run, and the notice again next time
     run.demo.calm = *calm;
+    run.demo.sound.calm = *calm ? 1 : 0;
     std::string error;
     if (!run.settingsPath.empty() &&
-        !saveSoundSettingsFile(run.settingsPath, run.demo.sound, run.demo.soundDevice, error, calm))
+        saveSoundSettingsFile(run.settingsPath, run.demo.sound, run.demo.soundDevice, error) != 0)
         say(error);
 }
 
@@ -108,7 +122,6 @@ void finishLiveRun(const LiveRun& run, const DemoOutcome& outcome) {
     const SetupPageChoice& chosen = outcome.setupPage;
     if (run.settingsPath.empty() || !chosen.started) return;
     std::string error;
-    if (!saveSoundSettingsFile(run.settingsPath, chosen.values, chosen.deviceName, error,
-                               chosen.calm))
+    if (saveSoundSettingsFile(run.settingsPath, chosen.values, chosen.deviceName, error) != 0)
         say(error);
 }

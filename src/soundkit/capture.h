@@ -13,6 +13,7 @@
 // them to the sink in the chosen format, and updates the position word to
 // the tick at the new time. The same module and settings give the same
 // bytes every time. Before the song plays, the capture output gives silence.
+// None of these calls can fail (the kit's rule: kit_error.h).
 #pragma once
 
 #include <cstddef>
@@ -21,6 +22,8 @@
 
 using CaptureAudioSink = std::function<void(const std::uint8_t* bytes, std::size_t byteCount)>;
 
+// Renders up to the time `units` / `unitsPerSecond` since the start, as
+// described above; harmless before initSound or when the time has not moved.
 void kitCaptureAdvance(std::uint64_t units, std::uint64_t unitsPerSecond);
 
 struct CaptureFormat {

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "soundkit/capture.h"
+#include "soundkit/kit_error.h"
 #include "soundkit/kit_output.h"
 
 namespace {
@@ -23,21 +24,21 @@ CaptureOutput& capture() {
 
 void listDevices(std::vector<SoundDevice>& /*devices*/) {}
 
-bool open(OutputSession& session) {
+int open(OutputSession& session, std::string& /*reason*/) {
     CaptureOutput& c = capture();
     c.session = &session;
     const MixerConfig& config = session.config;
     c.format = CaptureFormat{config.rateHz, config.stereo ? 2 : 1, config.sixteenBit ? 16 : 8};
     c.framesCaptured = 0;
     c.heardFrame = 0;
-    return true;
+    return kKitOk;
 }
 
-bool start(OutputSession& /*session*/) {
+int start(OutputSession& /*session*/) {
     CaptureOutput& c = capture();
     c.pulling = true;
     c.heardFrame = 0;
-    return true;
+    return kKitOk;
 }
 
 void stop(OutputSession& /*session*/) {

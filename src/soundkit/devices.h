@@ -1,4 +1,11 @@
 // devices.h - the devices the kit can play on, as listed on the setup page.
+//
+// Usage:
+//     std::vector<SoundDevice> devices = listSoundDevices();
+//     const int chosen = startingSoundDevice(devices, rememberedName);
+//     ... devices[chosen].name ...
+//
+// None of these calls can fail: "quiet" is always in the list.
 #pragma once
 
 #include <string>

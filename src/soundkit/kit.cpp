@@ -4,6 +4,7 @@
 #include "soundkit/kit.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "platform/console.h"
@@ -65,14 +66,14 @@ bool chooseDevice(const SoundStart& start, SoundDevice& device, SoundSettings& v
     if (setupScreenWanted(settings) && setupTerminalAvailable()) {
         const int starting = startingSoundDevice(devices, start.preferredDevice);
         SetupState screen = makeSetupState(devices, starting, settings);
-        screen.calm = start.calm;
         const bool started = runSetupScreen(screen) == SetupOutcome::Start;
-        if (pageChoice != nullptr) pageChoice->calm = screen.calm;
+        const bool calm = screen.values.calm != 0;
+        if (pageChoice != nullptr) pageChoice->calm = calm;
         if (!started) return false;
         device = screen.devices[static_cast<std::size_t>(screen.device)];
         values = screen.values;
         if (pageChoice != nullptr)
-            *pageChoice = SetupPageChoice{true, screen.values, device.name, screen.calm};
+            *pageChoice = SetupPageChoice{true, screen.values, device.name, calm};
         return true;
     }
     // Without the page, detection's device, whatever was chosen on it before.
@@ -84,17 +85,25 @@ bool chooseDevice(const SoundStart& start, SoundDevice& device, SoundSettings& v
 
 int initSound(const SoundStart& start, SetupPageChoice* pageChoice) {
     KitState& s = kit();
-    if (s.initialised) return 1;
+    if (s.initialised) return kKitOk;
     SoundSettings values{};
-    if (!chooseDevice(start, s.session.device, values, pageChoice)) return 0;
+    if (!chooseDevice(start, s.session.device, values, pageChoice)) return kKitSetupQuit;
     s.session.captureSink = start.captureSink;
     s.session.config = configFrom(values);
     s.session.mixAheadFrames = mixAheadFramesFor(values, s.session.config.rateHz);
     s.session.bufferFrames = 0;
     s.output = s.session.device.output;
-    if (!s.output->open(s.session)) return 0;
+    std::string reason;
+    const int opened = s.output->open(s.session, reason);
+    if (opened != kKitOk) {
+        // Said here, the same way for every output; music control's own
+        // line on standard output follows.
+        std::fprintf(stderr, "vornitch: the sound output \"%s\" did not open: %s\n",
+                     s.session.device.name.c_str(), reason.empty() ? "refused" : reason.c_str());
+        return opened;
+    }
     s.initialised = true;
-    return 1;
+    return kKitOk;
 }
 
 void printConsole(const char* text) {
@@ -103,21 +112,23 @@ void printConsole(const char* text) {
 }
 
 int uploadSamples(KitModule& module) {
-    if (!kit().initialised || !module.loaded) return 0;
+    if (!kit().initialised || !module.loaded) return kKitNotReady;
     module.uploaded = true;
-    return 1;
+    return kKitOk;
 }
 
 int playModule(KitModule& module) {
     KitState& s = kit();
-    if (!s.initialised || !module.uploaded || s.playing) return 0;
-    if (!startMixer(s.session.mixer, module.player, s.session.config)) return 0;
-    if (!s.output->start(s.session)) {
+    if (!s.initialised || !module.uploaded || s.playing) return kKitNotReady;
+    const int mixing = startMixer(s.session.mixer, module.player, s.session.config);
+    if (mixing != kKitOk) return mixing;
+    const int started = s.output->start(s.session);
+    if (started != kKitOk) {
         stopMixer(s.session.mixer);
-        return 0;
+        return started;
     }
     s.playing = true;
-    return 1;
+    return kKitOk;
 }
 
 void stopModule() {

@@ -4,21 +4,27 @@
 // Usage, in this order (each step only after the one before succeeded):
 //     SoundStart start;
 //     setSoundDefaults(start.settings);
-//     if (!initSound(start, nullptr)) ...;        // device chosen and opened
+//     if (initSound(start, nullptr) != 0) ...;    // device chosen and opened
 //     ModuleFile file;
-//     if (!file.open("song.xm", 0)) ...;
+//     if (file.open("song.xm") != 0) ...;
 //     if (loadModule(module, file) != 0) ...;     // the whole module is in memory
 //     file.close();
-//     if (!uploadSamples(module)) ...;            // the device holds the samples
-//     if (!playModule(module)) ...;               // the song plays from order 0, row 0
+//     if (uploadSamples(module) != 0) ...;        // the device holds the samples
+//     if (playModule(module) != 0) ...;           // the song plays from order 0, row 0
 //     ... kitPositionWord() ...
 //     stopModule(); freeModule(module); closeSound();
+//
+// Every call of the kit that can fail returns 0 when it did what it says
+// and a negative code (kit_error.h) when it did not; see there for the rule.
 //
 // Devices: "quiet" (no output, the song still advances in real time), the
 // system's default output, and each playback device SDL reports, by name
 // (the outputs behind them: kit_output.h). Detection picks the default
 // output, or "quiet" where there is none. For capture, a start with a
-// capture sink (capture.h) replaces the device.
+// capture sink (capture.h) replaces the device. The kit's other
+// headers: sound_settings.h (the settings record), settings_table.h,
+// settings_text.h and settings_file.h (the settings as rows, as text and as
+// the remembered file), kit_stream.h (what modules are read from), capture.h.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +32,7 @@
 #include <string>
 
 #include "soundkit/capture.h"
+#include "soundkit/kit_error.h"
 #include "soundkit/kit_stream.h"
 #include "soundkit/sound_settings.h"
 
@@ -37,8 +44,6 @@ struct SoundStart {
     // to start from the device chosen last time. Without the page, the kit
     // plays on detection's device whatever is preferred.
     std::string preferredDevice;
-    // Where the setup page's calm row starts.
-    bool calm = false;
     // When set, the capture output is the device (no setup page, no
     // detection) and hands what it renders to this sink.
     CaptureAudioSink captureSink;
@@ -49,9 +54,9 @@ struct SetupPageChoice {
     bool started = false;
     SoundSettings values{};
     std::string deviceName;  // as the page showed it
-    // The calm row as the page was left, started or quit (a viewer who asked
-    // for calm and then went on without sound still gets it); none when the
-    // page was not shown.
+    // The calm row (values.calm) as the page was left, started or quit (a
+    // viewer who asked for calm and then went on without sound still gets
+    // it); none when the page was not shown.
     std::optional<bool> calm;
 };
 
@@ -62,20 +67,13 @@ struct KitModule {
     bool uploaded = false;
 };
 
-// Error codes of loadModule.
-constexpr int kLoadTooShort = -1;
-constexpr int kLoadNotXm = -2;
-constexpr int kLoadTooOld = -3;
-constexpr int kLoadNoInstruments = -4;
-constexpr int kLoadTooLarge = -5;
-constexpr int kLoadRefusedByPlayer = -6;
-constexpr int kLoadOutOfMemory = -7;
-
 // Chooses the device (capture, detection, and the setup screen when the
-// settings ask for it and a terminal is there) and opens it. Nonzero: ready.
-// 0: no device (the setup screen was quit, or the device failed); nothing
-// needs closing. The keys pressed on the setup screen are all consumed.
-// When the setup page was started, `pageChoice` (if given) says with what.
+// settings ask for it and a terminal is there) and opens it. 0: ready (also
+// when the kit is started already). kKitSetupQuit: the setup screen was quit.
+// kKitDeviceDidNotOpen: the chosen output refused, and one line on standard
+// error named it and said why. On a failure nothing needs closing. The keys
+// pressed on the setup screen are all consumed. When the setup page was
+// started, `pageChoice` (if given) says with what.
 int initSound(const SoundStart& start, SetupPageChoice* pageChoice);
 
 // Writes `text` to standard output as it stands, through the platform's
@@ -85,23 +83,30 @@ void printConsole(const char* text);
 // Reads a whole XM module from `stream` into `module`. Refuses a file whose
 // first 17 bytes are not "Extended Module: ", whose byte 37 is not 0x1A, whose
 // version (offset 58) is below 0x0104 or whose instrument count (offset 72) is
-// 0, then whatever libxmp refuses. 0: loaded. Negative: not loaded (see the
-// codes above); whatever was taken is released by freeModule.
+// 0, then whatever libxmp refuses. 0: loaded. Not loaded: kKitTooShort,
+// kKitNotXm, kKitTooOld, kKitNoInstruments, kKitTooLarge,
+// kKitRefusedByPlayer or kKitOutOfMemory; whatever was taken is released by
+// freeModule.
 int loadModule(KitModule& module, KitStream& stream);
 
-// Hands the loaded module's samples to the open device. Nonzero: done.
+// Hands the loaded module's samples to the open device. 0: done.
+// kKitNotReady: no device, or nothing loaded.
 int uploadSamples(KitModule& module);
 
-// Starts the song at order 0, row 0; it goes on by itself. Nonzero: playing.
+// Starts the song at order 0, row 0; it goes on by itself. 0: playing.
+// kKitNotReady: no samples uploaded, or playing already.
+// kKitPlayerDidNotStart: the player refused the output's format.
 int playModule(KitModule& module);
 
-// Stops the song and releases the player's work memory.
+// Stops the song and releases the player's work memory; harmless when
+// nothing plays.
 void stopModule();
 
 // Releases everything `module` holds; harmless on an empty record.
 void freeModule(KitModule& module);
 
-// Closes the device that initSound opened.
+// Closes the device that initSound opened (stopping the song first);
+// harmless when none is open.
 void closeSound();
 
 // Where the song is as it is heard: (order << 8) | row, both from one tick

@@ -10,7 +10,7 @@ struct KitActiveOutput {
     bool initialised = false;
     std::string deviceName;
     MixerConfig config;
-    int bufferFrames = 0;  // of an SDL output
+    int bufferFrames = 0;  // the output's block, in frames
 };
 
 KitActiveOutput kitActiveOutput();

@@ -3,16 +3,24 @@
 // one device (and with it its output) once; from then on the kit calls
 // only that entry's operations.
 //
-// Convention of everything in this header: an operation that can fail
-// returns true when it did what it says and false when it did not, and a
-// false leaves the output as it was before the call. (The kit's public
-// calls in kit.h and capture.h keep their own, older conventions.)
+// The operations that can fail follow the kit's rule (kit_error.h): 0 when
+// they did what they say, a negative code when they did not, and then the
+// output is as it was before the call. An output does not report a failed
+// open itself: it says why in `reason`, and initSound reports it, in the
+// same words for every output.
+//
+// Usage (what initSound and the kit's other calls do):
+//     if (output->open(session, reason) != 0) ...;   // the kit prints `reason`
+//     ...the mixer started...
+//     output->start(session);  ...output->heardFrame(session)...;  output->stop(session);
+//     output->close(session);
 //
 // A new output is one more file with one more `KitOutput` and one more
 // line in the table (output_table.cpp).
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "soundkit/capture.h"
@@ -35,10 +43,11 @@ struct KitOutput {
     // Adds the devices this output offers (the setup page's list and
     // detection) to `devices`.
     void (*listDevices)(std::vector<SoundDevice>& devices);
-    // Opens `session.device` for `session.config`.
-    bool (*open)(OutputSession& session);
+    // Opens `session.device` for `session.config`; a refusal says why in
+    // `reason` (one line, without the device's name).
+    int (*open)(OutputSession& session, std::string& reason);
     // Begins pulling from `session.mixer`: the song is heard.
-    bool (*start)(OutputSession& session);
+    int (*start)(OutputSession& session);
     // Ends the pulling; once it returns, the mixer is not touched again.
     void (*stop)(OutputSession& session);
     void (*close)(OutputSession& session);
@@ -53,3 +62,12 @@ extern const KitOutput kWebAudioOutput;  // in a web page only
 
 // Every output, in the order their devices are listed.
 const std::vector<const KitOutput*>& kitOutputs();
+
+// How many frames an output takes from the mixer at a time: a quarter of the
+// mix-ahead time, as a power of two from 256 to 8192, so that what has been
+// mixed runs at most that far ahead of what is heard.
+constexpr int outputBlockFrames(int mixAheadFrames) {
+    int power = 256;
+    while (power * 2 <= mixAheadFrames / 4 && power < 8192) power *= 2;
+    return power;
+}

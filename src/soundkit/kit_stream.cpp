@@ -3,11 +3,12 @@
 #include <cstring>
 #include <utility>
 
-int ModuleFile::open(const char* fileName, int mode) {
+#include "soundkit/kit_error.h"
+
+int ModuleFile::open(const char* fileName) {
     close();
-    if (mode != 0 || fileName == nullptr) return 0;
-    file_ = std::fopen(fileName, "rb");
-    return file_ != nullptr ? 1 : 0;
+    if (fileName != nullptr) file_ = std::fopen(fileName, "rb");
+    return file_ != nullptr ? kKitOk : kKitCannotOpen;
 }
 
 void ModuleFile::close() {

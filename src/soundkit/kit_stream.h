@@ -2,7 +2,10 @@
 //
 // Usage:
 //     ModuleFile file;
-//     if (file.open("rirare.xm", 0)) { loadModule(module, file); file.close(); }
+//     ModuleFile file;
+//     if (file.open("rirare.xm") == 0) { loadModule(module, file); file.close(); }
+//     MemoryStream bytes(std::move(songBytes));
+//     loadModule(module, bytes);
 #pragma once
 
 #include <cstddef>
@@ -28,9 +31,11 @@ class ModuleFile : public KitStream {
     ModuleFile& operator=(const ModuleFile&) = delete;
     ~ModuleFile() override { close(); }
 
-    // Mode 0 opens an existing file for reading only, as raw bytes, without
-    // creating it; no other mode is offered. Nonzero means open.
-    int open(const char* fileName, int mode);
+    // Opens an existing file for reading only, as raw bytes, without
+    // creating it (closing any file open before). 0: open. kKitCannotOpen:
+    // missing or not readable (kit_error.h).
+    int open(const char* fileName);
+    // Closes the file; harmless when none is open.
     void close();
 
     std::size_t read(void* into, std::size_t count) override;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "soundkit/kit_error.h"
+
 namespace {
 
 xmp_context contextOf(const Mixer& mixer) {
@@ -44,11 +46,11 @@ std::size_t pendingFrames(const Mixer& mixer) {
 
 }  // namespace
 
-bool startMixer(Mixer& mixer, void* player, const MixerConfig& config) {
+int startMixer(Mixer& mixer, void* player, const MixerConfig& config) {
     mixer.player = player;
     mixer.config = config;
     xmp_context ctx = contextOf(mixer);
-    if (xmp_start_player(ctx, config.rateHz, 0) != 0) return false;
+    if (xmp_start_player(ctx, config.rateHz, 0) != 0) return kKitPlayerDidNotStart;
     xmp_set_player(ctx, XMP_PLAYER_INTERP,
                    config.interpolation <= 0   ? XMP_INTERP_NEAREST
                    : config.interpolation == 1 ? XMP_INTERP_LINEAR
@@ -62,7 +64,7 @@ bool startMixer(Mixer& mixer, void* player, const MixerConfig& config) {
     mixer.lastWord = 0;
     mixer.playerStopped = false;
     clearTimeline(mixer.timeline);
-    return true;
+    return kKitOk;
 }
 
 void renderThrough(Mixer& mixer, std::uint64_t frame) {

@@ -33,8 +33,8 @@ struct Mixer {
 };
 
 // Starts the player of `player` (a loaded libxmp context) at order 0, row 0
-// with `config`. False if the player refuses.
-bool startMixer(Mixer& mixer, void* player, const MixerConfig& config);
+// with `config`. 0: started. kKitPlayerDidNotStart: the player refused.
+int startMixer(Mixer& mixer, void* player, const MixerConfig& config);
 
 // Hands out the next `frames` output frames in the device format.
 void mixOutput(Mixer& mixer, std::uint8_t* out, std::size_t frames);

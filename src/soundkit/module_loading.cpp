@@ -15,35 +15,23 @@ constexpr std::int64_t kLargestModuleBytes = 64 * 1024 * 1024;
 
 int loadModule(KitModule& module, KitStream& stream) {
     const std::int64_t length = stream.length();
-    if (length > kLargestModuleBytes) return kLoadTooLarge;
+    if (length > kLargestModuleBytes) return kKitTooLarge;
     std::vector<std::uint8_t> bytes;
     std::uint8_t chunk[65536];
     std::size_t got = 0;
     while ((got = stream.read(chunk, sizeof chunk)) > 0) {
-        if (bytes.size() + got > static_cast<std::size_t>(kLargestModuleBytes))
-            return kLoadTooLarge;
+        if (bytes.size() + got > static_cast<std::size_t>(kLargestModuleBytes)) return kKitTooLarge;
         bytes.insert(bytes.end(), chunk, chunk + got);
     }
-    switch (checkXmHeader(bytes.data(), bytes.size())) {
-        case XmHeaderCheck::Accepted:
-            break;
-        case XmHeaderCheck::TooShort:
-            return kLoadTooShort;
-        case XmHeaderCheck::BadSignature:
-        case XmHeaderCheck::BadMarker:
-            return kLoadNotXm;
-        case XmHeaderCheck::VersionTooOld:
-            return kLoadTooOld;
-        case XmHeaderCheck::NoInstruments:
-            return kLoadNoInstruments;
-    }
+    const int header = checkXmHeader(bytes.data(), bytes.size());
+    if (header != kKitOk) return header;
     xmp_context ctx = xmp_create_context();
-    if (ctx == nullptr) return kLoadOutOfMemory;
+    if (ctx == nullptr) return kKitOutOfMemory;
     module.player = ctx;  // freeModule releases it, whatever follows
     if (xmp_load_module_from_memory(ctx, bytes.data(), static_cast<long>(bytes.size())) != 0)
-        return kLoadRefusedByPlayer;
+        return kKitRefusedByPlayer;
     module.loaded = true;
-    return 0;
+    return kKitOk;
 }
 
 void freeModule(KitModule& module) {

@@ -1,9 +1,11 @@
-// The silent "quiet" output: nothing is heard, but a clock thread pulls
-// the mixer at the output rate, so the song goes on in real time.
-#include <atomic>
+// The silent "quiet" output: nothing is heard, and whenever the position is
+// asked for, the mixer is pulled up to the time that has passed since the
+// start, so the song goes on in real time. No thread of its own, so it is
+// the same in a web page, which has none.
 #include <chrono>
-#include <thread>
+#include <vector>
 
+#include "soundkit/kit_error.h"
 #include "soundkit/kit_output.h"
 
 namespace {
@@ -11,20 +13,8 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 struct QuietClock {
-    std::thread thread;
-    std::atomic<bool> stopRequested{false};
-    std::atomic<std::uint64_t> heardFrame{0};
-
-    ~QuietClock() {
-        // A program that ends with the song still playing stops the thread
-        // rather than leave it running into the exit. This record is made
-        // after the kit's (at the first open), so it goes first, while the
-        // mixer the thread pulls from is still there.
-        if (thread.joinable()) {
-            stopRequested.store(true);
-            thread.join();
-        }
-    }
+    Clock::time_point start{};
+    std::vector<std::uint8_t> scratch;  // one block of mixed frames, thrown away
 };
 
 QuietClock& quiet() {
@@ -32,52 +22,39 @@ QuietClock& quiet() {
     return q;
 }
 
-void run(QuietClock& q, OutputSession& session) {
-    const Clock::time_point start = Clock::now();
-    std::vector<std::uint8_t> scratch;
-    const MixerConfig& config = session.config;
-    const std::size_t frameBytes = outputFrameBytes(config.stereo, config.sixteenBit);
-    while (!q.stopRequested.load()) {
-        const double elapsed = std::chrono::duration<double>(Clock::now() - start).count();
-        const auto target = static_cast<std::uint64_t>(elapsed * config.rateHz);
-        if (target > session.mixer.framesHanded) {
-            const auto frames = static_cast<std::size_t>(target - session.mixer.framesHanded);
-            scratch.resize(frames * frameBytes);
-            mixOutput(session.mixer, scratch.data(), frames);
-            q.heardFrame.store(session.mixer.framesHanded);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-}
-
 void listDevices(std::vector<SoundDevice>& devices) {
     devices.push_back(quietDevice());
 }
 
-bool open(OutputSession& /*session*/) {
-    quiet().heardFrame.store(0);
-    return true;
+int open(OutputSession& session, std::string& /*reason*/) {
+    session.bufferFrames = outputBlockFrames(session.mixAheadFrames);
+    return kKitOk;
 }
 
-bool start(OutputSession& session) {
+int start(OutputSession& /*session*/) {
+    quiet().start = Clock::now();
+    return kKitOk;
+}
+
+void stop(OutputSession& /*session*/) {}
+
+void close(OutputSession& /*session*/) {
+    quiet().scratch = {};
+}
+
+std::uint64_t heardFrame(OutputSession& session) {
     QuietClock& q = quiet();
-    q.heardFrame.store(0);
-    q.stopRequested.store(false);
-    q.thread = std::thread(run, std::ref(q), std::ref(session));
-    return true;
-}
-
-void stop(OutputSession& /*session*/) {
-    QuietClock& q = quiet();
-    if (!q.thread.joinable()) return;
-    q.stopRequested.store(true);
-    q.thread.join();
-}
-
-void close(OutputSession& /*session*/) {}
-
-std::uint64_t heardFrame(OutputSession& /*session*/) {
-    return quiet().heardFrame.load();
+    const MixerConfig& config = session.config;
+    const double elapsed = std::chrono::duration<double>(Clock::now() - q.start).count();
+    const auto target = static_cast<std::uint64_t>(elapsed * config.rateHz);
+    const auto block = static_cast<std::size_t>(session.bufferFrames);
+    q.scratch.resize(block * outputFrameBytes(config.stereo, config.sixteenBit));
+    while (session.mixer.framesHanded < target) {
+        const std::uint64_t left = target - session.mixer.framesHanded;
+        mixOutput(session.mixer, q.scratch.data(),
+                  left < block ? static_cast<std::size_t>(left) : block);
+    }
+    return session.mixer.framesHanded;
 }
 
 }  // namespace

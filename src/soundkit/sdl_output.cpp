@@ -4,11 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 
+#include "soundkit/kit_error.h"
 #include "soundkit/kit_output.h"
 
 namespace {
@@ -76,23 +76,17 @@ void callback(void* /*user*/, Uint8* stream, int length) {
     mixOutput(session.mixer, stream, static_cast<std::size_t>(length) / frameBytes);
 }
 
-// The device is asked for a quarter of the mix-ahead time per buffer, so
-// what has been mixed runs at most that far ahead of what is heard.
-int bufferFramesFor(int mixAheadFrames) {
-    const int frames = mixAheadFrames / 4;
-    int power = 256;
-    while (power * 2 <= frames && power < 8192) power *= 2;
-    return power;
-}
-
-bool open(OutputSession& session) {
+int open(OutputSession& session, std::string& reason) {
     SdlOutput& s = sdl();
-    if (!startAudio(s.startedAudio)) return false;
+    if (!startAudio(s.startedAudio)) {
+        reason = SDL_GetError();
+        return kKitDeviceDidNotOpen;
+    }
     SDL_AudioSpec want{};
     want.freq = session.config.rateHz;
     want.format = session.config.sixteenBit ? AUDIO_S16SYS : AUDIO_U8;
     want.channels = static_cast<Uint8>(session.config.stereo ? 2 : 1);
-    want.samples = static_cast<Uint16>(bufferFramesFor(session.mixAheadFrames));
+    want.samples = static_cast<Uint16>(outputBlockFrames(session.mixAheadFrames));
     want.callback = callback;
     SDL_AudioSpec got{};
     const char* name =
@@ -100,18 +94,17 @@ bool open(OutputSession& session) {
     s.session = &session;
     s.device = SDL_OpenAudioDevice(name, 0, &want, &got, 0);
     if (s.device == 0) {
-        std::fprintf(stderr, "vornitch: the sound output \"%s\" did not open: %s\n",
-                     session.device.name.c_str(), SDL_GetError());
+        reason = SDL_GetError();
         if (s.startedAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
         s.startedAudio = false;
         s.session = nullptr;
-        return false;
+        return kKitDeviceDidNotOpen;
     }
     session.bufferFrames = got.samples;
-    return true;
+    return kKitOk;
 }
 
-bool start(OutputSession& /*session*/) {
+int start(OutputSession& /*session*/) {
     SdlOutput& s = sdl();
     {
         std::lock_guard<std::mutex> lock(s.clockMutex);
@@ -119,7 +112,7 @@ bool start(OutputSession& /*session*/) {
         s.requestTime = Clock::now();
     }
     SDL_PauseAudioDevice(s.device, 0);
-    return true;
+    return kKitOk;
 }
 
 void stop(OutputSession& /*session*/) {

@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "assets/file_bytes.h"
+#include "soundkit/kit_error.h"
 #include "soundkit/settings_text.h"
 
 namespace {
@@ -15,15 +16,14 @@ constexpr std::size_t kMaxSettingsFileBytes = 16 * 1024;
 
 }  // namespace
 
-SettingsFileResult loadSoundSettingsFile(const std::string& path, SoundSettings& settings,
-                                         std::string& deviceName, std::string& error,
-                                         std::optional<bool>* calm) {
+int loadSoundSettingsFile(const std::string& path, SoundSettings& settings, std::string& deviceName,
+                          std::string& error) {
     std::error_code ec;
     const auto status = std::filesystem::status(path, ec);
-    if (!std::filesystem::exists(status)) return SettingsFileResult::Absent;
+    if (!std::filesystem::exists(status)) return kKitNoSettingsFile;
     if (!std::filesystem::is_regular_file(status)) {
         error = path + " is not a file";
-        return SettingsFileResult::Broken;
+        return kKitNotASettingsFile;
     }
     std::FILE* file = std::fopen(path.c_str(), "rb");
     std::vector<std::uint8_t> bytes;
@@ -32,54 +32,54 @@ SettingsFileResult loadSoundSettingsFile(const std::string& path, SoundSettings&
     if (file != nullptr) std::fclose(file);
     if (!read) {
         error = path + " cannot be read";
-        return SettingsFileResult::Broken;
+        return kKitCannotOpen;
     }
-    const std::string text(bytes.begin(), bytes.end());
+    std::string text(bytes.begin(), bytes.end());
+    // Notepad saves UTF-8 with a byte-order mark (and CR LF line ends, which
+    // the lines' trimming takes).
+    if (text.rfind("\xEF\xBB\xBF", 0) == 0) text.erase(0, 3);
     if (cut || text.find('\0') != std::string::npos) {
         error = path + " is not a sound settings file";
-        return SettingsFileResult::Broken;
+        return kKitNotASettingsFile;
     }
-    std::string device, rest, why;
-    std::optional<bool> calmChosen;
-    if (!takeCalmLines(takeDeviceLines(text, device), rest, calmChosen, why) ||
-        !applySoundSettingsList(rest, '\n', settings, why)) {
+    std::string device;
+    const std::string rest = takeDeviceLines(text, device);
+    std::string why;
+    const int result = applySoundSettingsList(rest, '\n', settings, why);
+    if (result != kKitOk) {
         error = path + ": " + why;
-        return SettingsFileResult::Broken;
+        return result;
     }
     deviceName = device;
-    if (calm != nullptr) *calm = calmChosen;
-    return SettingsFileResult::Loaded;
+    return kKitOk;
 }
 
-bool saveSoundSettingsFile(const std::string& path, const SoundSettings& settings,
-                           const std::string& deviceName, std::string& error,
-                           std::optional<bool> calm) {
+int saveSoundSettingsFile(const std::string& path, const SoundSettings& settings,
+                          const std::string& deviceName, std::string& error) {
     const std::filesystem::path target(path);
     std::error_code ec;
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
     if (ec) {
         error = "cannot make " + target.parent_path().string() + ": " + ec.message();
-        return false;
+        return kKitCannotWrite;
     }
     const std::string temporary = path + ".new";
     {
         std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << "# Vornitch's settings, as last chosen on the setup page or the first start's "
-               "notice.\n"
-            << formatDeviceLine(deviceName) << formatSoundSettings(settings)
-            << formatCalmLine(calm);
+        out << "# Vornitch's sound settings, as last chosen on the setup page.\n"
+            << formatDeviceLine(deviceName) << formatSoundSettings(settings);
         out.close();
         if (!out) {
             std::remove(temporary.c_str());
             error = "cannot write " + temporary;
-            return false;
+            return kKitCannotWrite;
         }
     }
     std::filesystem::rename(temporary, target, ec);
     if (ec) {
         std::remove(temporary.c_str());
         error = "cannot replace " + path + ": " + ec.message();
-        return false;
+        return kKitCannotWrite;
     }
-    return true;
+    return kKitOk;
 }

@@ -1,29 +1,33 @@
 // settings_file.h - the sound settings remembered between runs, in a small
-// text file a person can read and edit: KEY=VALUE lines (see settings_text.h),
-// a `device=NAME` line, the device as the setup page shows it, and a
-// `calm=yes|no` line once calm was chosen (the setup page, the notice).
+// text file a person can read and edit: KEY=VALUE lines (see settings_text.h)
+// and a `device=NAME` line, the device as the setup page shows it.
+//
+// Usage:
+//     const int read = loadSoundSettingsFile(path, settings, deviceName, error);
+//     if (read == kKitNoSettingsFile) ...;        // first run: the defaults
+//     else if (read != 0) report(error);
+//     ...
+//     if (saveSoundSettingsFile(path, chosen, deviceName, error) != 0) report(error);
+//
+// Results follow the kit's rule (kit_error.h).
 #pragma once
 
-#include <optional>
 #include <string>
 
+#include "soundkit/kit_error.h"
 #include "soundkit/sound_settings.h"
 
-enum class SettingsFileResult { Absent, Loaded, Broken };
+// Reads `path` into `settings` and `deviceName` (empty without a device
+// line). 0: read. kKitNoSettingsFile: there is no such file; nothing changed.
+// Any other code: the file is not ours or not readable (kKitNotASettingsFile:
+// too large, not text, not a file; kKitCannotOpen; kKitBadSetting: a bad
+// line); `error` says why in one line and nothing changed.
+int loadSoundSettingsFile(const std::string& path, SoundSettings& settings, std::string& deviceName,
+                          std::string& error);
 
-// Reads `path` into `settings`, `deviceName` (empty without a device line)
-// and, when given, `calm` (none without a calm line). Absent: there is no
-// such file, nothing changed. Broken: the file is not ours or not readable
-// (too large, a bad line, not a file); `error` says why in one line and
-// nothing changed.
-SettingsFileResult loadSoundSettingsFile(const std::string& path, SoundSettings& settings,
-                                         std::string& deviceName, std::string& error,
-                                         std::optional<bool>* calm = nullptr);
-
-// Writes the settings, the device's name (left out when empty or when it
-// would not read back as one line) and the calm choice (left out without
-// one) to `path`, making its folder if needed. The old file is replaced only
-// by a complete new one. False: `error` says why in one line.
-bool saveSoundSettingsFile(const std::string& path, const SoundSettings& settings,
-                           const std::string& deviceName, std::string& error,
-                           std::optional<bool> calm = std::nullopt);
+// Writes the settings and the device's name (left out when empty or when it
+// would not read back as one line) to `path`, making its folder if needed.
+// The old file is replaced only by a complete new one. 0: written;
+// kKitCannotWrite: `error` says why in one line.
+int saveSoundSettingsFile(const std::string& path, const SoundSettings& settings,
+                          const std::string& deviceName, std::string& error);

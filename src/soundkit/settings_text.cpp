@@ -3,10 +3,12 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "soundkit/kit_error.h"
+#include "soundkit/settings_table.h"
+
 namespace {
 
 constexpr const char* kDeviceKey = "device";
-constexpr const char* kCalmKey = "calm";
 
 std::string trimmed(const std::string& s) {
     const auto first = s.find_first_not_of(" \t\r");
@@ -15,17 +17,18 @@ std::string trimmed(const std::string& s) {
     return s.substr(first, last - first + 1);
 }
 
-bool wholeNumber(const std::string& text, SettingRange range, long& out) {
+bool wholeNumber(const std::string& text, SettingRange range, std::int32_t& out) {
     if (text.empty()) return false;
     errno = 0;
     char* end = nullptr;
     const long v = std::strtol(text.c_str(), &end, 10);
     if (errno != 0 || *end != '\0' || v < range.lowest || v > range.highest) return false;
-    out = v;
+    out = static_cast<std::int32_t>(v);
     return true;
 }
 
-bool onOff(const std::string& text, std::int32_t& out) {
+// A switch written with its own names takes the other usual words too.
+bool switchWord(const std::string& text, std::int32_t& out) {
     if (text == "yes" || text == "on" || text == "1") {
         out = 1;
         return true;
@@ -37,72 +40,45 @@ bool onOff(const std::string& text, std::int32_t& out) {
     return false;
 }
 
-const char* const kInterpolationNames[] = {"none", "linear", "spline"};
+bool readValue(const SettingRow& row, const std::string& text, std::int32_t& out) {
+    if (row.kind == SettingKind::Number || row.kind == SettingKind::Offered)
+        return wholeNumber(text, row.range, out);
+    const std::vector<const char*>& names = settingTextNames(row);
+    for (std::size_t i = 0; i < names.size(); ++i)
+        if (text == names[i]) {
+            out = static_cast<std::int32_t>(i);
+            return true;
+        }
+    return row.kind == SettingKind::Switch && row.textNames.empty() && switchWord(text, out);
+}
 
-// `text` without its `key` lines; `value` gets the last one's value.
-std::string takeKeyLines(const std::string& text, const char* key, std::string& value) {
-    std::string rest;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        std::size_t end = text.find('\n', start);
-        end = end == std::string::npos ? text.size() : end + 1;
-        const std::string line = text.substr(start, end - start);
-        start = end;
-        const std::string entry = trimmed(line.substr(0, line.find('\n')));
-        const auto equals = entry.find('=');
-        if (equals != std::string::npos && trimmed(entry.substr(0, equals)) == key)
-            value = trimmed(entry.substr(equals + 1));
-        else
-            rest += line;
-    }
-    return rest;
+std::string writtenValue(const SettingRow& row, std::int32_t value) {
+    if (row.kind == SettingKind::Number || row.kind == SettingKind::Offered)
+        return std::to_string(value);
+    return settingTextNames(row)[static_cast<std::size_t>(settingShown(row, value))];
 }
 
 }  // namespace
 
-bool applySoundSetting(const std::string& rawKey, const std::string& rawValue,
-                       SoundSettings& settings, std::string& error) {
+int applySoundSetting(const std::string& rawKey, const std::string& rawValue,
+                      SoundSettings& settings, std::string& error) {
     const std::string key = trimmed(rawKey), value = trimmed(rawValue);
-    SoundSettings s = settings;
-    long n = 0;
-    bool ok = false;
-    if (key == "rate") {
-        ok = wholeNumber(value, kMixRateRangeHz, n);
-        s.mixRate = static_cast<std::int32_t>(n);
-    } else if (key == "bits") {
-        ok = value == "8" || value == "16";
-        s.sixteenBit = value == "16" ? 1 : 0;
-    } else if (key == "stereo") {
-        ok = onOff(value, s.stereo);
-    } else if (key == "surround") {
-        ok = onOff(value, s.surround);
-    } else if (key == "interpolation") {
-        for (int i = 0; i < 3; ++i)
-            if (value == kInterpolationNames[i]) {
-                s.interpolate = i;
-                ok = true;
-            }
-    } else if (key == "amplify") {
-        ok = wholeNumber(value, kAmplifyRangePercent, n);
-        s.amplify = static_cast<std::int32_t>(n);
-    } else if (key == "panning" || key == "reverb" || key == "chorus") {
-        ok = wholeNumber(value, kBalanceRangePercent, n);
-        std::int32_t& field = key == "panning" ? s.panning : key == "reverb" ? s.reverb : s.chorus;
-        field = static_cast<std::int32_t>(n);
-    } else {
+    const SettingRow* row = settingRowForKey(key.c_str());
+    if (row == nullptr) {
         error = "unknown sound setting \"" + key + "\"";
-        return false;
+        return kKitBadSetting;
     }
-    if (!ok) {
+    std::int32_t read = 0;
+    if (!readValue(*row, value, read)) {
         error = "bad value \"" + value + "\" for sound setting \"" + key + "\"";
-        return false;
+        return kKitBadSetting;
     }
-    settings = s;
-    return true;
+    settings.*row->field = read;
+    return kKitOk;
 }
 
-bool applySoundSettingsList(const std::string& text, char separator, SoundSettings& settings,
-                            std::string& error) {
+int applySoundSettingsList(const std::string& text, char separator, SoundSettings& settings,
+                           std::string& error) {
     SoundSettings s = settings;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -114,36 +90,40 @@ bool applySoundSettingsList(const std::string& text, char separator, SoundSettin
         const auto equals = entry.find('=');
         if (equals == std::string::npos) {
             error = "sound setting \"" + entry + "\" is not KEY=VALUE";
-            return false;
+            return kKitBadSetting;
         }
-        if (!applySoundSetting(entry.substr(0, equals), entry.substr(equals + 1), s, error))
-            return false;
+        const int result =
+            applySoundSetting(entry.substr(0, equals), entry.substr(equals + 1), s, error);
+        if (result != kKitOk) return result;
     }
     settings = s;
-    return true;
+    return kKitOk;
+}
+
+std::string formatSoundSettings(const SoundSettings& settings) {
+    std::string text;
+    for (const SettingRow& row : settingRows())
+        if (row.key != nullptr)
+            text += std::string(row.key) + "=" + writtenValue(row, settings.*row.field) + "\n";
+    return text;
 }
 
 std::string takeDeviceLines(const std::string& text, std::string& deviceName) {
-    return takeKeyLines(text, kDeviceKey, deviceName);
-}
-
-bool takeCalmLines(const std::string& text, std::string& rest, std::optional<bool>& calm,
-                   std::string& error) {
-    std::string value;
-    rest = takeKeyLines(text, kCalmKey, value);
-    if (value.empty()) return true;
-    std::int32_t on = 0;
-    if (!onOff(value, on)) {
-        error = "bad value \"" + value + "\" for \"" + kCalmKey + "\" (yes or no)";
-        return false;
+    std::string rest;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        end = end == std::string::npos ? text.size() : end + 1;
+        const std::string line = text.substr(start, end - start);
+        start = end;
+        const std::string entry = trimmed(line.substr(0, line.find('\n')));
+        const auto equals = entry.find('=');
+        if (equals != std::string::npos && trimmed(entry.substr(0, equals)) == kDeviceKey)
+            deviceName = trimmed(entry.substr(equals + 1));
+        else
+            rest += line;
     }
-    calm = on != 0;
-    return true;
-}
-
-std::string formatCalmLine(std::optional<bool> calm) {
-    if (!calm) return "";
-    return std::string(kCalmKey) + (*calm ? "=yes\n" : "=no\n");
+    return rest;
 }
 
 std::string formatDeviceLine(const std::string& deviceName) {
@@ -151,19 +131,4 @@ std::string formatDeviceLine(const std::string& deviceName) {
         deviceName.find_first_of(std::string("\n\r\0", 3)) != std::string::npos)
         return "";
     return std::string(kDeviceKey) + "=" + deviceName + "\n";
-}
-
-std::string formatSoundSettings(const SoundSettings& s) {
-    const int interpolation = s.interpolate < 0 ? 0 : s.interpolate > 2 ? 2 : s.interpolate;
-    std::string text;
-    text += "rate=" + std::to_string(s.mixRate) + "\n";
-    text += std::string("bits=") + (s.sixteenBit != 0 ? "16" : "8") + "\n";
-    text += std::string("stereo=") + (s.stereo != 0 ? "yes" : "no") + "\n";
-    text += std::string("interpolation=") + kInterpolationNames[interpolation] + "\n";
-    text += "amplify=" + std::to_string(s.amplify) + "\n";
-    text += "panning=" + std::to_string(s.panning) + "\n";
-    text += "reverb=" + std::to_string(s.reverb) + "\n";
-    text += "chorus=" + std::to_string(s.chorus) + "\n";
-    text += std::string("surround=") + (s.surround != 0 ? "on" : "off") + "\n";
-    return text;
 }

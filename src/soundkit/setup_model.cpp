@@ -1,103 +1,58 @@
-// The setup page's rows, values and key handling (no terminal here).
+// The setup page's rows, values and key handling (no terminal here). The rows
+// are the settings table's (settings_table.h).
 #include <algorithm>
-#include <cstdio>
 
+#include "soundkit/settings_table.h"
 #include "soundkit/setup_screen.h"
 
 namespace {
 
-const char* const kLabels[kSetupRows] = {
-    " device:", "   port:", "  port2:", "    dma:", "   dma2:", "    irq:",
-    "   irq2:", "   rate:", " 16 bit:", " stereo:", "intrplt:", "amplify:",
-    "panning:", " reverb:", " chorus:", "   srnd:", "   calm:",
-};
-
-enum Row {
-    kDevice = 0,
-    kPort,
-    kPort2,
-    kDma,
-    kDma2,
-    kIrq,
-    kIrq2,
-    kRate,
-    kSixteenBit,
-    kStereo,
-    kInterpolate,
-    kAmplify,
-    kPanning,
-    kReverb,
-    kChorus,
-    kSurround,
-    kCalm,
-};
-
-const int kRates[] = {kMixRateRangeHz.lowest, 16000, 22050, 32000, 44100, kMixRateRangeHz.highest};
+const SettingRow* rowAt(int row) {
+    const std::vector<SettingRow>& rows = settingRows();
+    return row >= 0 && row < static_cast<int>(rows.size()) ? &rows[static_cast<std::size_t>(row)]
+                                                           : nullptr;
+}
 
 bool changeable(int row) {
-    return row == kDevice || row >= kRate;
+    return rowAt(row)->kind != SettingKind::Resource;
 }
 
-int step(int value, int delta, SettingRange range) {
-    return heldTo(value + delta, range);
-}
-
-void changeRate(SoundSettings& v, int direction) {
-    const int count = static_cast<int>(sizeof kRates / sizeof kRates[0]);
+std::int32_t nextOffered(const std::vector<std::int32_t>& offered, std::int32_t value,
+                         int direction) {
+    const int count = static_cast<int>(offered.size());
     int at = 0;
-    while (at < count - 1 && kRates[at] < v.mixRate) ++at;
-    if (kRates[at] != v.mixRate && direction < 0) {
-        // A preset between two offered rates: the lower one is one step down.
-        v.mixRate = at > 0 ? kRates[at - 1] : kRates[0];
-        return;
-    }
-    v.mixRate = kRates[std::clamp(at + direction, 0, count - 1)];
+    while (at < count - 1 && offered[static_cast<std::size_t>(at)] < value) ++at;
+    if (offered[static_cast<std::size_t>(at)] != value && direction < 0)
+        // A preset between two offered values: the lower one is one step down.
+        return offered[static_cast<std::size_t>(std::max(at - 1, 0))];
+    return offered[static_cast<std::size_t>(std::clamp(at + direction, 0, count - 1))];
 }
 
 void change(SetupState& s, int direction) {
-    SoundSettings& v = s.values;
-    const int deviceCount = static_cast<int>(s.devices.size());
-    switch (s.row) {
-        case kDevice:
-            s.device = (s.device + direction + deviceCount) % deviceCount;
+    const SettingRow& row = *rowAt(s.row);
+    if (row.kind == SettingKind::Device) {
+        const int deviceCount = static_cast<int>(s.devices.size());
+        s.device = (s.device + direction + deviceCount) % deviceCount;
+        return;
+    }
+    if (row.field == nullptr) return;
+    std::int32_t& value = s.values.*row.field;
+    switch (row.kind) {
+        case SettingKind::Offered:
+            value = nextOffered(row.offered, value, direction);
             break;
-        case kRate:
-            changeRate(v, direction);
+        case SettingKind::Number:
+            value = heldTo(value + row.step * direction, row.range);
             break;
-        case kSixteenBit:
-            v.sixteenBit = v.sixteenBit != 0 ? 0 : 1;
+        case SettingKind::Named:
+            value = heldTo(value + direction, row.range);
             break;
-        case kStereo:
-            v.stereo = v.stereo != 0 ? 0 : 1;
-            break;
-        case kInterpolate:
-            v.interpolate = step(v.interpolate, direction, kInterpolateRange);
-            break;
-        case kAmplify:
-            v.amplify = step(v.amplify, 10 * direction, kAmplifyRangePercent);
-            break;
-        case kPanning:
-            v.panning = step(v.panning, 10 * direction, kBalanceRangePercent);
-            break;
-        case kReverb:
-            v.reverb = step(v.reverb, 10 * direction, kBalanceRangePercent);
-            break;
-        case kChorus:
-            v.chorus = step(v.chorus, 10 * direction, kBalanceRangePercent);
-            break;
-        case kSurround:
-            v.surround = v.surround != 0 ? 0 : 1;
-            break;
-        case kCalm:
-            s.calm = !s.calm;
+        case SettingKind::Switch:
+            value = value != 0 ? 0 : 1;
             break;
         default:
             break;
     }
-}
-
-std::string percent(int value) {
-    return std::to_string(value) + " %";
 }
 
 }  // namespace
@@ -105,50 +60,36 @@ std::string percent(int value) {
 const char* const kSetupFlashWarning =
     "Warning: this presentation flashes. calm: yes shows it without flashing.";
 
+int setupRowCount() {
+    return static_cast<int>(settingRows().size());
+}
+
 const char* setupRowLabel(int row) {
-    return row >= 0 && row < kSetupRows ? kLabels[row] : "";
+    const SettingRow* r = rowAt(row);
+    return r != nullptr ? r->label : "";
 }
 
 std::string setupRowValue(const SetupState& state, int row) {
-    const SoundSettings& v = state.values;
-    switch (row) {
-        case kDevice: {
+    const SettingRow* r = rowAt(row);
+    if (r == nullptr) return "";
+    switch (r->kind) {
+        case SettingKind::Device: {
             std::string name = state.devices.empty()
                                    ? "quiet"
                                    : state.devices[static_cast<std::size_t>(state.device)].name;
             if (state.noOutputFound && state.device == 0) name += " (no sound output found)";
             return name;
         }
-        case kPort:
-        case kPort2:
-        case kDma:
-        case kDma2:
-        case kIrq:
-        case kIrq2:
+        case SettingKind::Resource:
             return "none";  // no card resources on today's outputs
-        case kRate:
-            return std::to_string(v.mixRate) + " Hz";
-        case kSixteenBit:
-            return v.sixteenBit != 0 ? "yes" : "no";
-        case kStereo:
-            return v.stereo != 0 ? "yes" : "no";
-        case kInterpolate:
-            return v.interpolate <= 0 ? "none" : v.interpolate == 1 ? "linear" : "spline";
-        case kAmplify:
-            return percent(v.amplify);
-        case kPanning:
-            return percent(v.panning);
-        case kReverb:
-            return percent(v.reverb);
-        case kChorus:
-            return percent(v.chorus);
-        case kSurround:
-            return v.surround != 0 ? "on" : "off";
-        case kCalm:
-            return state.calm ? "yes" : "no";
-        default:
-            return "";
+        case SettingKind::Number:
+        case SettingKind::Offered:
+            return std::to_string(state.values.*r->field) + r->unit;
+        case SettingKind::Named:
+        case SettingKind::Switch:
+            return r->names[static_cast<std::size_t>(settingShown(*r, state.values.*r->field))];
     }
+    return "";
 }
 
 SetupState makeSetupState(std::vector<SoundDevice> devices, int detected,
@@ -159,12 +100,9 @@ SetupState makeSetupState(std::vector<SoundDevice> devices, int detected,
     s.device = std::clamp(detected, 0, static_cast<int>(s.devices.size()) - 1);
     s.noOutputFound = s.devices.size() == 1;
     s.values = presets;
-    // Values the page cannot show are brought into its ranges.
-    s.values.reverb = heldTo(s.values.reverb, kBalanceRangePercent);
-    s.values.chorus = heldTo(s.values.chorus, kBalanceRangePercent);
-    s.values.amplify = heldTo(s.values.amplify, kAmplifyRangePercent);
-    s.values.panning = heldTo(s.values.panning, kBalanceRangePercent);
-    s.values.interpolate = heldTo(s.values.interpolate, kInterpolateRange);
+    // Values the page cannot show are brought to what it shows.
+    for (const SettingRow& row : settingRows())
+        if (row.field != nullptr) s.values.*row.field = settingShown(row, s.values.*row.field);
     return s;
 }
 
@@ -172,13 +110,14 @@ void setupHandleKey(SetupState& s, SetupKey key) {
     if (s.outcome != SetupOutcome::Running) return;
     const SetupKey armed = s.armed;
     s.armed = SetupKey::Other;
+    const int rows = setupRowCount();
     switch (key) {
         case SetupKey::Up:
-            do s.row = (s.row + kSetupRows - 1) % kSetupRows;
+            do s.row = (s.row + rows - 1) % rows;
             while (!changeable(s.row));
             break;
         case SetupKey::Down:
-            do s.row = (s.row + 1) % kSetupRows;
+            do s.row = (s.row + 1) % rows;
             while (!changeable(s.row));
             break;
         case SetupKey::Left:
@@ -213,7 +152,7 @@ void setupHandleKey(SetupState& s, SetupKey key) {
 std::string renderSetupPage(const SetupState& s) {
     std::string page = "\x1b[H\x1b[2J";  // home, clear
     page += "\r\n   Vornitch sound setup\r\n\r\n";
-    for (int row = 0; row < kSetupRows; ++row) {
+    for (int row = 0; row < setupRowCount(); ++row) {
         page += row == s.row ? " > " : "   ";
         page += setupRowLabel(row);
         page += ' ';

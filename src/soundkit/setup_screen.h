@@ -1,13 +1,21 @@
 // setup_screen.h - the interactive sound setup page on the terminal.
 //
-// One row per setting, each with its current value: the device, the card
-// resources (port, port2, dma, dma2, irq, irq2: none for today's outputs),
-// rate, 16 bit, stereo, interpolation, amplification, panning, reverb,
-// chorus and surround, and the program's own calm row (the presentation
-// without its flashing), which a line under the rows points to. Up and Down move between the rows
-// that can change, Left and Right change the value. Return pressed twice starts; Esc pressed twice
-// quits. The state and its key handling are kept apart from the terminal, so they can be driven by
-// tests.
+// One row per entry of the settings table (settings_table.h), each with its
+// current value: the device, the card resources (port, port2, dma, dma2,
+// irq, irq2: none for today's outputs), rate, 16 bit, stereo, interpolation,
+// amplification, panning, reverb, chorus and surround, and the program's own
+// calm row (the presentation without its flashing), which a line under the
+// rows points to. Up and Down move
+// between the rows that can change, Left and Right change the value. Return
+// pressed twice starts; Esc pressed twice quits. The state and its key
+// handling are kept apart from the terminal, so they can be driven by tests.
+//
+// Usage:
+//     SetupState page = makeSetupState(listSoundDevices(), detected, presets);
+//     if (setupTerminalAvailable() && runSetupScreen(page) == SetupOutcome::Start)
+//         ... page.values, page.devices[page.device] ...;
+// or, without a terminal (tests, the web page's panel):
+//     setupHandleKey(page, SetupKey::Down); ... setupRowValue(page, page.row) ...
 #pragma once
 
 #include <string>
@@ -21,14 +29,11 @@
 enum class SetupKey { Up, Down, Left, Right, Return, Escape, Interrupt, HangUp, Other };
 enum class SetupOutcome { Running, Start, Quit, Interrupted };
 
-constexpr int kSetupRows = 17;
-
 struct SetupState {
     std::vector<SoundDevice> devices;
     int device = 0;
     bool noOutputFound = false;  // detection found only "quiet"
     SoundSettings values{};
-    bool calm = false;  // the calm row: the presentation's calm variant
     int row = 0;
     SetupKey armed = SetupKey::Other;  // Return or Escape pressed once
     SetupOutcome outcome = SetupOutcome::Running;
@@ -37,15 +42,22 @@ struct SetupState {
 // The page's line about the presentation's flashing and the calm row.
 extern const char* const kSetupFlashWarning;
 
-// The label of each row, in order, as shown.
+// How many rows the page has: one for each row of the settings table.
+int setupRowCount();
+
+// The label of each row, in order, as shown ("" past the last).
 const char* setupRowLabel(int row);
 
 // The value shown in `row`.
 std::string setupRowValue(const SetupState& state, int row);
 
+// The page on `detected` (held to the list; "quiet" alone for an empty list)
+// with `presets`, each brought to what its row can show.
 SetupState makeSetupState(std::vector<SoundDevice> devices, int detected,
                           const SoundSettings& presets);
 
+// One key: moves between the rows that can change, changes the value, arms
+// or ends the page (`outcome`). Once it has ended, keys change nothing.
 void setupHandleKey(SetupState& state, SetupKey key);
 
 // The whole page as text, for a terminal of at least 80 x 24.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 void setSoundDefaults(SoundSettings& settings) {
+    settings = SoundSettings{};  // a field added later starts at 0
     settings.noSound = 0;
     settings.showSetup = 1;
     settings.mixRate = 44100;

@@ -1,12 +1,17 @@
-// The page's side of web_output.cpp, linked into the web program with
+// The page's side of web_audio_output.cpp, linked into the web program with
 // --js-library; Module.vornitchHost (web/vornitch-page.js) owns the audio
 // context.
 mergeInto(LibraryManager.library, {
     vornitch_web_audio_available: function () {
         return Module.vornitchHost.audioAvailable() ? 1 : 0;
     },
-    vornitch_web_audio_open: function (rateHz, channels, sixteenBit, aheadSeconds, blockFrames) {
-        return Module.vornitchHost.audioOpen(rateHz, channels, sixteenBit, aheadSeconds, blockFrames) ? 1 : 0;
+    // The page says why it refused; the program reports it.
+    vornitch_web_audio_open: function (rateHz, channels, sixteenBit, aheadSeconds, blockFrames, reason,
+        reasonBytes) {
+        const refusal = Module.vornitchHost.audioOpen(rateHz, channels, sixteenBit, aheadSeconds, blockFrames);
+        if (!refusal) return 1;
+        stringToUTF8(refusal, reason, reasonBytes);
+        return 0;
     },
     vornitch_web_audio_start: function () {
         Module.vornitchHost.audioStart();

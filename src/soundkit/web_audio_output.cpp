@@ -9,13 +9,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "soundkit/kit_error.h"
 #include "soundkit/kit_output.h"
 
 extern "C" {
 // The page's side, in web_audio_library.js.
 int vornitch_web_audio_available();
+// 1: open. 0: refused, and `reason` holds why (at most `reasonBytes` bytes).
 int vornitch_web_audio_open(int rateHz, int channels, int sixteenBit, double aheadSeconds,
-                            int blockFrames);
+                            int blockFrames, char* reason, int reasonBytes);
 void vornitch_web_audio_start();
 void vornitch_web_audio_stop();
 double vornitch_web_audio_heard_frame();
@@ -31,26 +33,22 @@ void listDevices(std::vector<SoundDevice>& devices) {
         devices.push_back(SoundDevice{"web audio", &kWebAudioOutput, "", true});
 }
 
-// Blocks of a quarter of the mix-ahead time, as the system's output asks
-// its device for.
-int blockFramesFor(int mixAheadFrames) {
-    int power = 256;
-    while (power * 2 <= mixAheadFrames / 4 && power < 8192) power *= 2;
-    return power;
-}
-
-bool open(OutputSession& session) {
+int open(OutputSession& session, std::string& reason) {
     const MixerConfig& c = session.config;
-    session.bufferFrames = blockFramesFor(session.mixAheadFrames);
-    return vornitch_web_audio_open(c.rateHz, c.stereo ? 2 : 1, c.sixteenBit ? 1 : 0,
-                                   static_cast<double>(session.mixAheadFrames) / c.rateHz,
-                                   session.bufferFrames) != 0;
+    session.bufferFrames = outputBlockFrames(session.mixAheadFrames);
+    char refusal[256] = {};
+    if (vornitch_web_audio_open(c.rateHz, c.stereo ? 2 : 1, c.sixteenBit ? 1 : 0,
+                                static_cast<double>(session.mixAheadFrames) / c.rateHz,
+                                session.bufferFrames, refusal, sizeof refusal) != 0)
+        return kKitOk;
+    reason = refusal;
+    return kKitDeviceDidNotOpen;
 }
 
-bool start(OutputSession& session) {
+int start(OutputSession& session) {
     playing = &session;
     vornitch_web_audio_start();
-    return true;
+    return kKitOk;
 }
 
 void stop(OutputSession& /*session*/) {

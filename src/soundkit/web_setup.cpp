@@ -3,8 +3,9 @@
 // starting. When the kit asks for the setup page, the run takes the panel's
 // choices as they stand, as if Return had been pressed twice.
 //
-// The panel's choices are remembered by the page as text: a "device=NAME"
-// line, then the settings' KEY=VALUE lines (settings_text.h).
+// The panel's choices are remembered by the page as text, the settings
+// file's text: a "device=NAME" line, then the settings' KEY=VALUE lines
+// (settings_text.h), made and read here, so the page needs no copy of them.
 #include <emscripten.h>
 
 #include <string>
@@ -12,12 +13,11 @@
 
 #include "soundkit/devices.h"
 #include "soundkit/kit_output.h"
+#include "soundkit/settings_table.h"
 #include "soundkit/settings_text.h"
 #include "soundkit/setup_screen.h"
 
 namespace {
-
-constexpr const char* kDeviceKey = "device=";
 
 SetupState makePageState() {
     SoundSettings defaults;
@@ -70,6 +70,14 @@ EMSCRIPTEN_KEEPALIVE const char* vornitch_setup_label(int row) {
     return setupRowLabel(row);
 }
 
+// The row's name in words, for the panel and screen readers.
+EMSCRIPTEN_KEEPALIVE const char* vornitch_setup_name(int row) {
+    const std::vector<SettingRow>& rows = settingRows();
+    return row >= 0 && row < static_cast<int>(rows.size())
+               ? rows[static_cast<std::size_t>(row)].words
+               : "";
+}
+
 EMSCRIPTEN_KEEPALIVE const char* vornitch_setup_value(int row) {
     return handOut(setupRowValue(pageState(), row));
 }
@@ -86,7 +94,7 @@ EMSCRIPTEN_KEEPALIVE void vornitch_setup_defaults() {
 
 EMSCRIPTEN_KEEPALIVE const char* vornitch_setup_save() {
     const SetupState& state = pageState();
-    return handOut(kDeviceKey + state.devices[static_cast<std::size_t>(state.device)].name + "\n" +
+    return handOut(formatDeviceLine(state.devices[static_cast<std::size_t>(state.device)].name) +
                    formatSoundSettings(state.values));
 }
 
@@ -94,25 +102,13 @@ EMSCRIPTEN_KEEPALIVE const char* vornitch_setup_save() {
 // not read, leave those choices as they are.
 EMSCRIPTEN_KEEPALIVE void vornitch_setup_restore(const char* text) {
     SetupState& state = pageState();
-    std::string rest;
-    const std::string all = text;
-    std::size_t at = 0;
-    while (at < all.size()) {
-        std::size_t end = all.find('\n', at);
-        if (end == std::string::npos) end = all.size();
-        const std::string line = all.substr(at, end - at);
-        if (line.rfind(kDeviceKey, 0) == 0) {
-            const std::string name = line.substr(std::string(kDeviceKey).size());
-            for (std::size_t i = 0; i < state.devices.size(); ++i)
-                if (state.devices[i].name == name) state.device = static_cast<int>(i);
-        } else {
-            rest += line + "\n";
-        }
-        at = end + 1;
-    }
+    std::string name;
+    const std::string rest = takeDeviceLines(text, name);
+    for (std::size_t i = 0; i < state.devices.size(); ++i)
+        if (state.devices[i].name == name) state.device = static_cast<int>(i);
     SoundSettings values = state.values;
     std::string error;
-    if (applySoundSettingsList(rest, '\n', values, error))
+    if (applySoundSettingsList(rest, '\n', values, error) == kKitOk)
         state = makeSetupState(state.devices, state.device, values);
 }
 
@@ -134,7 +130,6 @@ bool setupTerminalAvailable() {
 SetupOutcome runSetupScreen(SetupState& state) {
     const SetupState& page = pageState();
     state.values = page.values;
-    state.calm = page.calm;
     const std::string& chosen = page.devices[static_cast<std::size_t>(page.device)].name;
     for (std::size_t i = 0; i < state.devices.size(); ++i)
         if (state.devices[i].name == chosen) state.device = static_cast<int>(i);

@@ -8,15 +8,11 @@
 #include <cstddef>
 #include <cstdint>
 
-enum class XmHeaderCheck {
-    Accepted,
-    TooShort,       // fewer than 80 bytes: no room for the fixed header
-    BadSignature,   // the first 17 bytes are not "Extended Module: "
-    BadMarker,      // the byte at offset 37 is not 0x1A
-    VersionTooOld,  // the version word at offset 58 is below 0x0104
-    NoInstruments,  // the instrument count at offset 72 is 0
-};
-
 constexpr std::size_t kXmFixedHeaderBytes = 80;
 
-XmHeaderCheck checkXmHeader(const std::uint8_t* bytes, std::size_t count);
+// 0: accepted. Else, as the kit's codes (kit_error.h) say it: kKitTooShort
+// (fewer than 80 bytes, no room for the fixed header), kKitNotXm (the first
+// 17 bytes are not "Extended Module: ", or the byte at offset 37 is not
+// 0x1A), kKitTooOld (the version word at offset 58 is below 0x0104),
+// kKitNoInstruments (the instrument count at offset 72 is 0).
+int checkXmHeader(const std::uint8_t* bytes, std::size_t count);

@@ -133,8 +133,8 @@ int main(int argc, char** argv) {
                                      {(folder / "gfx.pak").string(), &archive},
                                      {(folder / "rirare.xm").string(), &song}};
     if (!icon.empty()) {
-        std::vector<RgbImage> sides;
-        for (int side : kIconSides) sides.push_back(toRgb(drawIcon(side)));
+        std::vector<RgbaImage> sides;
+        for (int side : kIconSides) sides.push_back(drawIcon(side));
         if (!encodeIco(sides, iconFile, error)) {
             std::fprintf(stderr, "vornitch-assets: %s\n", error.c_str());
             return 1;

@@ -137,10 +137,30 @@ Canvas drawTolvik() {
     return render(112, 112, View{56.0f, 80.0f, 36.0f}, tolvikShade);
 }
 
-Canvas drawIcon(int side) {
+RgbaImage drawIcon(int side) {
     // Round on square pixels, the tips of the rays at the edges.
     const float half = static_cast<float>(side) * 0.5f;
-    return render(side, side, View{half, half, half, 1.0f}, tolvikShade);
+    const View view{half, half, half, 1.0f};
+    const Canvas light = render(side, side, view, tolvikShade);
+    // The sun's core hides what is behind it; its rim, rays and glow are
+    // light added to what is behind, which over nothing is a colour at the
+    // coverage of its brightest channel (the same light, over black, as the
+    // picture drawn on black).
+    const Canvas core = render(side, side, view, [](float u, float v) {
+        return Colour{u * u + v * v < 0.5f * 0.5f ? 1.0f : 0.0f, 0.0f, 0.0f};
+    });
+    RgbaImage image{side, side, {}};
+    image.rgba.reserve(light.pixels.size() * 4);
+    auto level = [](float v) {
+        return static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    };
+    for (std::size_t i = 0; i < light.pixels.size(); ++i) {
+        const Colour& c = light.pixels[i];
+        const float alpha = std::clamp(std::max({core.pixels[i].r, c.r, c.g, c.b}), 0.0f, 1.0f);
+        for (float v : {c.r, c.g, c.b}) image.rgba.push_back(alpha > 0 ? level(v / alpha) : 0);
+        image.rgba.push_back(level(alpha));
+    }
+    return image;
 }
 
 Canvas drawVelkor() {

@@ -5,6 +5,7 @@
 
 #include "assets/canvas.h"
 #include "assets/text_render.h"
+#include "common/ico_writer.h"
 
 // Each is drawn for pixels 1.2 times as tall as wide: round on screen.
 Canvas drawTolvik();  // 112 x 112: a dim red sun, for the intro and the closing
@@ -19,5 +20,6 @@ Canvas drawCmap2();
 Canvas drawTextLine(const TextMask& mask, int palette);
 
 // The exception, for square pixels: `side` x `side`, the intro's sun filling
-// the picture, round; the Windows program's icon.
-Canvas drawIcon(int side);
+// the picture, round, on nothing (transparent where it gives no light); the
+// Windows program's icon.
+RgbaImage drawIcon(int side);

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -15,8 +16,10 @@
 #include <vector>
 
 #include "capture/capture_options.h"
+#include "capture/capture_progress.h"
 #include "capture/capture_session.h"
 #include "capture/capture_sound.h"
+#include "capture/video_encoder.h"
 #include "capture/video_rate.h"
 #include "common/png_frames.h"
 #include "common/spawn.h"
@@ -26,8 +29,10 @@
 #include "platform/display_memory.h"
 #include "platform/headless.h"
 #include "platform/paths.h"
+#include "platform/program_about.h"
 #include "platform/retrace_clock.h"
 #include "platform/session.h"
+#include "platform/start_console.h"
 #include "sequence/demo.h"
 #include "soundkit/capture.h"
 
@@ -40,7 +45,7 @@ struct Capture {
     WavWriter wav;
     std::string wavPath;
     bool wavFailed = false;
-    SpawnedProcess encoder;
+    VideoEncoderHandle video;
     std::string videoOnlyPath;
     bool videoFailed = false;
     FrameShape videoShape;
@@ -50,10 +55,9 @@ struct Capture {
     // later is what the refresh shows.
     std::vector<std::uint8_t> heldPicture = std::vector<std::uint8_t>(kDisplayBytes, 0);
     std::uint64_t heldFromRefresh = 0;
-    RgbImage heldVideoFrame;  // the held picture as the encoder takes it, once needed
-    bool heldVideoFrameMade = false;
     std::uint64_t videoFramesSent = 0;
-    bool progress = false;
+    bool progress = false;  // standard error is a terminal
+    std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
     PngFramesHandle pngFrames;
     std::string pngError;
 };
@@ -80,30 +84,23 @@ void writeAudio(Capture& c, const std::uint8_t* bytes, std::size_t n) {
 // Ends the encoder after a failed write and says how it ended.
 void reportEncoderEnd(Capture& c) {
     c.videoFailed = true;
-    const int status = finishProgram(c.encoder);
+    const int status = finishVideoEncoder(*c.video);
     reportFailure("ffmpeg, encoding " + c.options.videoFile + ", ended before the last frame" +
                   (status >= 0 ? " (exit status " + std::to_string(status) + ")" : std::string()) +
                   "; no video is written");
 }
 
-void sendToEncoder(Capture& c, const std::vector<std::uint8_t>& picture) {
-    if (c.videoFailed) return;
-    if (!feedProgram(c.encoder, picture.data(), picture.size())) reportEncoderEnd(c);
-}
-
 // The held picture fills the video frames that show refreshes before
 // `untilRefresh` (none, when the next present comes in the same refresh).
 void emitHeldPicture(Capture& c, std::uint64_t untilRefresh) {
-    while (refreshOfVideoFrame(c.videoFramesSent, c.options.videoRate) < untilRefresh &&
-           !c.videoFailed) {
-        if (!c.heldVideoFrameMade) {
-            c.heldVideoFrame = shapedFrame(
-                reinterpret_cast<const std::uint16_t*>(c.heldPicture.data()), c.videoShape);
-            c.heldVideoFrameMade = true;
-        }
-        sendToEncoder(c, c.heldVideoFrame.rgb);
-        ++c.videoFramesSent;
-    }
+    std::uint64_t copies = 0;
+    while (refreshOfVideoFrame(c.videoFramesSent + copies, c.options.videoRate) < untilRefresh)
+        ++copies;
+    if (c.videoFailed || copies == 0) return;
+    if (!queueVideoPicture(*c.video, reinterpret_cast<const std::uint16_t*>(c.heldPicture.data()),
+                           copies))
+        reportEncoderEnd(c);
+    c.videoFramesSent += copies;
 }
 
 void writeFrame(Capture& c, const DemoFrame& frame) {
@@ -126,64 +123,33 @@ void writeFrame(Capture& c, const DemoFrame& frame) {
             reportFailure(c.pngError);
         }
     }
-    if (c.encoder.stdinFd >= 0 && !c.videoFailed) {
+    if (c.video && !c.videoFailed && videoEncoderFailed(*c.video)) reportEncoderEnd(c);
+    if (c.video && !c.videoFailed) {
         const std::uint64_t refresh = frame.timeUnits / kUnitsPerRetrace;
         emitHeldPicture(c, refresh);
         std::memcpy(c.heldPicture.data(), frame.displayBytes, kDisplayBytes);
         c.heldFromRefresh = refresh;
-        c.heldVideoFrameMade = false;
     }
-    if (c.progress && frame.index % 35 == 0)
-        std::fprintf(stderr, "\rframe %6" PRIu64 "  %8.2f s  %-6s", frame.index,
-                     msFromUnits(frame.timeUnits) / 1000.0, demoPhaseName(frame.phase));
+    if (c.progress) {
+        // The line ends as the closing begins, before the credits come.
+        const bool ended = frame.phase != DemoPhase::Intro && frame.phase != DemoPhase::Main;
+        if (frame.index % 35 == 0 || ended) {
+            const std::chrono::duration<double> elapsed =
+                std::chrono::steady_clock::now() - c.started;
+            std::fprintf(
+                stderr, "\r%s\x1b[K%s",
+                captureProgressLine(frame.index, frame.position, ended, elapsed.count()).c_str(),
+                ended ? "\n" : "");
+        }
+        if (ended) c.progress = false;
+    }
 }
 
-// The encoder takes the frames as 8-bit RGB at the video's size and
-// converts them to BT.709 limited-range 4:2:0, which is what the file is
-// tagged as, so that players and video sites show the colours as captured.
-// x264's slow preset tuned for flat areas and hard edges, at a quality
-// where the difference from the frames cannot be seen.
 bool startVideo(Capture& c) {
-    const std::string size =
-        std::to_string(c.videoShape.width) + "x" + std::to_string(c.videoShape.height);
-    const std::string rate = std::to_string(c.options.videoRate.frames) + "/" +
-                             std::to_string(c.options.videoRate.seconds);
-    c.encoder = spawnProgram({"ffmpeg",
-                              "-y",
-                              "-loglevel",
-                              "error",
-                              "-f",
-                              "rawvideo",
-                              "-pixel_format",
-                              "rgb24",
-                              "-video_size",
-                              size,
-                              "-framerate",
-                              rate,
-                              "-i",
-                              "-",
-                              "-vf",
-                              "scale=out_color_matrix=bt709:out_range=tv:flags=accurate_rnd,"
-                              "format=yuv420p",
-                              "-c:v",
-                              "libx264",
-                              "-preset",
-                              "slow",
-                              "-tune",
-                              "animation",
-                              "-crf",
-                              "18",
-                              "-colorspace",
-                              "bt709",
-                              "-color_primaries",
-                              "bt709",
-                              "-color_trc",
-                              "bt709",
-                              "-color_range",
-                              "tv",
-                              c.videoOnlyPath},
-                             true);
-    return c.encoder.pid > 0;
+    c.video = startVideoEncoder(usableCpuCores(),
+                                VideoFormat{c.videoShape, c.options.videoRate, c.options.lossless},
+                                c.videoOnlyPath);
+    return c.video != nullptr;
 }
 
 bool finishVideo(Capture& c) {
@@ -198,17 +164,24 @@ bool finishVideo(Capture& c) {
         std::remove(c.videoOnlyPath.c_str());
         return false;
     }
-    if (finishProgram(c.encoder) != 0) {
+    const int status = finishVideoEncoder(*c.video);
+    if (videoEncoderFailed(*c.video)) {
+        reportEncoderEnd(c);
+        std::remove(c.videoOnlyPath.c_str());
+        return false;
+    }
+    if (status != 0) {
         std::fprintf(stderr, "vornitch-capture: ffmpeg could not encode the frames of %s\n",
                      c.options.videoFile.c_str());
         std::remove(c.videoOnlyPath.c_str());
         return false;
     }
-    SpawnedProcess mux =
-        spawnProgram({"ffmpeg", "-nostdin", "-y", "-loglevel", "error", "-i", c.videoOnlyPath, "-i",
-                      c.wavPath, "-c:v", "copy", "-c:a", "aac", "-b:a", "192k", "-movflags",
-                      "+faststart", c.options.videoFile},
-                     false);
+    std::vector<std::string> muxArgs = {"ffmpeg", "-nostdin",      "-y", "-loglevel", "error",
+                                        "-i",     c.videoOnlyPath, "-i", c.wavPath,   "-c:v",
+                                        "copy"};
+    for (const std::string& arg : soundtrackCodec(c.options.lossless)) muxArgs.push_back(arg);
+    muxArgs.insert(muxArgs.end(), {"-movflags", "+faststart", c.options.videoFile});
+    SpawnedProcess mux = spawnProgram(muxArgs, false);
     const bool ok = finishProgram(mux) == 0;
     std::remove(c.videoOnlyPath.c_str());
     if (!ok)
@@ -279,6 +252,7 @@ bool prepareOutputs(Capture& c) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    holdOwnConsoleAtExit();
     Capture c;
     std::string error;
     CaptureParse parse = parseCaptureOptions(argc, argv, c.options, error);
@@ -291,14 +265,17 @@ int main(int argc, char** argv) {
         std::fputs(kCaptureUsage, stdout);
         return 0;
     }
+    if (parse == CaptureParse::Version) {
+        std::fputs(versionText("vornitch-capture").c_str(), stdout);
+        return 0;
+    }
     if (parse == CaptureParse::Error) {
         std::fprintf(stderr, "vornitch-capture: %s (--help lists the options)\n", error.c_str());
         return 2;
     }
-    if (!c.options.videoFile.empty() && !programOnPath("ffmpeg")) {
-        std::fprintf(stderr,
-                     "vornitch-capture: --video needs ffmpeg, which is not installed (Debian "
-                     "package ffmpeg)\n");
+    if (!c.options.videoFile.empty() && !programFound("ffmpeg")) {
+        std::fprintf(stderr, "vornitch-capture: --video needs ffmpeg, which was not found: %s\n",
+                     whereToPutProgram("ffmpeg").c_str());
         return 1;
     }
     DemoRun run = captureRun(
@@ -313,6 +290,8 @@ int main(int argc, char** argv) {
         }
         if (!note.empty()) std::fprintf(stderr, "vornitch-capture: %s\n", note.c_str());
         run.sound = settings;
+        // The calm row is among the settings (calm=yes, or as the page saved it).
+        if (settings.calm != 0) run.calm = true;
     }
     const int scale = c.options.scale != 0 ? c.options.scale : kVideoScale;
     c.videoShape = FrameShape{kFrameWidth * scale, kFrameWidth * scale * 3 / 4, c.options.scaling};
@@ -341,11 +320,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     c.progress = isatty(STDERR_FILENO) == 1;
+    c.started = std::chrono::steady_clock::now();
 
     runDemo(run);
 
     // Every file is finished, whether the run went to its end or stopped.
-    if (c.progress) std::fputs("\n", stderr);
+    if (c.progress) std::fputs("\n", stderr);  // stopped before the closing
     if (c.pngFrames && !finishPngFrames(*c.pngFrames) && c.pngError.empty()) {
         c.pngError = pngFramesError(*c.pngFrames);
         std::fprintf(stderr, "vornitch-capture: %s\n", c.pngError.c_str());

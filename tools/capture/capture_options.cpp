@@ -1,5 +1,6 @@
 #include "capture/capture_options.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -9,18 +10,20 @@
 
 const char* const kCaptureUsage =
     "usage: vornitch-capture [--data DIR] [--out DIR] [--every K] [--video FILE]\n"
-    "                        [--fps RATE] [--scale N] [--scaling MODE] [--sound SETTINGS]\n"
-    "                        [--log FILE] [--seed N] [--key-at N] [--calm]\n"
+    "                        [--lossless] [--fps RATE] [--scale N] [--scaling MODE]\n"
+    "                        [--sound SETTINGS] [--log FILE] [--seed N] [--key-at N] [--calm]\n"
     "Runs the presentation without a window, at a virtual 70.086 Hz, as fast as the\n"
     "machine allows, from rirare.xm, index.dat and gfx.pak.\n"
     "  --data DIR    the folder of the data files (default: the current one)\n"
     "  --out DIR     every frame as DIR/frame-NNNNNN.png and the soundtrack as DIR/audio.wav\n"
     "  --every K     with --out, only every K-th frame (0, K, 2K, ...)\n"
     "  --video FILE  a video with the soundtrack, 1280 x 960 at 70.086 frames a second\n"
-    "                (H.264 and AAC; needs ffmpeg)\n"
+    "                (.mp4, .mkv or .mov: H.264 and AAC; needs ffmpeg)\n"
+    "  --lossless    the video with every pixel and sample kept, for archives (FFV1\n"
+    "                and FLAC in a .mkv file; about 7 times larger)\n"
     "  --fps RATE    the video's frame rate, at most 70.086 (60, 59.94 or 30000/1001,\n"
     "                say): each frame shows what the display showed at its time\n"
-    "  --scale N     frames at the window's 4:3 shape, N * 320 x N * 240 (1 to 8): the\n"
+    "  --scale N     frames at the window's 4:3 shape, N * 320 x N * 240 (1 to 9): the\n"
     "                PNG frames (else 320 x 200 as in display memory) and the video\n"
     "  --scaling MODE  as in the window: sharp (the default), nearest or smooth\n"
     "  --sound SETTINGS  the soundtrack's settings as KEY=VALUE,...: rate (11025 to\n"
@@ -38,6 +41,7 @@ const char* const kCaptureUsage =
     "                blend held steady, its sudden wipes to black turned into a steady\n"
     "                fade; all else as with the same seed\n"
     "  --help        this text\n"
+    "  --version     the version and the licence\n"
     "Every output is made before the run starts, or the run is refused. Ctrl+C or\n"
     "SIGTERM stops at the next frame and finishes every file (exit status 130 or 143;\n"
     "a second one ends at once); a failed write stops it too, with exit status 1.\n";
@@ -73,7 +77,7 @@ bool takeSoundSettings(const char* value, CaptureOptions& options, std::string& 
     SoundSettings scratch;
     setSoundDefaults(scratch);
     std::string why;
-    if (!applySoundSettingsList(settings, ',', scratch, why)) {
+    if (applySoundSettingsList(settings, ',', scratch, why) != 0) {
         error = "--sound: " + why;
         return false;
     }
@@ -86,12 +90,13 @@ bool takeSoundSettings(const char* value, CaptureOptions& options, std::string& 
 
 CaptureParse parseCaptureOptions(int argc, char** argv, CaptureOptions& options,
                                  std::string& error) {
-    // Every option but --help and --calm takes a value.
+    // Every option but --help, --version, --lossless and --calm takes a value.
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") return CaptureParse::Help;
-        if (arg == "--calm") {
-            options.calm = true;
+        if (arg == "--version") return CaptureParse::Version;
+        if (arg == "--lossless" || arg == "--calm") {  // options without a value
+            (arg == "--lossless" ? options.lossless : options.calm) = true;
             continue;
         }
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -163,6 +168,31 @@ CaptureParse parseCaptureOptions(int argc, char** argv, CaptureOptions& options,
         }
     }
     // Options that would change nothing are refused rather than ignored.
+    if (options.lossless && options.videoFile.empty()) {
+        error = "--lossless is for the video: give --video too";
+        return CaptureParse::Error;
+    }
+    if (!options.videoFile.empty()) {
+        // ffmpeg takes the container from the name; one that cannot hold
+        // the streams would fail only after the whole run.
+        const std::string& name = options.videoFile;
+        auto endsWith = [&name](const char* tail) {
+            const std::size_t n = std::strlen(tail);
+            if (name.size() <= n) return false;
+            for (std::size_t i = 0; i < n; ++i)
+                if (std::tolower(static_cast<unsigned char>(name[name.size() - n + i])) != tail[i])
+                    return false;
+            return true;
+        };
+        if (options.lossless && !endsWith(".mkv")) {
+            error = "--lossless makes a Matroska file: give --video a name ending in .mkv";
+            return CaptureParse::Error;
+        }
+        if (!endsWith(".mp4") && !endsWith(".mkv") && !endsWith(".mov")) {
+            error = "--video takes a name ending in .mp4, .mkv or .mov";
+            return CaptureParse::Error;
+        }
+    }
     if (options.rateGiven && options.videoFile.empty()) {
         error = "--fps is the video's rate: give --video too";
         return CaptureParse::Error;

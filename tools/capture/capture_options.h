@@ -14,6 +14,7 @@ struct CaptureOptions {
     std::string outDir;                  // --out: PNG frames and audio.wav
     std::uint64_t every = 1;             // --every: write every K-th frame
     std::string videoFile;               // --video
+    bool lossless = false;               // --lossless: every pixel and sample of the video kept
     std::string logFile;                 // --log
     std::optional<std::uint32_t> seed;   // --seed, else the time
     std::optional<std::uint64_t> keyAt;  // --key-at: main-scene frame of a key press
@@ -31,10 +32,10 @@ struct CaptureOptions {
     FrameRate videoRate = kDisplayRate;  // --fps
 };
 
-constexpr int kMaxScale = 8;
+constexpr int kMaxScale = 9;  // 2880 x 2160
 constexpr int kVideoScale = 4;
 
-enum class CaptureParse { Run, Help, Error };
+enum class CaptureParse { Run, Help, Version, Error };
 
 extern const char* const kCaptureUsage;
 

@@ -14,18 +14,15 @@ bool captureSoundSettings(const CaptureOptions& options, const std::string& conf
         } else {
             const std::string path = configFolder + "/sound.conf";
             std::string deviceName;  // a capture plays on no device
-            switch (loadSoundSettingsFile(path, settings, deviceName, error)) {
-                case SettingsFileResult::Loaded:
-                    break;
-                case SettingsFileResult::Absent:
-                    note = "--sound saved: no " + path + " yet, so the defaults";
-                    break;
-                case SettingsFileResult::Broken:
-                    error = "--sound saved: " + error;
-                    return false;
+            const int read = loadSoundSettingsFile(path, settings, deviceName, error);
+            if (read == kKitNoSettingsFile) {
+                note = "--sound saved: no " + path + " yet, so the defaults";
+            } else if (read != kKitOk) {
+                error = "--sound saved: " + error;
+                return false;
             }
         }
     }
     // Checked while the command line was read, so it cannot fail here.
-    return applySoundSettingsList(options.soundSettings, ',', settings, error);
+    return applySoundSettingsList(options.soundSettings, ',', settings, error) == kKitOk;
 }

@@ -86,11 +86,22 @@ RgbImage scaleRgb(const RgbImage& source, int width, int height, DisplayScaling 
         }
     }
     out.rgb.resize(static_cast<std::size_t>(height) * rowValues);
+    // Rows that sample the same source rows with the same weight are the
+    // same row: made once and copied (most of them, when scaling up).
+    // With no weight on the second row, only the first one counts.
+    auto sameSamples = [](const ScaleTap& a, const ScaleTap& b) {
+        return a.first == b.first && a.secondWeight == b.secondWeight &&
+               (a.secondWeight == 0 || a.second == b.second);
+    };
     for (int y = 0; y < height; ++y) {
         const ScaleTap& t = rows[static_cast<std::size_t>(y)];
+        std::uint8_t* o = out.rgb.data() + static_cast<std::size_t>(y) * rowValues;
+        if (y > 0 && sameSamples(t, rows[static_cast<std::size_t>(y) - 1])) {
+            std::copy(o - rowValues, o, o);
+            continue;
+        }
         const std::uint16_t* a = across.data() + static_cast<std::size_t>(t.first) * rowValues;
         const std::uint16_t* b = across.data() + static_cast<std::size_t>(t.second) * rowValues;
-        std::uint8_t* o = out.rgb.data() + static_cast<std::size_t>(y) * rowValues;
         const auto wa = static_cast<std::uint32_t>(256 - t.secondWeight);
         const auto wb = static_cast<std::uint32_t>(t.secondWeight);
         for (std::size_t i = 0; i < rowValues; ++i)

@@ -1,9 +1,29 @@
 #include "common/ico_writer.h"
 
+#include <png.h>
+
 #include <cerrno>
 #include <cstring>
 
 namespace {
+
+// The picture as an 8-bit RGBA PNG; false only when libpng fails (out of memory).
+bool encodeRgbaPng(const RgbaImage& image, std::vector<std::uint8_t>& bytes) {
+    png_image writer{};
+    writer.version = PNG_IMAGE_VERSION;
+    writer.width = static_cast<png_uint_32>(image.width);
+    writer.height = static_cast<png_uint_32>(image.height);
+    writer.format = PNG_FORMAT_RGBA;
+    png_alloc_size_t size = 0;
+    if (png_image_write_get_memory_size(writer, size, 0, image.rgba.data(), 0, nullptr) == 0)
+        return false;
+    bytes.resize(size);
+    if (png_image_write_to_memory(&writer, bytes.data(), &size, 0, image.rgba.data(), 0, nullptr) ==
+        0)
+        return false;
+    bytes.resize(size);
+    return true;
+}
 
 void put16(std::vector<std::uint8_t>& out, unsigned v) {
     out.push_back(static_cast<std::uint8_t>(v & 0xFF));
@@ -22,7 +42,7 @@ std::uint8_t sideByte(int side) {
 
 }  // namespace
 
-bool encodeIco(const std::vector<RgbImage>& pictures, std::vector<std::uint8_t>& bytes,
+bool encodeIco(const std::vector<RgbaImage>& pictures, std::vector<std::uint8_t>& bytes,
                std::string& error) {
     bytes.clear();
     if (pictures.empty() || pictures.size() > 0xFFFF) {
@@ -31,14 +51,20 @@ bool encodeIco(const std::vector<RgbImage>& pictures, std::vector<std::uint8_t>&
     }
     std::vector<std::vector<std::uint8_t>> pngs(pictures.size());
     for (std::size_t i = 0; i < pictures.size(); ++i) {
-        const RgbImage& p = pictures[i];
+        const RgbaImage& p = pictures[i];
         const std::string name = "the icon's picture " + std::to_string(i + 1) + " (" +
                                  std::to_string(p.width) + " x " + std::to_string(p.height) + ")";
         if (p.width < 1 || p.width > kMaxIconSide || p.height < 1 || p.height > kMaxIconSide) {
             error = name + " is not 1 to " + std::to_string(kMaxIconSide) + " pixels a side";
             return false;
         }
-        if (!encodeOpaqueRgbaPng(p, pngs[i])) {
+        if (p.rgba.size() !=
+            static_cast<std::size_t>(p.width) * static_cast<std::size_t>(p.height) * 4) {
+            error =
+                name + " holds " + std::to_string(p.rgba.size()) + " bytes, not width x height x 4";
+            return false;
+        }
+        if (!encodeRgbaPng(p, pngs[i])) {
             error = name + ": " + std::strerror(ENOMEM);
             return false;
         }

@@ -44,17 +44,9 @@ extern "C" void flushNothing(png_structp) {}
 
 namespace {
 
-// The PNG of `image`: RGB, or RGBA with every pixel opaque.
-bool encode(const RgbImage& image, PngSpeed speed, bool opaqueAlpha,
-            std::vector<std::uint8_t>& bytes) {
+// The PNG of `image`, RGB.
+bool encode(const RgbImage& image, PngSpeed speed, std::vector<std::uint8_t>& bytes) {
     bytes.clear();
-    // A row widened to RGBA, made before libpng may jump back here.
-    std::vector<std::uint8_t> rgbaRow;
-    try {
-        if (opaqueAlpha) rgbaRow.assign(static_cast<std::size_t>(image.width) * 4, 255);
-    } catch (const std::bad_alloc&) {
-        return false;
-    }
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
@@ -68,14 +60,17 @@ bool encode(const RgbImage& image, PngSpeed speed, bool opaqueAlpha,
     }
     png_set_write_fn(png, &bytes, appendPngBytes, flushNothing);
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-                 static_cast<png_uint_32>(image.height), 8,
-                 opaqueAlpha ? PNG_COLOR_TYPE_RGB_ALPHA : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (speed == PngSpeed::Fast) {
-        // No filter and zlib's fastest level: on the demo's frames under
-        // half the time of libpng's adaptive filters at level 3, for files
-        // a tenth smaller at 320 x 200 and half as large again at 1280 x 960.
-        png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_NONE);
+    if (speed != PngSpeed::Compact) {
+        // One fixed filter and zlib's fastest level: on the demo's frames
+        // under half the time of libpng's adaptive filters at level 3. At
+        // 320 x 200 no filter is fastest, and a tenth smaller; scaled up,
+        // most rows are the one above again, which the Up filter turns into
+        // zeros: at 1280 x 960 that takes 0.55 times as long as no filter,
+        // for files 0.72 times as large.
+        png_set_filter(png, PNG_FILTER_TYPE_BASE,
+                       speed == PngSpeed::Fast ? PNG_FILTER_NONE : PNG_FILTER_UP);
         png_set_compression_level(png, 1);
     } else {
         png_set_compression_level(png, 3);
@@ -83,13 +78,7 @@ bool encode(const RgbImage& image, PngSpeed speed, bool opaqueAlpha,
     png_write_info(png, info);
     const auto width = static_cast<std::size_t>(image.width);
     for (int y = 0; y < image.height; ++y) {
-        const std::uint8_t* row = image.rgb.data() + static_cast<std::size_t>(y) * width * 3;
-        if (opaqueAlpha) {
-            for (std::size_t x = 0; x < width; ++x)
-                for (std::size_t c = 0; c < 3; ++c) rgbaRow[x * 4 + c] = row[x * 3 + c];
-            row = rgbaRow.data();
-        }
-        png_write_row(png, row);
+        png_write_row(png, image.rgb.data() + static_cast<std::size_t>(y) * width * 3);
     }
     png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
@@ -99,11 +88,7 @@ bool encode(const RgbImage& image, PngSpeed speed, bool opaqueAlpha,
 }  // namespace
 
 bool encodePng(const RgbImage& image, PngSpeed speed, std::vector<std::uint8_t>& bytes) {
-    return encode(image, speed, false, bytes);
-}
-
-bool encodeOpaqueRgbaPng(const RgbImage& image, std::vector<std::uint8_t>& bytes) {
-    return encode(image, PngSpeed::Compact, true, bytes);
+    return encode(image, speed, bytes);
 }
 
 bool writePng(const std::string& path, const RgbImage& image, std::string& error) {

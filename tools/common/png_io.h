@@ -15,13 +15,13 @@ struct RgbImage {
 enum class PngSpeed {
     Compact,  // zlib level 3 and libpng's choice of filters: pictures to keep
     Fast,     // for a stream of frames: under half the time
+    // For a stream of frames scaled up, whose rows mostly repeat the row
+    // above: each row stored as its difference from that row.
+    FastRowsRepeat,
 };
 
 // The PNG file's bytes; false only when libpng fails (out of memory).
 bool encodePng(const RgbImage& image, PngSpeed speed, std::vector<std::uint8_t>& bytes);
-// Compact, as 8-bit RGBA with every pixel opaque: the form Windows takes
-// the pictures of an icon in.
-bool encodeOpaqueRgbaPng(const RgbImage& image, std::vector<std::uint8_t>& bytes);
 
 // Compact, written under a temporary name and renamed once complete, so `path` is
 // never a partial PNG. False with `error` (one line naming the file) when

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <sstream>
 
-bool programOnPath(const std::string& program) {
+bool programFound(const std::string& program) {
     const char* path = std::getenv("PATH");
     if (path == nullptr) return false;
     std::stringstream dirs(path);
@@ -19,6 +19,10 @@ bool programOnPath(const std::string& program) {
         if (access(candidate.c_str(), X_OK) == 0) return true;
     }
     return false;
+}
+
+std::string whereToPutProgram(const std::string& program) {
+    return "install it (Debian package " + program + ")";
 }
 
 SpawnedProcess spawnProgram(const std::vector<std::string>& args, bool feedStdin) {

@@ -12,10 +12,15 @@ struct SpawnedProcess {
     int stdinFd = -1;  // -1 when not fed
 };
 
-// Whether `program` is found on PATH.
-bool programOnPath(const std::string& program);
+// Whether `program` is found: on PATH, and on Windows (as PROGRAM.exe) also
+// beside our own executable, where a user of the unpacked release puts it.
+bool programFound(const std::string& program);
 
-// Starts `args[0]` found on PATH with `args`, in a process group of its own
+// Where to put `program` for programFound to find it, for a message that
+// follows "... not found: " ("install it (Debian package ffmpeg)").
+std::string whereToPutProgram(const std::string& program);
+
+// Starts `args[0]`, found as programFound finds it, with `args`, in a process group of its own
 // (so a Ctrl+C meant for us does not reach it); with `feedStdin`, a pipe to
 // its standard input is opened. pid -1 on failure.
 SpawnedProcess spawnProgram(const std::vector<std::string>& args, bool feedStdin);

@@ -7,9 +7,12 @@
 #include <cstdlib>
 #include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "common/spawn.h"
 #include "common/windows_command_line.h"
+#include "platform/paths.h"
 
 namespace {
 
@@ -24,25 +27,45 @@ bool isFile(const std::string& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+// The file that runs as `program`: PROGRAM.exe (or PROGRAM as named) beside
+// our own executable, else in a folder on PATH; empty when there is none.
+// Searched here rather than by CreateProcess, whose search takes the current
+// folder before PATH.
+std::string programFile(const std::string& program) {
+    std::vector<std::string> dirs;
+    const std::string own = executableFolder();
+    if (!own.empty()) dirs.push_back(own);
+    if (const char* path = std::getenv("PATH")) {
+        std::stringstream list(path);
+        std::string dir;
+        while (std::getline(list, dir, ';'))
+            if (!dir.empty()) dirs.push_back(dir);
+    }
+    for (const std::string& dir : dirs)
+        for (const std::string& name : {program + ".exe", program}) {
+            const std::string candidate = dir + "\\" + name;
+            if (isFile(candidate)) return candidate;
+        }
+    return "";
+}
+
 }  // namespace
 
-bool programOnPath(const std::string& program) {
-    const char* path = std::getenv("PATH");
-    if (path == nullptr) return false;
-    std::stringstream dirs(path);
-    std::string dir;
-    while (std::getline(dirs, dir, ';')) {
-        if (dir.empty()) continue;
-        const std::string candidate = dir + "\\" + program;
-        if (isFile(candidate) || isFile(candidate + ".exe")) return true;
-    }
-    return false;
+bool programFound(const std::string& program) {
+    return !programFile(program).empty();
+}
+
+std::string whereToPutProgram(const std::string& program) {
+    const std::string own = executableFolder();
+    return "put " + program + ".exe in " + (own.empty() ? "this program's folder" : own) +
+           " (beside this program) or in a folder on PATH";
 }
 
 SpawnedProcess spawnProgram(const std::vector<std::string>& args, bool feedStdin) {
     SpawnedProcess process;
     if (args.empty()) return process;
     std::string commandLine = windowsCommandLine(args);
+    const std::string file = programFile(args[0]);
 
     HANDLE readEnd = nullptr, writeEnd = nullptr;
     if (feedStdin) {
@@ -61,8 +84,8 @@ SpawnedProcess spawnProgram(const std::vector<std::string>& args, bool feedStdin
     // A process group of its own: a Ctrl+C in the console is ours alone, and
     // we end its input at a frame boundary.
     const BOOL started =
-        CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
-                       CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup, &info);
+        CreateProcessA(file.empty() ? nullptr : file.c_str(), commandLine.data(), nullptr, nullptr,
+                       TRUE, CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup, &info);
     if (feedStdin) CloseHandle(readEnd);
     if (started == 0) {
         if (feedStdin) CloseHandle(writeEnd);

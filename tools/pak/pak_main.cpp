@@ -11,6 +11,8 @@
 #include "common/png_io.h"
 #include "pak/pak_inspect.h"
 #include "pak/tga_image.h"
+#include "platform/program_about.h"
+#include "platform/start_console.h"
 
 namespace {
 
@@ -25,7 +27,7 @@ const char* const kUsage =
     "                            thirteen pictures the demo asks for are there, and\n"
     "                            that those it shows as a whole frame are 320 x 200\n"
     "--index and --archive default to index.dat and gfx.pak in the current directory.\n"
-    "vornitch-pak COMMAND --help tells more of one command.\n";
+    "vornitch-pak COMMAND --help tells more of one command; --version, the version.\n";
 
 struct Options {
     std::string command;
@@ -219,6 +221,7 @@ const char* commandHelp(const std::string& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    holdOwnConsoleAtExit();
     if (argc < 2) {
         std::fputs(kUsage, stderr);
         return 2;
@@ -227,6 +230,10 @@ int main(int argc, char** argv) {
     o.command = argv[1];
     if (o.command == "--help" || o.command == "-h") {
         std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (o.command == "--version") {
+        std::fputs(versionText("vornitch-pak").c_str(), stdout);
         return 0;
     }
     for (int i = 2; i < argc; ++i) {

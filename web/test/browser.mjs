@@ -13,6 +13,9 @@ const kTypes = {
     '.js': 'text/javascript; charset=utf-8',
     '.mjs': 'text/javascript; charset=utf-8',
     '.wasm': 'application/wasm',
+    '.png': 'image/png',
+    '.ico': 'image/x-icon',
+    '.webmanifest': 'application/manifest+json',
 };
 
 // A plain static server on 127.0.0.1, any free port: no special headers.

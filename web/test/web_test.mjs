@@ -2,11 +2,16 @@
 //   node web_test.mjs SITE_DIR NATIVE_CAPTURE_TOOL [SCREENSHOT_DIR]
 // SITE_DIR is build-web/site (with its data/); the native capture tool runs
 // on the same data for the frames the page must match.
+import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
     crcColumn, launchChromium, nativeCapture, openPage, pageCapture, pageDisplay, serveSite, sleep,
 } from './browser.mjs';
+import {
+    testHeldStartKey, testKeyboard, testOffline, testPanelClick, testPhones, testRunLink, testServer,
+    testSoundHeldBack,
+} from './page_use.mjs';
 
 const [siteArg, toolArg, shotsArg] = process.argv.slice(2);
 if (!siteArg || !toolArg) {
@@ -235,14 +240,12 @@ async function testLiveRun(browser, site, native) {
         check(s.lit > 0.2, `the ${s.name} picture is not black`, `${(s.lit * 100).toFixed(1)} % lit`);
     check(shots[1].crc !== shots[2].crc, 'the main scene changes', shots.map((s) => s.crc).join(' '));
 
-    // Fullscreen by F11, double-click and the button: none of them is a key
-    // for the presentation.
+    // Fullscreen by F11 and the button: neither is a key for the presentation.
     await page.keyboard.press('F11');
-    await page.mouse.click(400, 300, { clickCount: 2 });
     await page.click('#fullscreen');
     await page.keyboard.press('Shift');
     const goesOn = await waitForCrc(page, phases.still, 600);
-    check(goesOn === null, 'F11, a double-click, the fullscreen button and Shift do not end the main scene');
+    check(goesOn === null, 'F11, the fullscreen button and Shift do not end the main scene');
     await checkPacing(page, 'at chromium\'s own refresh', await mainSceneFromMs(page, phases));
     await page.keyboard.press('KeyX');
     const still = await waitForCrc(page, phases.still, 1500);
@@ -268,15 +271,16 @@ async function testSettingsRemembered(browser, site) {
     const { page, errors } = await openPage(browser, `${site.url}index.html`);
     const ready = () => page.waitForFunction(() => window.vornitchTimings && window.vornitchTimings.ready,
         { timeout: 30000 });
-    const values = () => page.$$eval('#settings tr', (rows) => rows.map((r) => r.cells[0].textContent.trim() + ' ' +
-        r.cells[2].textContent));
+    const values = () => page.$$eval('#settings tr', (rows) => rows.map((r) => `${r.querySelector('th').textContent}: ` +
+        r.querySelector('output').textContent));
     await ready();
     const defaults = await values();
     check(JSON.stringify(defaults) === JSON.stringify(['device: web audio', 'rate: 44100 Hz', '16 bit: yes',
-        'stereo: yes', 'intrplt: linear', 'amplify: 100 %', 'panning: 100 %', 'reverb: 0 %', 'chorus: 0 %',
-        'srnd: off', 'calm: no']), 'the settings panel has the setup page\'s rows and defaults', JSON.stringify(defaults));
+        'stereo: yes', 'interpolation: linear', 'amplify: 100 %', 'stereo separation: 100 %', 'reverb: 0 %',
+        'chorus: 0 %', 'surround: off', 'calm, without the flashing: no']),
+        'the settings panel has the setup page\'s rows, in words, and defaults', JSON.stringify(defaults));
     const rateRow = defaults.findIndex((v) => v.startsWith('rate:'));
-    await page.click(`#settings tr:nth-child(${rateRow + 1}) td:nth-child(4) button`);
+    await page.click('button[aria-label="rate: higher"]');
     await page.reload();
     await ready();
     const changed = await values();
@@ -313,55 +317,60 @@ async function testCaptures(browser, site) {
     }
 }
 
-// A broken gfx.pak dropped onto the page before the start, then a broken
-// song onto the running presentation: the native program's lines appear
-// on the page, and the presentation runs on with them.
-async function testDroppedBrokenArchive(browser, site) {
+// Dropped files are checked when they are dropped, with the native
+// tools' words for what is wrong, and used only if they pass; the panel
+// lists the files in use, with a way back to the default data.
+async function testDroppedFiles(browser, site) {
     const good = fs.readFileSync(path.join(dataDir, 'gfx.pak'));
-    // Cut short in its last picture (a scroller text): the presentation
-    // runs on without it.
+    // Cut short in its last picture (a scroller text).
     const broken = good.subarray(0, good.length - 1000);
     const work = fs.mkdtempSync('/tmp/vornitch-broken-');
-    for (const name of ['rirare.xm', 'index.dat']) fs.copyFileSync(path.join(dataDir, name), path.join(work, name));
     fs.writeFileSync(path.join(work, 'gfx.pak'), broken);
-    const expected = nativeCapture(tool, work, ['--seed', '1']).stderr.trim().split('\n')
-        .filter((line) => line.startsWith('vornitch: '));
+    const verify = spawnSync(path.join(path.dirname(tool), 'vornitch-pak'),
+        ['verify', '--index', path.join(dataDir, 'index.dat'), '--archive', path.join(work, 'gfx.pak')], { encoding: 'utf8' });
+    const firstProblem = verify.stderr.trim().split('\n')[0].replace(/^vornitch-pak: /, '');
     fs.rmSync(work, { recursive: true, force: true });
 
     const { page, errors } = await openPage(browser, `${site.url}index.html`);
     await page.waitForFunction(() => window.vornitchTimings && window.vornitchTimings.ready, { timeout: 30000 });
-    // Dropped before the start: taken by the start.
-    await page.evaluate((bytes) => {
+    const drop = (name, bytes) => page.evaluate((n, b) => {
         const transfer = new DataTransfer();
-        transfer.items.add(new File([new Uint8Array(bytes)], 'gfx.pak'));
+        transfer.items.add(new File([new Uint8Array(b)], n));
         document.getElementById('stage').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
-    }, Array.from(broken));
-    await sleep(500);
-    await page.mouse.click(400, 40);
+    }, name, Array.from(bytes));
+    const messages = () => page.evaluate(() => document.getElementById('messages').textContent.trim().split('\n'));
+    const inUse = () => page.evaluate(() => !document.getElementById('own-files').hidden &&
+        document.getElementById('own-files-list').textContent);
+
+    await drop('gfx.pak', broken);
+    await sleep(300);
+    const refusal = `vornitch: gfx.pak: ${firstProblem}`;
+    check(verify.status === 1 && (await messages()).some((l) => l.startsWith(refusal) && l.endsWith('; it is not used')),
+        'a broken gfx.pak is refused when it is dropped, with vornitch-pak verify\'s words',
+        `${JSON.stringify(await messages())} against ${refusal}`);
+    check(await inUse() === false, 'a refused file is not in use');
+    await drop('notes.txt', new TextEncoder().encode('hello'));
+    await sleep(200);
+    check((await messages()).some((l) => l.startsWith('vornitch: notes.txt is not one of')),
+        'a file of another name is not used, and said so');
+    await drop('gfx.pak', good);
+    await sleep(300);
+    check(await inUse() === 'In use: your gfx.pak.', 'a good gfx.pak is taken, and the panel lists it', `${await inUse()}`);
+    await page.click('#default-data');
+    check(await inUse() === false, '"Use the default data" goes back to the default data');
+
+    await page.click('#start');
     await sleep(1500);
-    const messages = await page.evaluate(() => document.getElementById('messages').textContent.trim().split('\n'));
-    check(expected.length > 0 && JSON.stringify(messages.filter((l) => l.startsWith('vornitch: '))) === JSON.stringify(expected),
-        'a dropped broken gfx.pak: the native program\'s lines are on the page', `${JSON.stringify(messages)} against ${JSON.stringify(expected)}`);
-    // The intro flickers, now and then near black: looked at ten times.
-    const seen = [];
-    for (let i = 0; i < 10; ++i, await sleep(100)) seen.push(await pageDisplay(page));
-    const after = seen[seen.length - 1];
-    const lit = Math.max(...seen.map((s) => s.lit));
-    check(after.presented > seen[0].presented + 40 && lit > 0.005, 'the run goes on with the broken gfx.pak',
-        `${after.presented - seen[0].presented} frames in 0.9 s, at most ${(lit * 100).toFixed(1)} % lit`);
-    await page.screenshot({ path: path.join(shotsDir, 'broken-archive.png') });
-    // A song that is not one, dropped on the running presentation: it starts
-    // again with it, the music's own line is shown, and the run goes on.
-    await page.evaluate(() => {
-        const transfer = new DataTransfer();
-        transfer.items.add(new File([new TextEncoder().encode('Extended Module: not really')], 'rirare.xm'));
-        document.getElementById('stage').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
-    });
-    await sleep(2000);
-    const songMessages = await page.evaluate(() => document.getElementById('messages').textContent.split('\n'));
-    const shown = await pageDisplay(page);
-    check(songMessages.includes('could not load') && shown.presented > after.presented + 40,
-        'a dropped broken rirare.xm: "could not load" is on the page and the run goes on', JSON.stringify(songMessages));
+    check(!(await messages()).some((l) => l.startsWith('vornitch: gfx.pak')), 'the run has every picture');
+    const before = await pageDisplay(page);
+    await drop('rirare.xm', new TextEncoder().encode('Extended Module: not really'));
+    await sleep(1000);
+    const after = await pageDisplay(page);
+    check((await messages()).includes('vornitch: rirare.xm: too short for an XM module; it is not used'),
+        'a song that is not one, dropped on the running presentation, is refused with the kit\'s words',
+        JSON.stringify(await messages()));
+    check(after.presented > before.presented + 40, 'and the run goes on, not started again',
+        `${before.presented} then ${after.presented}`);
     check(errors.length === 0, 'no console error after the drops', errors.join(' | '));
     await page.close();
 }
@@ -374,7 +383,16 @@ try {
     for (const rateHz of [120, 144]) await testDisplayRate(browser, site, native, rateHz);
     await testSettingsRemembered(browser, site);
     await testCaptures(browser, site);
-    await testDroppedBrokenArchive(browser, site);
+    await testDroppedFiles(browser, site);
+    const phases = phasesOf(native.log);
+    await testKeyboard(browser, site, check);
+    await testHeldStartKey(browser, site, check, phases);
+    await testPanelClick(browser, site, check);
+    await testPhones(browser, site, check, phases, shotsDir);
+    await testSoundHeldBack(browser, site, check);
+    await testOffline(browser, site, check);
+    await testRunLink(browser, site, check, phases);
+    await testServer(siteDir, path.resolve('scripts/serve-site.py'), check);
 } catch (error) {
     check(false, 'the tests ran to the end', error.stack || String(error));
 } finally {
