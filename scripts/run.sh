@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Sets everything up, builds the programs and the default data files (not the
-# tests and benchmarks), and runs the presentation in a window with sound.
+# Sets everything up, builds the three programs (vornitch, vornitch-capture,
+# vornitch-pak) and the default data files (not the tests and benchmarks), and
+# runs the presentation in a window with sound.
 # Arguments are passed on to vornitch (--data DIR for data files of your own;
 # VORNITCH_DATA works too). Without them it plays the data the build made.
 set -euo pipefail
@@ -8,8 +9,9 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 log=$(mktemp)
 trap 'rm -f "$log"' EXIT
-echo "building vornitch..." >&2
-if ! { cmake -S . -B build && cmake --build build -j "$(nproc)" --target vornitch default_assets; } >"$log" 2>&1; then
+echo "building vornitch, vornitch-capture and vornitch-pak..." >&2
+if ! { cmake -S . -B build &&
+       cmake --build build -j "$(nproc)" --target vornitch vornitch-capture vornitch-pak default_assets; } >"$log" 2>&1; then
     cat "$log" >&2
     echo "run.sh: the build failed (see above)" >&2
     exit 1

@@ -84,13 +84,18 @@ class CaptureOutput : public TempFolderTest {
 
 TEST_F(CaptureOutput, WithoutTheSongAKeyEndsTheMainSceneAfterAMinute) {
     std::filesystem::remove("rirare.xm");
-    ToolResult r = runTool(kCapture + " --log log.tsv --seed 5");
+    // The current folder serves only with every file; a folder named does with some.
+    ToolResult r = runTool(kCapture + " --data . --log log.tsv --seed 5");
     EXPECT_EQ(0, r.status) << r.err;
     EXPECT_EQ(
+        "vornitch-capture: no rirare.xm in .; the run has no music\n"
+        "vornitch-capture: ./rirare.xm: it cannot be opened\n"
         "vornitch-capture: no song is playing, so a key ends the main scene at its frame "
         "4206 (60 s in); --key-at N picks another frame\n",
         r.err);
+    EXPECT_EQ(0u, r.out.find("could not open\r\n")) << "the system's own line, as it was";
     const std::string log = slurp("log.tsv");
+    EXPECT_EQ(0u, log.find("# missing: rirare.xm\nframe\tms\t")) << "the header records it";
     std::size_t mainFrames = 0;
     for (std::size_t at = log.find("\tmain\t"); at != std::string::npos;
          at = log.find("\tmain\t", at + 1))
@@ -98,9 +103,10 @@ TEST_F(CaptureOutput, WithoutTheSongAKeyEndsTheMainSceneAfterAMinute) {
     EXPECT_EQ(4206u, mainFrames);
     EXPECT_NE(std::string::npos, r.out.find(kLastCredit));
 
-    r = runTool(kCapture + " --log log.tsv --seed 5 --key-at 10");
+    r = runTool(kCapture + " --data . --log log.tsv --seed 5 --key-at 10");
     EXPECT_EQ(0, r.status);
-    EXPECT_EQ("", r.err) << "--key-at chooses the frame";
+    EXPECT_EQ(std::string::npos, r.err.find("a key ends the main scene"))
+        << "--key-at chooses the frame";
 }
 
 struct StopCase {

@@ -36,6 +36,7 @@ std::vector<LogLine> readLog(const std::string& path) {
     std::istringstream in(slurp(path));
     std::string line;
     std::getline(in, line);
+    if (line.rfind("# missing: ", 0) == 0) std::getline(in, line);  // data files missing
     EXPECT_EQ("frame\tms\tphase\tposition\tcrc32", line);
     while (std::getline(in, line)) {
         std::istringstream fields(line);
@@ -156,7 +157,7 @@ TEST_F(DemoCapture, TheIntroStaysUnderTheGeneralFlashThreshold) {
 
 TEST_F(DemoCapture, WithoutTheSongTheIntroEndsAfterFifteenSeconds) {
     std::filesystem::remove("rirare.xm");
-    const ToolResult r = runTool(kCapture + " --log log.tsv --seed 5 --key-at 10");
+    const ToolResult r = runTool(kCapture + " --data . --log log.tsv --seed 5 --key-at 10");
     EXPECT_EQ(0, r.status);
     EXPECT_EQ(0u, r.out.find("could not open\r\n")) << r.out;
     const std::vector<LogLine> log = readLog("log.tsv");
@@ -267,7 +268,7 @@ TEST_F(DemoCapture, AnArchiveWithoutAUsableCmap2EndsWithTheCreditsAndStatus0) {
         std::filesystem::copy_file(kData + "/index.dat", "index.dat",
                                    std::filesystem::copy_options::overwrite_existing);
         c.make();
-        const ToolResult r = runTool(kCapture + " --log log.tsv --seed 1 --key-at 30");
+        const ToolResult r = runTool(kCapture + " --data . --log log.tsv --seed 1 --key-at 30");
         std::error_code ignored;  // gfx.pak may be gone
         std::filesystem::permissions("gfx.pak", std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ignored);
@@ -280,7 +281,10 @@ TEST_F(DemoCapture, AnArchiveWithoutAUsableCmap2EndsWithTheCreditsAndStatus0) {
             ++cmap2Lines;
         if (r.err.find("every picture") != std::string::npos) {
             EXPECT_EQ(0u, cmap2Lines) << r.err;
-            EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
+            // That line, and the capture's own when the file is not there at all.
+            const bool gone =
+                r.err.find("vornitch-capture: no gfx.pak in .; its pictures stay empty\n") == 0;
+            EXPECT_EQ(gone ? 2 : 1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
         } else {
             EXPECT_EQ(1u, cmap2Lines) << r.err;
         }

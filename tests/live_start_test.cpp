@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "sequence/capture_command.h"
 #include "sequence/data_folder.h"
 #include "sequence/live_options.h"
 #include "test_support.h"
@@ -46,6 +47,48 @@ TEST(LiveCommandLine, OptionsSetTheirFieldsAndStrayArgumentsAreNamed) {
     EXPECT_NE(stray.warnings[1].find("hello"), std::string::npos);
     EXPECT_NE(stray.warnings[2].find("--scaling"), std::string::npos);
     EXPECT_EQ(parse({"--data"}).warnings.size(), 1u);
+}
+
+// What the printed command carries: only what the capture needs to repeat
+// the run, the sound the page started with rather than the one it was
+// offered, and nothing for a run that showed no frame.
+TEST(CaptureCommand, CarriesWhatTheCaptureNeedsToRepeatTheRun) {
+    DemoOutcome shown;
+    shown.seed = 9;
+    shown.introFrames = 800;
+    shown.phaseReached = DemoPhase::Fade;
+    shown.mainSceneFrames = 163;
+    // Calm as the run played it (the setup page's row may have changed it),
+    // said once: --calm, never again among the --sound settings.
+    DemoOutcome calmShown = shown;
+    calmShown.calm = true;
+    DemoRun calmRow;
+    calmRow.sound.calm = 1;
+    DemoRun loud;
+    loud.sound.amplify = 300;
+    DemoOutcome paged = shown;
+    paged.setupPage.started = true;
+    paged.setupPage.values = defaultSoundSettings();
+    paged.setupPage.values.mixRate = 22050;
+    DemoOutcome quitInIntro = shown;
+    quitInIntro.phaseReached = DemoPhase::Intro;
+    DemoOutcome nothingShown;
+    const struct {
+        const DemoRun& run;
+        const DemoOutcome& outcome;
+        const char* command;
+    } cases[] = {
+        {DemoRun{}, shown, "vornitch-capture --seed 9 --intro-frames 800 --main-frames 163"},
+        {calmRow, calmShown,
+         "vornitch-capture --seed 9 --intro-frames 800 --main-frames 163 --calm"},
+        {loud, shown,
+         "vornitch-capture --seed 9 --intro-frames 800 --main-frames 163 --sound amplify=300"},
+        {loud, paged,
+         "vornitch-capture --seed 9 --intro-frames 800 --main-frames 163 --sound rate=22050"},
+        {DemoRun{}, quitInIntro, "vornitch-capture --seed 9 --intro-frames 800"},
+        {DemoRun{}, nothingShown, ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(c.command, captureCommandLine(c.run, c.outcome));
 }
 
 class DataFolders : public TempFolderTest {
@@ -144,11 +187,12 @@ TEST_F(LiveProgramStart, DataIsFoundByOptionOrEnvironmentAndStrayArgumentsAreNam
          {std::pair<std::string, std::string>{"--data elsewhere --nosound --bogus", ""},
           {"--nosound --bogus", "VORNITCH_DATA=elsewhere"}}) {
         const ToolResult r = run(args, environment);
-        // No display: one line says so, then the shutdown runs and the credits appear.
-        EXPECT_EQ(r.status, 0) << args << environment << r.err;
-        EXPECT_NE(r.out.find("4hour production"), std::string::npos) << r.out;
+        // The data found, the display is not: its line is the last, and nothing was shown.
+        EXPECT_EQ(r.status, 1) << args << environment << r.err;
+        EXPECT_EQ(r.out, "") << "no credits: nothing was shown";
         EXPECT_NE(r.err.find("\"--bogus\""), std::string::npos) << r.err;
         EXPECT_EQ(r.err.find("no data files"), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find("vornitch: no display available ("), std::string::npos) << r.err;
     }
 }
 
@@ -156,19 +200,32 @@ TEST_F(LiveProgramStart, AFolderAskedForWithoutTheDataIsSaidBeforeAnotherIsUsed)
     copyDataFiles(VORNITCH_DATA_DIR, ".");
     folderWith("empty", {});
     const ToolResult r = run("--data empty --nosound");
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 1) << r.err;  // no display
     EXPECT_NE(r.err.find("no data files in empty; using "), std::string::npos) << r.err;
-    EXPECT_NE(r.out.find("4hour production"), std::string::npos) << r.out;
 }
 
-TEST_F(LiveProgramStart, ABrokenSettingsFileIsNamedAndTheRunGoesOn) {
+TEST_F(LiveProgramStart, ABrokenSettingsFileIsNamedBeforeTheDisplayIsLookedFor) {
     copyDataFiles(VORNITCH_DATA_DIR, ".");
     std::filesystem::create_directories("config/vornitch");
     std::ofstream("config/vornitch/sound.conf") << "rate=fast\n";
     const ToolResult r = run("");
-    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("sound.conf"), std::string::npos) << r.err;
-    EXPECT_NE(r.out.find("4hour production"), std::string::npos) << r.out;
+    EXPECT_LT(r.err.find("sound.conf"), r.err.find("no display available")) << r.err;
+}
+
+// No display: one line, status 1, before the sound setup page could show
+// (the page would wait for keys on this terminal-less start otherwise never
+// seen) and without a log file made.
+TEST_F(LiveProgramStart, NoDisplayIsOneLineAndStatusOneWithNothingWritten) {
+    copyDataFiles(VORNITCH_DATA_DIR, ".");
+    const ToolResult r = run("--setup --log live.tsv");
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err.rfind("vornitch: no display available ("),
+              r.err.rfind('\n', r.err.size() - 2) + 1)
+        << "the last line: " << r.err;
+    EXPECT_FALSE(std::filesystem::exists("live.tsv"));
 }
 
 }  // namespace

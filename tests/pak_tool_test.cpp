@@ -205,6 +205,74 @@ TEST_F(PakTool, BuildReplacesAPairOnlyWithForceAndNamesWhatThePresentationWillMi
     EXPECT_EQ(12u, lineCount(r.err)) << "11 missing, 1 of the wrong size: " << r.err;
 }
 
+TEST_F(PakTool, ReplaceSwapsOnePictureInPlaceAndKeepsEveryOtherByte) {
+    writePak({{"a.tga", makeTga(1, 1, {7})},  // 20 bytes
+              {"b.tga", makeTga(2, 1, {1, 2})},
+              {"c.tga", makeTga(1, 2, {3, 4})}});
+    const std::string before = slurp("gfx.pak");
+    writeFile("new.tga", makeTga(3, 1, {5, 6, 7}));
+    // The entry is what build makes of the same file.
+    ASSERT_EQ(0, runTool(kPak + " build --index one.dat --archive one.pak new.tga").status);
+    const std::string entry = slurp("one.pak");
+
+    const ToolResult r = runTool(kPak + " replace b.tga new.tga");
+    ASSERT_EQ(0, r.status) << r.err;
+    const std::string after = slurp("gfx.pak");
+    EXPECT_EQ(before.substr(0, 20), after.substr(0, 20)) << "a.tga as it was";
+    EXPECT_EQ(entry, after.substr(20, entry.size()));
+    EXPECT_EQ(before.substr(42), after.substr(20 + entry.size())) << "c.tga as it was";
+    const std::string listed = runTool(kPak + " list").out;
+    EXPECT_LT(listed.find("a.tga"), listed.find("b.tga"));
+    EXPECT_LT(listed.find("b.tga"), listed.find("c.tga"));
+    EXPECT_NE(std::string::npos, listed.find("3 x 1")) << listed;
+}
+
+TEST_F(PakTool, AReplaceItCannotMakeLeavesThePairAsItWas) {
+    writePak({{"a.tga", makeTga(1, 1, {7})}, {"b.tga", makeTga(2, 1, {1, 2})}});
+    writeFile("new.tga", makeTga(3, 1, {5, 6, 7}));
+    writeFile("new.bmp", makeTga(3, 1, {5, 6, 7}));
+    writeFile("cut.tga", Bytes(10, 0));
+    const std::string index = slurp("index.dat"), archive = slurp("gfx.pak");
+    const struct {
+        const char* args;
+        const char* says;
+    } cases[] = {
+        {"x.tga new.tga", "no entry named \"x.tga\""},
+        {"b.tga new.bmp", "new.bmp: not a .tga or .png file"},
+        {"b.tga cut.tga", "cut.tga: "},
+        {"b.tga gone.png", "gone.png"},
+        {"b.tga", "replace needs the entry's NAME and a TGA or PNG FILE"},
+    };
+    for (const auto& c : cases) {
+        const ToolResult r = runTool(kPak + " replace " + c.args);
+        EXPECT_EQ(1, r.status) << c.args;
+        EXPECT_EQ(0u, r.err.find(std::string("vornitch-pak: ") + c.says)) << r.err;
+        EXPECT_EQ(1u, lineCount(r.err)) << r.err;
+        EXPECT_EQ(index, slurp("index.dat")) << c.args;
+        EXPECT_EQ(archive, slurp("gfx.pak")) << c.args;
+    }
+    std::size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(".")) files += e.is_regular_file();
+    EXPECT_EQ(5u, files) << "no temporary file left behind";
+}
+
+TEST_F(PakTool, WithoutIndexAndArchiveItReadsWhereVornitchFindsItsData) {
+    std::filesystem::create_directory("elsewhere");
+    for (const char* name : {"index.dat", "gfx.pak"})
+        std::filesystem::copy_file(kData + "/" + name, std::string("elsewhere/") + name);
+    for (const std::string& command :
+         {kPak + " list --data elsewhere", "env VORNITCH_DATA=elsewhere " + kPak + " list"}) {
+        const ToolResult r = runTool(command);
+        EXPECT_EQ(0, r.status) << command << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("cmap2.tga")) << command;
+    }
+    if (std::filesystem::exists(VORNITCH_INSTALLED_DATA_DIR)) return;  // found there
+    const ToolResult r = runTool("env -u VORNITCH_DATA " + kPak + " verify");
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ(0u, r.err.find("vornitch-pak: no data files (index.dat, gfx.pak) in ")) << r.err;
+    EXPECT_EQ(1u, lineCount(r.err)) << r.err;
+}
+
 TEST_F(PakTool, AnEndlessIndexIsRefusedOnOneLine) {
     writePak({{"ok.tga", makeTga(1, 1, {0})}});
     for (const char* command : {"list", "verify", "extract --to x"}) {
@@ -241,7 +309,7 @@ TEST_F(PakTool, EveryCommandHasHelpAndMistakesGoToStandardError) {
     ToolResult r = runTool(kPak + " frobnicate");
     EXPECT_EQ(2, r.status);
     EXPECT_NE(std::string::npos, r.err.find("unknown command")) << r.err;
-    r = runTool(kPak + " list");  // no files here
+    r = runTool(kPak + " list --index index.dat");  // no files here
     EXPECT_EQ(1, r.status);
     EXPECT_NE(std::string::npos, r.err.find("cannot open index.dat")) << r.err;
 }

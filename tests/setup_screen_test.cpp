@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "xvfb_server.h"
+
 namespace {
 
 TEST(SetupWanted, FollowsShowSetupImssetupAndNoSound) {
@@ -150,24 +152,28 @@ TEST(SetupScreenOnATerminal, AHangUpQuitsThePage) {
     }
 }
 
-// The real program on a terminal with no display: what the page was started
-// with is remembered, and the next start's page begins from it. SDL's dummy
-// audio driver lists a default output, so the device row has a choice.
+// The real program on a terminal, its window on a private X server: what the
+// page was started with is remembered, and the next start's page begins
+// from it. SDL's dummy audio driver lists a default output, so the device
+// row has a choice. Ctrl+C ends each run once the page is done.
 TEST(SetupScreenOnATerminal, TheProgramRemembersWhatThePageStartedWith) {
+    XvfbServer server;
+    if (!server.start()) GTEST_SKIP() << "no X server for the window: " << server.error();
     char folder[] = "/tmp/vornitch-settings-XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(folder));
     const std::string config = std::string("XDG_CONFIG_HOME=") + folder;
     const std::vector<std::string> program = {VORNITCH_PROGRAM, "--data", VORNITCH_DATA_DIR};
-    const std::vector<std::string> environment = {
-        config, "DISPLAY=", "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=dummy"};
-    const std::string down = "\x1b[B", right = "\x1b[C", left = "\x1b[D";
+    const std::vector<std::string> environment = {config, "DISPLAY=" + server.display(),
+                                                  "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=dummy"};
+    const std::string down = "\x1b[B", right = "\x1b[C", left = "\x1b[D", stop = "\x03";
 
     const std::string up = "\x1b[A";
     // Up to "calm", Right: yes, Down back to "device"; Left on "device": from
     // the default output to quiet; Down to "rate", Right: 48000; Down twice
     // to "stereo", Right: mono.
-    const std::string first = runOnTerminal(
-        {up, right, down, left, down, right, down, down, right, "\r", "\r"}, program, environment);
+    const std::string first =
+        runOnTerminal({up, right, down, left, down, right, down, down, right, "\r", "\r", stop},
+                      program, environment);
     ASSERT_NE(std::string::npos, first.find("device: default output")) << "detection's choice";
     EXPECT_NE(std::string::npos, first.find(kSetupFlashWarning)) << "the page warns of flashing";
     std::ifstream saved(std::string(folder) + "/vornitch/sound.conf");
@@ -177,7 +183,7 @@ TEST(SetupScreenOnATerminal, TheProgramRemembersWhatThePageStartedWith) {
     EXPECT_NE(std::string::npos, text.find("stereo=no")) << text;
     EXPECT_NE(std::string::npos, text.find("calm=yes\n")) << text;
 
-    const std::string again = runOnTerminal({"\x1b", "\x1b"}, program, environment);
+    const std::string again = runOnTerminal({"\x1b", "\x1b", stop}, program, environment);
     EXPECT_NE(std::string::npos, again.find("48000 Hz")) << "the page starts from the saved rate";
     EXPECT_NE(std::string::npos, again.find("device: quiet")) << "and from the saved device";
     EXPECT_NE(std::string::npos, again.find("calm: yes")) << "and the saved calm choice";

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -276,10 +277,14 @@ TEST(MusicControl, DeviceThatWillNotOpenPrintsCouldNotInitAndStopIsHarmless) {
     startMusic(music, start, page);
     const std::string said = testing::internal::GetCapturedStderr();
     EXPECT_EQ("could not init\r\n", testing::internal::GetCapturedStdout());
-    // The kit names the output and says why, once, on one line.
+    // The kit names the output and says why, once, on one line; the music
+    // layer's line after it names the song and what became of it.
     EXPECT_EQ(0u, said.find("vornitch: the sound output \"default output\" did not open: "))
         << said;
-    EXPECT_EQ(said.size() - 1, said.find('\n')) << said;
+    EXPECT_EQ(said.find('\n') + 1,
+              said.find("vornitch: never-opened.xm: not played: the sound output did not open\n"))
+        << said;
+    EXPECT_EQ(2, std::count(said.begin(), said.end(), '\n')) << said;
     EXPECT_EQ(0, followSong(music));
     EXPECT_FALSE(music.playing);
     stopMusic(music);

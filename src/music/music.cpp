@@ -1,37 +1,55 @@
 #include "music/music.h"
 
+#include <cstdio>
+
+#include "soundkit/kit_error.h"
+
 namespace {
 
-// The song into the module record; the line of a failure, else null.
-const char* loadSong(Music& music, const MusicStart& start) {
+// The song into the module record: 0, or the kit's code of the failure.
+int loadSong(Music& music, const MusicStart& start, bool& opened) {
+    opened = true;
     if (start.songBytes != nullptr) {
         MemoryStream stream(*start.songBytes);
-        return loadModule(music.module, stream) == 0 ? nullptr : "could not load\r\n";
+        return loadModule(music.module, stream);
     }
     ModuleFile file;
-    if (file.open(start.songPath.c_str()) != 0) return "could not open\r\n";
-    return loadModule(music.module, file) == 0 ? nullptr : "could not load\r\n";
+    if (const int result = file.open(start.songPath.c_str()); result != 0) {
+        opened = false;
+        return result;
+    }
+    return loadModule(music.module, file);
+}
+
+// The system's own line of a failed step, then one of ours that names the
+// program, the song and what went wrong.
+void reportFailure(const MusicStart& start, const char* systemLine, const char* doing, int code) {
+    printConsole(systemLine);
+    const std::string song = start.songBytes != nullptr ? "the song" : start.songPath;
+    std::fprintf(stderr, "%s: %s: %s%s\n", start.sound.programName.c_str(), song.c_str(), doing,
+                 kitErrorText(code));
 }
 
 }  // namespace
 
 void startMusic(Music& music, const MusicStart& start, SetupPageChoice& pageChoice) {
     music = Music{};
-    if (initSound(start.sound, &pageChoice) != 0) {
-        printConsole("could not init\r\n");
+    if (const int result = initSound(start.sound, &pageChoice); result != 0) {
+        reportFailure(start, "could not init\r\n", "not played: ", result);
         return;
     }
     music.soundStarted = true;
-    if (const char* failure = loadSong(music, start)) {
-        printConsole(failure);
+    bool opened = true;
+    if (const int result = loadSong(music, start, opened); result != 0) {
+        reportFailure(start, opened ? "could not load\r\n" : "could not open\r\n", "", result);
         return;
     }
-    if (uploadSamples(music.module) != 0) {
-        printConsole("could not upload\r\n");
+    if (const int result = uploadSamples(music.module); result != 0) {
+        reportFailure(start, "could not upload\r\n", "not played: ", result);
         return;
     }
-    if (playModule(music.module) != 0) {
-        printConsole("could not play\r\n");
+    if (const int result = playModule(music.module); result != 0) {
+        reportFailure(start, "could not play\r\n", "not played: ", result);
         return;
     }
     music.playing = true;

@@ -108,6 +108,10 @@ std::uint64_t elapsedMs() {
 }
 
 // No window, so no host to share the thread with.
+bool hostDisplayAvailable(std::string&) {
+    return true;
+}
+
 int runOnHostThread(const std::function<int()>& presentation) {
     return presentation();
 }

@@ -14,9 +14,16 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 // Runs `presentation` and returns its result. Call it once, from the
 // program's main thread. The live platform runs the window's event and
 // drawing loop on the calling thread and the presentation on a second one,
 // until the presentation returns; the headless platform just calls it.
 int runOnHostThread(const std::function<int()>& presentation);
+
+// Whether the program can show a window at all, asked before anything is
+// shown (the sound setup page included); false, with the reason in `error`,
+// when there is no display. Called from the main thread before
+// runOnHostThread. Headless, always true.
+bool hostDisplayAvailable(std::string& error);

@@ -1,9 +1,11 @@
 // platform_run.h - what a run hands its platform as it begins. Each platform
 // implements beginPlatformRun (chosen at link time): the live window keeps
-// the display options and forgets the keys pressed so far (the notice's
-// answer, say), the headless platform resets its virtual clock, display
-// memory and keys and keeps the two listeners, the web page keeps nothing.
-// The presentation calls it first thing in every run.
+// the display options and the present listener (its time the steady
+// clock's since the run began), restarts the display's time and forgets
+// the keys pressed so far (a notice's answer, say), the headless platform
+// resets its virtual clock, display memory and keys and keeps the two
+// listeners, the web page keeps nothing. The presentation calls it first
+// thing in every run.
 //
 // Usage (inside runDemo):
 //     PlatformRun platform;
@@ -25,9 +27,8 @@ struct PresentedFrame {
 
 struct PlatformRun {
     DisplayOptions display;
-    // The headless platform's: each presented frame, and every move of the
-    // virtual clock with the span it moved over. Platforms that show frames
-    // on a real clock take no listeners.
+    // Each presented frame (headless and live), and, headless only, every
+    // move of the virtual clock with the span it moved over.
     std::function<void(const PresentedFrame&)> onPresent;
     std::function<void(std::uint64_t fromUnits, std::uint64_t toUnits)> onClock;
 };

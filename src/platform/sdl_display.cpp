@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "platform/display.h"
@@ -24,6 +25,9 @@ using Clock = std::chrono::steady_clock;
 struct Presentation {
     DisplayMemory display;
     Clock::time_point origin = Clock::now();  // the emulated display's time 0
+    // The run's listener of presented frames (a log), and how many it got.
+    std::function<void(const PresentedFrame&)> onPresent;
+    std::uint64_t presented = 0;
 };
 
 Presentation& presentation() {
@@ -45,10 +49,22 @@ void reportNoDisplay(const std::string& why) {
                      "--out DIR");
 }
 
+std::uint64_t unitsSinceOrigin(const Presentation& p) {
+    const auto sinceOrigin =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - p.origin).count();
+    return unitsFromNs(static_cast<std::uint64_t>(std::max<long long>(0, sinceOrigin)));
+}
+
 }  // namespace
 
 void beginPlatformRun(const PlatformRun& run) {
     keepDisplayOptions(run.display);
+    Presentation& p = presentation();
+    p.onPresent = run.onPresent;
+    p.presented = 0;
+    // A window already open (the notice before the run) starts the run's
+    // time afresh, as opening it would.
+    p.origin = Clock::now();
     forgetHostKeys();
 }
 
@@ -74,10 +90,7 @@ void setVideoMode(std::uint16_t mode) {
 
 void waitRetrace() {
     const Presentation& p = presentation();
-    const auto sinceOrigin =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - p.origin).count();
-    const std::uint64_t now =
-        unitsFromNs(static_cast<std::uint64_t>(std::max<long long>(0, sinceOrigin)));
+    const std::uint64_t now = unitsSinceOrigin(p);
     waitUntilOrQuit(p.origin + std::chrono::nanoseconds(nsFromUnits(nextRetrace(now))));
 }
 
@@ -85,6 +98,8 @@ void presentFrame(const Pixel565* frame) {
     Presentation& p = presentation();
     copyFrameBanked(p.display, frame);
     if (hostWindowOpen()) handOverDisplay(p);
+    if (p.onPresent) p.onPresent(PresentedFrame{p.display.bytes, unitsSinceOrigin(p), p.presented});
+    ++p.presented;
 }
 
 std::uint64_t liveFramesShown() {

@@ -253,6 +253,10 @@ int runOnHostThread(const std::function<int()>& presentation) {
     return status;
 }
 
+bool hostDisplayAvailable(std::string& error) {
+    return probeScreen(error);
+}
+
 bool openWindowOnHost(std::string& error) {
     HostLink& l = link();
     bool opened = false;

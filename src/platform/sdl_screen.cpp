@@ -157,6 +157,18 @@ void readPixels(SDL_Renderer* renderer, LiveWindowPicture& picture) {
 
 }  // namespace
 
+bool probeScreen(std::string& error) {
+    if (screen.window != nullptr) return true;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    if (!chooseVideoDriver(error)) return false;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        error = SDL_GetError();
+        return false;
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return true;
+}
+
 bool openScreen(std::string& error) {
     requireHostThread("openScreen");
     if (screen.window != nullptr) return true;

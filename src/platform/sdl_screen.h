@@ -11,6 +11,10 @@
 // scaling from its next drawn frame on. Any thread.
 void keepDisplayOptions(const DisplayOptions& options);
 
+// Starts SDL's video and stops it again: whether a window could open. The
+// main thread, before the host loop runs.
+bool probeScreen(std::string& error);
+
 // Starts SDL's video, opens the window and makes its renderer. False, with
 // the reason in `error`, when there is no display.
 bool openScreen(std::string& error);

@@ -1,47 +1,99 @@
 #include "sequence/data_folder.h"
 
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/paths.h"
+
 namespace {
 
-int dataFilesIn(const std::string& folder) {
-    int count = 0;
-    for (const char* name : kDataFileNames) {
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(std::filesystem::path(folder) / name, ec)) ++count;
-    }
+bool holds(const std::string& folder, const std::string& name) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(std::filesystem::path(folder) / name, ec);
+}
+
+std::size_t dataFilesIn(const std::string& folder, const std::vector<std::string>& files) {
+    std::size_t count = 0;
+    for (const std::string& name : files)
+        if (holds(folder, name)) ++count;
     return count;
+}
+
+std::string environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr ? value : "";
 }
 
 }  // namespace
 
+std::vector<std::string> presentationDataFiles() {
+    return {std::begin(kDataFileNames), std::end(kDataFileNames)};
+}
+
+std::vector<std::string> archiveDataFiles() {
+    return {kPakIndexName, kPakArchiveName};
+}
+
 DataFolderChoice chooseDataFolder(const std::string& named, const std::string& environment,
-                                  const std::string& current, const std::string& installed) {
+                                  const std::string& current, const std::string& installed,
+                                  const std::vector<std::string>& files) {
     struct Candidate {
         const std::string& folder;
-        int filesNeeded;
+        std::size_t filesNeeded;
     };
-    const Candidate candidates[] = {{named, 1}, {environment, 1}, {current, 3}, {installed, 1}};
+    const Candidate candidates[] = {
+        {named, 1}, {environment, 1}, {current, files.size()}, {installed, 1}};
     DataFolderChoice choice;
+    choice.files = files;
     for (const Candidate& c : candidates) {
         if (c.folder.empty()) continue;
         choice.tried.push_back(c.folder);
-        if (dataFilesIn(c.folder) >= c.filesNeeded) {
+        const std::size_t held = dataFilesIn(c.folder, files);
+        if (&c.folder == &current && held > 0 && held < files.size())
+            choice.currentHoldsSome = true;
+        if (held >= c.filesNeeded) {
             choice.found = true;
             choice.folder = c.folder;
-            return choice;
+            break;
         }
+    }
+    // A folder asked for that holds none of the files is said, not passed over in silence.
+    for (const std::string* asked : {&named, &environment}) {
+        if (asked->empty()) continue;
+        if (choice.found && *asked != choice.folder)
+            choice.note = "no data files in " + *asked + "; using " + choice.folder;
+        break;
     }
     return choice;
 }
 
+DataFolderChoice findDataFolder(const std::string& named, const std::vector<std::string>& files) {
+    std::error_code ec;
+    const std::string current = std::filesystem::current_path(ec).string();
+    return chooseDataFolder(named, environmentValue("VORNITCH_DATA"), current,
+                            installedDataFolder(), files);
+}
+
+std::vector<std::string> missingDataFiles(const DataFolderChoice& choice) {
+    std::vector<std::string> missing;
+    if (!choice.found) return choice.files;
+    for (const std::string& name : choice.files)
+        if (!holds(choice.folder, name)) missing.push_back(name);
+    return missing;
+}
+
 std::string dataFolderNotFoundMessage(const DataFolderChoice& choice) {
-    std::string text = "no data files (rirare.xm, index.dat, gfx.pak) in ";
+    std::string text = "no data files (";
+    for (std::size_t i = 0; i < choice.files.size(); ++i)
+        text += (i > 0 ? ", " : "") + choice.files[i];
+    text += ") in ";
     for (std::size_t i = 0; i < choice.tried.size(); ++i) {
         if (i > 0) text += i + 1 == choice.tried.size() ? " or " : ", ";
         text += choice.tried[i];
     }
     if (choice.tried.empty()) text += "any folder";
+    if (choice.currentHoldsSome)
+        text += " (the current folder holds some of them: --data . takes it)";
     return text;
 }

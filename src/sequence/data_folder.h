@@ -1,11 +1,19 @@
-// data_folder.h - where the presentation's data files are found.
+// data_folder.h - where the presentation's data files are found, the same
+// for every program of ours (vornitch, vornitch-capture, vornitch-pak).
 //
 // The folders are tried in this order: the one given on the command line, the
 // one in VORNITCH_DATA (a relative path taken from the current folder), the
-// current folder when it holds all three files, then the installed data
-// folder. A folder that was named (command line, environment) or installed is
-// taken when it holds at least one of the files, so that a set with a file
-// missing still runs as it always did; the current folder only with all three.
+// current folder when it holds all the files the program reads, then the
+// installed data folder. A folder that was named (command line, environment)
+// or installed is taken when it holds at least one of the files, so that a
+// set with a file missing still runs as it always did; the current folder
+// only with all of them.
+//
+// Usage (a program's start):
+//     const DataFolderChoice data = findDataFolder(options.dataDir);
+//     if (!data.found) { say(dataFolderNotFoundMessage(data)); return 1; }
+//     if (!data.note.empty()) say(data.note);
+//     for (const std::string& name : missingDataFiles(data)) ...
 #pragma once
 
 #include <string>
@@ -17,16 +25,36 @@
 inline constexpr const char* kSongFileName = "rirare.xm";
 inline constexpr const char* kDataFileNames[3] = {kSongFileName, kPakIndexName, kPakArchiveName};
 
+// The files a program looks for: the presentation's three, or the
+// archive's two (what vornitch-pak reads).
+std::vector<std::string> presentationDataFiles();
+std::vector<std::string> archiveDataFiles();
+
 struct DataFolderChoice {
     bool found = false;
     std::string folder;              // the folder chosen, when found
     std::vector<std::string> tried;  // every folder looked at, in order
+    std::vector<std::string> files;  // the files looked for
+    bool currentHoldsSome = false;   // the current folder held some of them, not all
+    // "no data files in A; using B": a folder asked for (option or
+    // environment) that held none of the files; empty when there was none.
+    std::string note;
 };
 
 // `named` and `environment` may be empty (not given). The file system is
 // only read.
 DataFolderChoice chooseDataFolder(const std::string& named, const std::string& environment,
-                                  const std::string& current, const std::string& installed);
+                                  const std::string& current, const std::string& installed,
+                                  const std::vector<std::string>& files = presentationDataFiles());
+
+// The choice every program makes: `named` (its --data; may be empty), then
+// VORNITCH_DATA, the current folder and the installed data folder.
+DataFolderChoice findDataFolder(const std::string& named,
+                                const std::vector<std::string>& files = presentationDataFiles());
+
+// The files of the choice that its folder does not hold, in the order
+// looked for.
+std::vector<std::string> missingDataFiles(const DataFolderChoice& choice);
 
 // "no data files (rirare.xm, index.dat, gfx.pak) in A, B or C": the one line
 // for a choice that found nothing.

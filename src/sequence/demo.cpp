@@ -47,10 +47,11 @@ void enterPhase(RunState& r, DemoPhase phase) {
 bool runIntro(RunState& r, DemoState& s) {
     enterPhase(r, DemoPhase::Intro);
     const std::uint64_t startMs = elapsedMs();
-    std::int32_t order = 0;
+    const std::optional<std::uint64_t> setLength = r.run.introFrames;
     std::int32_t w = 0;
-    do {
-        order = followSong(r.music) >> 8;
+    for (;;) {
+        const std::int32_t order = followSong(r.music) >> 8;
+        ++r.outcome.introFrames;
         drawOpaque(s.tolvikImage, s.sceneFrame, 100, 30);
         const std::int32_t drawn = vornitch::rand() % 128;
         w = s.calm ? calmIntroWeight(w, drawn) : drawn;
@@ -59,21 +60,28 @@ bool runIntro(RunState& r, DemoState& s) {
         showFrame(s.screenFrame);
         clearSurface(s.screenFrame);
         if (quitRequested()) return false;
+        if (setLength) {
+            if (r.outcome.introFrames >= *setLength) return true;
+            continue;
+        }
         // A song that cannot end the intro: as without music.
         const bool silent = !songCanEndPhases(r.music);
-        if (silent && (keyPressed() != 0 || elapsedMs() - startMs >= kSilentIntroMs)) break;
-    } while (order < 2);
-    return true;
+        if (silent && (keyPressed() != 0 || elapsedMs() - startMs >= kSilentIntroMs)) return true;
+        if (order >= 2) return true;
+    }
 }
 
 bool runMainScene(RunState& r, DemoState& s) {
     enterPhase(r, DemoPhase::Main);
     bool sceneEnded = false;
+    const std::optional<std::uint64_t> setLength = r.run.mainSceneFrames;
     for (std::uint64_t frame = 0;; ++frame) {
+        r.outcome.mainSceneFrames = frame;
         const bool scriptedKey =
             r.run.onMainSceneFrame && r.run.onMainSceneFrame(MainSceneFrame{
                                           frame, r.music.playing, songCanEndPhases(r.music)});
-        if (scriptedKey || keyPressed() != 0) {
+        const bool key = setLength ? frame == *setLength : scriptedKey || keyPressed() != 0;
+        if (key) {
             r.outcome.mainSceneEnd = MainSceneEnd::Key;
             r.outcome.keyFrame = frame;
             break;
@@ -90,7 +98,7 @@ bool runMainScene(RunState& r, DemoState& s) {
         const std::uint16_t position = followSong(r.music);
         const std::int32_t order = position >> 8;
         const std::int32_t rowBits = position & 0x7F;
-        if (order == 7 && rowBits != 0) sceneEnded = true;
+        if (order == 7 && rowBits != 0 && !setLength) sceneEnded = true;
         composeSceneFrame(s);
     }
     return !quitRequested();
@@ -172,6 +180,7 @@ MusicStart musicStartOf(const DemoRun& run) {
     start.sound.preferredDevice = run.soundDevice;
     start.sound.settings.calm = run.calm ? 1 : 0;  // where the page's calm row starts
     start.sound.captureSink = run.captureAudio;
+    start.sound.programName = run.programName;
     if (run.dataBytes)
         start.songBytes = &run.dataBytes->song;
     else
@@ -195,12 +204,14 @@ DemoOutcome runDemo(const DemoRun& run) {
     startMusic(r.music, musicStartOf(run), outcome.setupPage);
     // The setup page's calm row, where it was shown, has the last word.
     state.calm = outcome.setupPage.calm.value_or(run.calm);
+    outcome.calm = state.calm;
     if (!quitRequested()) setVideoMode(kVideoMode320x200x16);
     if (!quitRequested()) {
         clearSurface(state.sceneFrame);
         clearSurface(state.screenFrame);
-        loadPictures(state, archiveOf(run));
-        vornitch::srand(run.seed ? *run.seed : static_cast<std::uint32_t>(std::time(nullptr)));
+        loadPictures(state, archiveOf(run), run.programName);
+        outcome.seed = run.seed ? *run.seed : static_cast<std::uint32_t>(std::time(nullptr));
+        vornitch::srand(outcome.seed);
         state.sinPhase = 0.0f;
         state.cosPhase = 0.0f;
         state.scrollX = kFrameWidth;

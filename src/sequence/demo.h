@@ -67,8 +67,19 @@ struct DemoRun {
     std::string soundDevice;
     bool showSetupPage = true;
 
+    // The program's name, which begins each line the run says on standard
+    // error ("vornitch-capture: gfx.pak: ...").
+    std::string programName = "vornitch";
+
     // The random numbers' seed; without one, the time.
     std::optional<std::uint32_t> seed;
+    // Phases of a set length, to repeat a run whose clock ended them (a
+    // live run's audio clock): the intro shows exactly `introFrames` frames
+    // (at least 1), and the main scene ends at the top of its frame
+    // `mainSceneFrames`, as a key there ends it. Nothing else ends them
+    // then but a quit: neither the song, nor a key, nor the intro's 15 s.
+    std::optional<std::uint64_t> introFrames;
+    std::optional<std::uint64_t> mainSceneFrames;
     // The calm variant of the presentation (sequence/calm.h); where the
     // setup page's calm row starts, and the page's choice wins.
     bool calm = false;
@@ -97,8 +108,15 @@ struct DemoOutcome {
     DemoPhase phaseReached = DemoPhase::StartUp;  // the last before the shutdown
     MainSceneEnd mainSceneEnd = MainSceneEnd::NotReached;
     std::uint64_t keyFrame = 0;  // with MainSceneEnd::Key
-    bool finished = false;       // the closing ran to its end
-    bool quit = false;           // a quit request (window closed, Ctrl+C) cut the run short
+    // How many frames the intro showed, and how many the main scene drew
+    // before it ended (with a key, keyFrame; with the song's end, one more
+    // than the frame that heard it).
+    std::uint64_t introFrames = 0;
+    std::uint64_t mainSceneFrames = 0;
+    std::uint32_t seed = 0;  // the seed the run used (the time's, when none was given)
+    bool calm = false;       // the variant it played: the setup page's row, else DemoRun::calm
+    bool finished = false;   // the closing ran to its end
+    bool quit = false;       // a quit request (window closed, Ctrl+C) cut the run short
     int exitStatus = 0;
 };
 

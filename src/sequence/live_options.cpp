@@ -1,5 +1,7 @@
 #include "sequence/live_options.h"
 
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -14,6 +16,9 @@ const char* const kUsage =
     "  --nosound          no sound and no setup page\n"
     "  --setup            show the sound setup page even where it would be skipped\n"
     "  --scaling MODE     sharp (the default), nearest or smooth\n"
+    "  --seed N           seed of the random numbers (default: the time)\n"
+    "  --log FILE         one line per presented frame, as vornitch-capture --log\n"
+    "                     writes it (\"-\": standard output)\n"
     "  --calm             the calm variant: the intro's flicker and the main scene's\n"
     "                     flashes made gentle, all else as made (and no notice)\n"
     "  --exact            the presentation as made, flashing (and no notice)\n"
@@ -21,6 +26,17 @@ const char* const kUsage =
     "                     first start's notice, else as made.\n"
     "  --version          the version\n"
     "  --help             this text\n";
+
+// A seed as the capture takes it: 0 to 4294967295, nothing else.
+bool parseSeed(const char* text, std::uint32_t& seed) {
+    if (text == nullptr || *text < '0' || *text > '9') return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long value = std::strtoull(text, &end, 10);
+    if (errno != 0 || *end != '\0' || value > 0xFFFFFFFFull) return false;
+    seed = static_cast<std::uint32_t>(value);
+    return true;
+}
 
 }  // namespace
 
@@ -52,6 +68,17 @@ LiveOptions parseLiveOptions(int argc, const char* const* argv) {
                 o.dataDir = argv[++i];
             else
                 o.warnings.push_back("--data needs a folder; ignored");
+        } else if (std::strcmp(a, "--seed") == 0) {
+            std::uint32_t seed = 0;
+            if (parseSeed(hasNext ? argv[++i] : nullptr, seed))
+                o.seed = seed;
+            else
+                o.warnings.push_back("--seed takes a whole number from 0 to 4294967295; ignored");
+        } else if (std::strcmp(a, "--log") == 0) {
+            if (hasNext && argv[i + 1][0] != '\0')
+                o.logFile = argv[++i];
+            else
+                o.warnings.push_back("--log needs a file name; ignored");
         } else if (std::strcmp(a, "--scaling") == 0) {
             const char* mode = hasNext ? argv[++i] : "";
             if (parseDisplayScaling(mode, o.scaling))

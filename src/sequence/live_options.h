@@ -1,13 +1,14 @@
 // live_options.h - the live program's command line.
 //
 //     vornitch [--fullscreen | --window] [--data DIR] [--nosound] [--setup]
-//              [--scaling nearest|sharp|smooth] [--calm | --exact] [--help]
-//              [--version]
+//              [--scaling nearest|sharp|smooth] [--seed N] [--log FILE]
+//              [--calm | --exact] [--help] [--version]
 //
 // An argument it does not know is named in `warnings` and otherwise ignored,
 // so the program runs as it always did with stray arguments.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,6 +25,8 @@ struct LiveOptions {
     std::string dataDir;       // empty: look for the data (see data_folder.h)
     bool scalingGiven = false;
     DisplayScaling scaling = DisplayScaling::Sharp;  // when given
+    std::optional<std::uint32_t> seed;               // --seed, else the time
+    std::string logFile;                             // --log; "-": standard output
     std::vector<std::string> warnings;               // one line each, without the program's name
 };
 

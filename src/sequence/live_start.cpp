@@ -1,13 +1,19 @@
 #include "sequence/live_start.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "platform/console.h"
+#include "platform/host.h"
 #include "platform/paths.h"
 #include "platform/program_about.h"
 #include "platform/start_console.h"
+#include "sequence/capture_command.h"
+#include "sequence/capture_log.h"
 #include "sequence/data_folder.h"
 #include "soundkit/settings_file.h"
 #include "soundkit/setup_screen.h"
@@ -21,18 +27,46 @@ void say(const std::string& line) {
     std::fprintf(stderr, "vornitch: %s\n", line.c_str());
 }
 
+// `text` as one word of a POSIX shell's command line.
+std::string shellWord(const std::string& text) {
+    const bool plain = !text.empty() && text.find_first_not_of(
+                                            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                            "0123456789_./-=,:+") == std::string::npos;
+    if (plain) return text;
+    std::string quoted = "'";
+    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return quoted + "'";
+}
+
+// The --log file (or standard output, for "-") with its header; false,
+// said on one line, when it cannot be made.
+bool openLog(LiveRun& run, const std::vector<std::string>& missingFiles) {
+    const std::string& path = run.options.logFile;
+    run.log = path == "-" ? takeStandardOutput() : std::fopen(path.c_str(), "wb");
+    if (run.log == nullptr || std::fputs(captureLogHeader(missingFiles).c_str(), run.log) < 0) {
+        say("cannot write " + path + ": " + std::strerror(errno));
+        if (run.log != nullptr) std::fclose(run.log);
+        run.log = nullptr;
+        return false;
+    }
+    run.demo.onFrame = [&run](const DemoFrame& frame) {
+        if (run.logFailed) return;
+        if (std::fputs(captureLogLine(frame).c_str(), run.log) < 0) {
+            run.logFailed = true;
+            say("cannot write " + run.options.logFile + ": " + std::strerror(errno));
+        }
+    };
+    return true;
+}
+
 // A line that ends the program: seen also when there is no console.
 void sayFatal(const std::string& line) {
     reportFatalError("vornitch: " + line);
 }
 
-std::string environmentValue(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
-}
-
 std::uint64_t noticeWaitMs() {
-    const std::string text = environmentValue("VORNITCH_NOTICE_WAIT_MS");
+    const char* value = std::getenv("VORNITCH_NOTICE_WAIT_MS");
+    const std::string text = value != nullptr ? value : "";
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
         text.size() > 6)
         return kCalmNoticeWaitMs;
@@ -56,22 +90,14 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
         return false;
     }
 
-    std::error_code ec;
-    const std::string current = std::filesystem::current_path(ec).string();
-    const DataFolderChoice choice = chooseDataFolder(o.dataDir, environmentValue("VORNITCH_DATA"),
-                                                     current, installedDataFolder());
+    const DataFolderChoice choice = findDataFolder(o.dataDir);
     if (!choice.found) {
         sayFatal(dataFolderNotFoundMessage(choice));
         run.exitStatus = 1;
         return false;
     }
     run.demo.dataFolder = choice.folder;
-    // A folder asked for that holds none of the files is said, not passed over in silence.
-    for (const std::string& asked : {o.dataDir, environmentValue("VORNITCH_DATA")}) {
-        if (asked.empty()) continue;
-        if (asked != choice.folder) say("no data files in " + asked + "; using " + choice.folder);
-        break;
-    }
+    if (!choice.note.empty()) say(choice.note);
     SoundSettings& settings = run.demo.sound;
     setSoundDefaults(settings);
     const std::string configFolder = userConfigFolder();
@@ -105,6 +131,19 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
         say("warning: the presentation flashes; vornitch --calm shows it without flashing");
     run.demo.display.scaling = o.scalingGiven ? o.scaling : defaultDisplayScaling();
     run.demo.display.fullscreen = o.fullscreen;
+    run.demo.seed = o.seed;
+    // Before the sound setup page, which would otherwise be shown for nothing.
+    std::string noDisplay;
+    if (!hostDisplayAvailable(noDisplay)) {
+        sayFatal("no display available (" + noDisplay +
+                 "); to render the presentation to files instead, run vornitch-capture --out DIR");
+        run.exitStatus = 1;
+        return false;
+    }
+    if (!o.logFile.empty() && !openLog(run, missingDataFiles(choice))) {
+        run.exitStatus = 1;
+        return false;
+    }
     return true;
 }
 
@@ -118,10 +157,26 @@ void takeCalmNoticeAnswer(LiveRun& run, std::optional<bool> calm) {
         say(error);
 }
 
-void finishLiveRun(const LiveRun& run, const DemoOutcome& outcome) {
+int finishLiveRun(LiveRun& run, const DemoOutcome& outcome) {
     const SetupPageChoice& chosen = outcome.setupPage;
-    if (run.settingsPath.empty() || !chosen.started) return;
     std::string error;
-    if (saveSoundSettingsFile(run.settingsPath, chosen.values, chosen.deviceName, error) != 0)
+    if (!run.settingsPath.empty() && chosen.started &&
+        saveSoundSettingsFile(run.settingsPath, chosen.values, chosen.deviceName, error) != 0)
         say(error);
+    int status = outcome.exitStatus;
+    if (run.log != nullptr) {
+        if (std::fclose(run.log) != 0 && !run.logFailed) {
+            say("cannot write " + run.options.logFile + ": " + std::strerror(errno));
+            run.logFailed = true;
+        }
+        run.log = nullptr;
+        if (run.logFailed) status = 1;
+    }
+    std::string command = captureCommandLine(run.demo, outcome);
+    if (!command.empty()) {
+        if (!run.options.dataDir.empty()) command += " --data " + shellWord(run.demo.dataFolder);
+        std::printf("\n%s\n", command.c_str());
+        std::fflush(stdout);
+    }
+    return status;
 }

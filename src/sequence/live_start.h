@@ -19,8 +19,10 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sequence/calm_notice.h"
 #include "sequence/demo.h"
@@ -30,7 +32,9 @@ struct LiveRun {
     LiveOptions options;
     DemoRun demo;              // the presentation's run, its data folder found
     std::string settingsPath;  // the remembered sound settings; empty: none kept
-    int exitStatus = 0;        // when prepareLiveRun says not to run
+    std::FILE* log = nullptr;  // --log, written by demo.onFrame
+    bool logFailed = false;
+    int exitStatus = 0;  // when prepareLiveRun says not to run
     // The notice before the run: on a start without a terminal while calm
     // was never chosen, and how long it waits for an answer (the
     // environment's VORNITCH_NOTICE_WAIT_MS, read once here, shortens it
@@ -40,12 +44,14 @@ struct LiveRun {
 };
 
 // Reads the command line (naming stray arguments on standard error), answers
-// --help and --version, finds the data folder, and fills run.demo: the data
-// folder, the remembered sound settings and device (or the silent device
-// with --nosound), calm (the command line's, else the remembered choice,
-// else the exact run), the display options; says whether the notice is
-// due. False: the program ends with run.exitStatus (0 after --help or
-// --version, 1 when no data is found).
+// --help and --version, finds the data folder, makes sure there is a display
+// (before the sound setup page could show), opens the --log file, and fills
+// run.demo: the data folder, the remembered sound settings and device (or
+// the silent device with --nosound), calm (the command line's, else the
+// remembered choice, else the exact run), the display options, the seed and
+// the log's frame listener; says whether the notice is due. False: the
+// program ends with run.exitStatus (0 after --help or --version, 1 when no
+// data or no display is found or the log cannot be made).
 bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run);
 
 // The notice's answer (none: no answer came) into the run, and, when there
@@ -53,5 +59,9 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run);
 // again.
 void takeCalmNoticeAnswer(LiveRun& run, std::optional<bool> calm);
 
-// Saves what the sound setup page was started with, if it was started.
-void finishLiveRun(const LiveRun& run, const DemoOutcome& outcome);
+// Saves what the sound setup page was started with, if it was started,
+// finishes the log, and prints the vornitch-capture command that captures
+// the run that was shown (capture_command.h) on standard output, after the
+// credits. Returns the exit status: the run's, or 1 when the log could not
+// be written whole.
+int finishLiveRun(LiveRun& run, const DemoOutcome& outcome);

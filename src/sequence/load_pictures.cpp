@@ -28,7 +28,7 @@ void note(std::vector<Failure>& failures, const std::string& reason, Picture pic
     failures.push_back({reason, {picture}});
 }
 
-void report(const Failure& f) {
+void report(const Failure& f, const std::string& programName) {
     std::string names;
     if (f.pictures.size() == kPictureCount) {
         names = "every picture";
@@ -38,13 +38,13 @@ void report(const Failure& f) {
             names += pictureName(p).fileName;
         }
     }
-    std::fprintf(stderr, "vornitch: %s: %s: %s\n", kPakArchiveName, names.c_str(),
+    std::fprintf(stderr, "%s: %s: %s: %s\n", programName.c_str(), kPakArchiveName, names.c_str(),
                  f.reason.c_str());
 }
 
 }  // namespace
 
-void loadPictures(DemoState& s, const PakArchive& pak) {
+void loadPictures(DemoState& s, const PakArchive& pak, const std::string& programName) {
     const struct {
         Surface* surface;
         Picture picture;
@@ -78,5 +78,5 @@ void loadPictures(DemoState& s, const PakArchive& pak) {
         }
         if (!reason.empty()) note(failures, reason, load.picture);
     }
-    for (const Failure& f : failures) report(f);
+    for (const Failure& f : failures) report(f, programName);
 }

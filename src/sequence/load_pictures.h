@@ -1,6 +1,8 @@
 // load_pictures.h - the start-up's loads of the fourteen image surfaces.
 #pragma once
 
+#include <string>
+
 #include "assets/pak.h"
 #include "sequence/demo_state.h"
 
@@ -9,5 +11,6 @@
 // the presentation needs one) stays empty and the presentation goes on. One
 // line on standard error for each distinct reason names the pictures it
 // concerns ("every picture" when it is all of them), so a missing archive is
-// one line and a picture loaded twice is named once.
-void loadPictures(DemoState& state, const PakArchive& pak);
+// one line and a picture loaded twice is named once; each line begins with
+// `programName`.
+void loadPictures(DemoState& state, const PakArchive& pak, const std::string& programName);

@@ -20,6 +20,6 @@ int main(int argc, char** argv) {
         outcome = runDemo(run.demo);
         return outcome.exitStatus;
     });
-    finishLiveRun(run, outcome);
-    return status;
+    const int finished = finishLiveRun(run, outcome);
+    return status != 0 ? status : finished;
 }

@@ -98,8 +98,9 @@ int initSound(const SoundStart& start, SetupPageChoice* pageChoice) {
     if (opened != kKitOk) {
         // Said here, the same way for every output; music control's own
         // line on standard output follows.
-        std::fprintf(stderr, "vornitch: the sound output \"%s\" did not open: %s\n",
-                     s.session.device.name.c_str(), reason.empty() ? "refused" : reason.c_str());
+        std::fprintf(stderr, "%s: the sound output \"%s\" did not open: %s\n",
+                     start.programName.c_str(), s.session.device.name.c_str(),
+                     reason.empty() ? "refused" : reason.c_str());
         return opened;
     }
     s.initialised = true;

@@ -47,6 +47,8 @@ struct SoundStart {
     // When set, the capture output is the device (no setup page, no
     // detection) and hands what it renders to this sink.
     CaptureAudioSink captureSink;
+    // The program whose name begins the kit's own lines on standard error.
+    std::string programName = "vornitch";
 };
 
 // What the setup page was started with, when it was shown and started.

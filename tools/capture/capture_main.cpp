@@ -25,6 +25,7 @@
 #include "common/spawn.h"
 #include "common/wav_writer.h"
 #include "graphics/frame_geometry.h"
+#include "platform/console.h"
 #include "platform/cpu_cores.h"
 #include "platform/display_memory.h"
 #include "platform/headless.h"
@@ -33,6 +34,7 @@
 #include "platform/retrace_clock.h"
 #include "platform/session.h"
 #include "platform/start_console.h"
+#include "sequence/data_folder.h"
 #include "sequence/demo.h"
 #include "soundkit/capture.h"
 
@@ -40,6 +42,7 @@ namespace {
 
 struct Capture {
     CaptureOptions options;
+    std::vector<std::string> missingDataFiles;  // recorded in the log's header
     std::FILE* log = nullptr;
     bool logFailed = false;
     WavWriter wav;
@@ -231,14 +234,20 @@ bool prepareOutputs(Capture& c) {
         return false;
     }
     if (!c.options.logFile.empty()) {
-        c.log = std::fopen(c.options.logFile.c_str(), "wb");  // the same bytes on every system
-        const bool ok = c.log != nullptr && std::fputs(kCaptureLogHeader, c.log) >= 0 &&
+        c.log = c.options.logFile == "-" ? takeStandardOutput()
+                                         : std::fopen(c.options.logFile.c_str(),
+                                                      "wb");  // the same bytes on every system
+        const bool ok = c.log != nullptr &&
+                        std::fputs(captureLogHeader(c.missingDataFiles).c_str(), c.log) >= 0 &&
                         std::fflush(c.log) == 0;
         if (!ok) {
             std::fprintf(stderr, "vornitch-capture: cannot %s %s: %s\n",
                          c.log == nullptr ? "create" : "write", c.options.logFile.c_str(),
                          std::strerror(errno));
-            if (c.log != nullptr) std::fclose(c.log);
+            if (c.log != nullptr) {
+                std::fclose(c.log);
+                if (c.options.logFile != "-") std::remove(c.options.logFile.c_str());
+            }
             if (c.wav.file != nullptr) {
                 std::fclose(c.wav.file);
                 std::remove(c.wavPath.c_str());
@@ -278,6 +287,20 @@ int main(int argc, char** argv) {
                      whereToPutProgram("ffmpeg").c_str());
         return 1;
     }
+    // The data as vornitch finds it; a file missing from it is said and
+    // recorded, and the run goes on without it as the presentation does.
+    const DataFolderChoice data = findDataFolder(c.options.dataDir);
+    if (!data.found) {
+        std::fprintf(stderr, "vornitch-capture: %s\n", dataFolderNotFoundMessage(data).c_str());
+        return 1;
+    }
+    if (!data.note.empty()) std::fprintf(stderr, "vornitch-capture: %s\n", data.note.c_str());
+    c.options.dataDir = data.folder;
+    c.missingDataFiles = missingDataFiles(data);
+    for (const std::string& name : c.missingDataFiles)
+        std::fprintf(stderr, "vornitch-capture: no %s in %s; %s\n", name.c_str(),
+                     data.folder.c_str(),
+                     name == kSongFileName ? "the run has no music" : "its pictures stay empty");
     DemoRun run = captureRun(
         c.options, [&c](const std::uint8_t* bytes, std::size_t n) { writeAudio(c, bytes, n); },
         [&c](const DemoFrame& frame) { writeFrame(c, frame); });
@@ -311,7 +334,7 @@ int main(int argc, char** argv) {
         if (c.pngFrames) finishPngFrames(*c.pngFrames);
         if (c.log != nullptr) {
             std::fclose(c.log);
-            std::remove(c.options.logFile.c_str());
+            if (c.options.logFile != "-") std::remove(c.options.logFile.c_str());
         }
         if (c.wav.file != nullptr) {
             std::fclose(c.wav.file);

@@ -11,10 +11,12 @@
 const char* const kCaptureUsage =
     "usage: vornitch-capture [--data DIR] [--out DIR] [--every K] [--video FILE]\n"
     "                        [--lossless] [--fps RATE] [--scale N] [--scaling MODE]\n"
-    "                        [--sound SETTINGS] [--log FILE] [--seed N] [--key-at N] [--calm]\n"
+    "                        [--sound SETTINGS] [--log FILE] [--seed N] [--key-at N]\n"
+    "                        [--intro-frames N] [--main-frames N] [--calm]\n"
     "Runs the presentation without a window, at a virtual 70.086 Hz, as fast as the\n"
     "machine allows, from rirare.xm, index.dat and gfx.pak.\n"
-    "  --data DIR    the folder of the data files (default: the current one)\n"
+    "  --data DIR    the folder of the data files (else VORNITCH_DATA, the current\n"
+    "                folder, then the installed data, as vornitch finds them)\n"
     "  --out DIR     every frame as DIR/frame-NNNNNN.png and the soundtrack as DIR/audio.wav\n"
     "  --every K     with --out, only every K-th frame (0, K, 2K, ...)\n"
     "  --video FILE  a video with the soundtrack, 1280 x 960 at 70.086 frames a second\n"
@@ -32,11 +34,16 @@ const char* const kCaptureUsage =
     "                (-100 to 100), surround (on, off); \"saved\" for the ones the\n"
     "                setup page of vornitch saved, with any KEY=VALUE after it over them\n"
     "  --log FILE    one tab-separated line per presented frame:\n"
-    "                frame, ms, phase, position, crc32\n"
+    "                frame, ms, phase, position, crc32 (\"-\": standard output, and\n"
+    "                the credits to standard error)\n"
     "  --seed N      seed of the random numbers (default: the time, as the demo does)\n"
     "  --key-at N    a key press waits from the top of main-scene frame N (0 ends the\n"
     "                main scene before it draws); with no song playing, nothing else\n"
     "                ends the main scene, and the key comes a minute into it\n"
+    "  --intro-frames N  the intro shows exactly N frames (1 or more), whatever the song\n"
+    "  --main-frames N   the main scene ends at the top of its frame N, as a key there\n"
+    "                ends it, and nothing ends it before (vornitch prints both for the\n"
+    "                run it showed)\n"
     "  --calm        the calm variant: the intro's brightness and the main scene's\n"
     "                blend held steady, its sudden wipes to black turned into a steady\n"
     "                fade; all else as with the same seed\n"
@@ -138,6 +145,16 @@ CaptureParse parseCaptureOptions(int argc, char** argv, CaptureOptions& options,
                 return CaptureParse::Error;
             }
             options.keyAt = number;
+        } else if (arg == "--intro-frames" || arg == "--main-frames") {
+            if (!needValue()) return CaptureParse::Error;
+            const bool intro = arg == "--intro-frames";
+            if (!parseNumber(value, std::numeric_limits<std::uint64_t>::max(), number) ||
+                (intro && number == 0)) {
+                error = arg + (intro ? " takes a frame count of 1 or more"
+                                     : " takes a frame number of 0 or more");
+                return CaptureParse::Error;
+            }
+            (intro ? options.introFrames : options.mainSceneFrames) = number;
         } else if (arg == "--sound") {
             if (!needValue() || !takeSoundSettings(value, options, error))
                 return CaptureParse::Error;
@@ -168,6 +185,10 @@ CaptureParse parseCaptureOptions(int argc, char** argv, CaptureOptions& options,
         }
     }
     // Options that would change nothing are refused rather than ignored.
+    if (options.keyAt && options.mainSceneFrames) {
+        error = "--key-at and --main-frames both end the main scene: give one";
+        return CaptureParse::Error;
+    }
     if (options.lossless && options.videoFile.empty()) {
         error = "--lossless is for the video: give --video too";
         return CaptureParse::Error;

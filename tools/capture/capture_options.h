@@ -10,15 +10,19 @@
 #include "platform/display_scaling.h"
 
 struct CaptureOptions {
-    std::string dataDir = ".";           // --data: where rirare.xm, index.dat and gfx.pak are
-    std::string outDir;                  // --out: PNG frames and audio.wav
-    std::uint64_t every = 1;             // --every: write every K-th frame
-    std::string videoFile;               // --video
-    bool lossless = false;               // --lossless: every pixel and sample of the video kept
-    std::string logFile;                 // --log
-    std::optional<std::uint32_t> seed;   // --seed, else the time
+    std::string dataDir;                // --data; empty: found as vornitch finds it (data_folder.h)
+    std::string outDir;                 // --out: PNG frames and audio.wav
+    std::uint64_t every = 1;            // --every: write every K-th frame
+    std::string videoFile;              // --video
+    bool lossless = false;              // --lossless: every pixel and sample of the video kept
+    std::string logFile;                // --log; "-": standard output
+    std::optional<std::uint32_t> seed;  // --seed, else the time
     std::optional<std::uint64_t> keyAt;  // --key-at: main-scene frame of a key press
-    bool calm = false;                   // --calm: the calm variant
+    // --intro-frames, --main-frames: phases of a set length (DemoRun's), to
+    // repeat a run watched in the window.
+    std::optional<std::uint64_t> introFrames;
+    std::optional<std::uint64_t> mainSceneFrames;
+    bool calm = false;  // --calm: the calm variant
     // --sound: the soundtrack mixed with other settings than the defaults.
     bool soundGiven = false;
     bool soundSaved = false;    // "saved": from the settings vornitch remembers

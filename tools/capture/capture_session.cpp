@@ -4,10 +4,6 @@
 #include <cstdio>
 #include <utility>
 
-#include "common/crc32.h"
-#include "platform/display_memory.h"
-#include "platform/retrace_clock.h"
-
 namespace {
 
 // Without a song that can end it, nothing ends the main scene but a key,
@@ -36,24 +32,18 @@ std::function<bool(const MainSceneFrame&)> keyScript(std::optional<std::uint64_t
 
 }  // namespace
 
-const char* const kCaptureLogHeader = "frame\tms\tphase\tposition\tcrc32\n";
-
-std::string captureLogLine(const DemoFrame& frame) {
-    char line[128];
-    std::snprintf(line, sizeof line, "%" PRIu64 "\t%.3f\t%s\t%04X\t%08X\n", frame.index,
-                  msFromUnits(frame.timeUnits), demoPhaseName(frame.phase), frame.position,
-                  crc32Of(frame.displayBytes, kDisplayBytes));
-    return line;
-}
-
 DemoRun captureRun(const CaptureOptions& options, CaptureAudioSink audio,
                    std::function<void(const DemoFrame&)> frames) {
     DemoRun run;
-    run.dataFolder = options.dataDir;
+    run.dataFolder = options.dataDir.empty() ? "." : options.dataDir;
+    run.programName = "vornitch-capture";
     run.seed = options.seed;
+    run.introFrames = options.introFrames;
+    run.mainSceneFrames = options.mainSceneFrames;
     run.calm = options.calm;
     run.captureAudio = std::move(audio);
     run.onFrame = std::move(frames);
-    run.onMainSceneFrame = keyScript(options.keyAt);
+    // A main scene of a set length needs no key.
+    if (!options.mainSceneFrames) run.onMainSceneFrame = keyScript(options.keyAt);
     return run;
 }

@@ -13,18 +13,12 @@
 #include <string>
 
 #include "capture/capture_options.h"
+#include "sequence/capture_log.h"
 #include "sequence/demo.h"
 #include "soundkit/capture.h"
 
-// The log's first line, its column names.
-extern const char* const kCaptureLogHeader;
-
-// One line of the log for a presented frame, with its newline: the frame's
-// index, its virtual time in ms, the phase, the position word (4 hex digits)
-// and the CRC-32 of display memory (8 hex digits), separated by tabs.
-std::string captureLogLine(const DemoFrame& frame);
-
-// The run of a capture with `options` (its data folder, seed, key and calm):
+// The run of a capture with `options` (its data folder, the current one
+// when none is given; its seed, key, phases of set lengths and calm):
 // the sound goes to `audio` as the virtual clock moves and every presented
 // frame to `frames`; a key comes at the top of main-scene frame --key-at
 // when it is given, else, when the song cannot end the main scene (none

@@ -1,5 +1,6 @@
 // vornitch-pak: looks at, takes apart and builds the picture archive
 // (index.dat + gfx.pak).
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "pak/tga_image.h"
 #include "platform/program_about.h"
 #include "platform/start_console.h"
+#include "sequence/data_folder.h"
 
 namespace {
 
@@ -26,13 +28,17 @@ const char* const kUsage =
     "  verify                    checks every entry's header and extent, that the\n"
     "                            thirteen pictures the demo asks for are there, and\n"
     "                            that those it shows as a whole frame are 320 x 200\n"
-    "--index and --archive default to index.dat and gfx.pak in the current directory.\n"
+    "  replace NAME FILE         the picture NAME replaced by a TGA or PNG file, in place\n"
+    "Without --index and --archive, the archive is read where vornitch finds its data\n"
+    "(--data DIR, VORNITCH_DATA, the current folder, the installed data); build\n"
+    "writes index.dat and gfx.pak in the current folder (or in --data DIR).\n"
     "vornitch-pak COMMAND --help tells more of one command; --version, the version.\n";
 
 struct Options {
     std::string command;
-    std::string index = "index.dat";
-    std::string archive = "gfx.pak";
+    std::string index;  // empty: as found (see archiveFiles)
+    std::string archive;
+    std::string data;  // --data
     std::string to = ".";
     std::vector<std::string> names;
     bool help = false;
@@ -42,6 +48,25 @@ struct Options {
 int fail(const std::string& message) {
     std::fprintf(stderr, "vornitch-pak: %s\n", message.c_str());
     return 1;
+}
+
+// The index and archive a command works on: those named; with neither
+// named, for a command that reads them, the pair where vornitch finds its
+// data, else index.dat and gfx.pak in --data DIR or the current folder.
+bool archiveFiles(Options& o, bool reads, std::string& error) {
+    if (o.index.empty() && o.archive.empty() && reads) {
+        const DataFolderChoice data = findDataFolder(o.data, archiveDataFiles());
+        if (!data.found) {
+            error = dataFolderNotFoundMessage(data);
+            return false;
+        }
+        if (!data.note.empty()) std::fprintf(stderr, "vornitch-pak: %s\n", data.note.c_str());
+        o.data = data.folder;
+    }
+    const std::filesystem::path folder(o.data);
+    if (o.index.empty()) o.index = (folder / kPakIndexName).string();
+    if (o.archive.empty()) o.archive = (folder / kPakArchiveName).string();
+    return true;
 }
 
 struct LoadedPak {
@@ -141,6 +166,53 @@ int extract(const Options& o) {
     return status;
 }
 
+// A TGA or PNG file as the TGA entry it becomes (a PNG converted to 16-bit
+// 5:5:5). False, with `error` naming the file, when it cannot be one.
+bool readPicture(const std::string& file, std::vector<std::uint8_t>& tga, std::string& error) {
+    std::string extension = std::filesystem::path(file).extension().string();
+    for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    DecodedTga image;
+    if (extension == ".png") {
+        RgbImage rgb;
+        if (!readPng(file, rgb, error, kMaxPicturePixels)) return false;
+        const std::string problem = pictureSizeProblem(static_cast<std::uint64_t>(rgb.width),
+                                                       static_cast<std::uint64_t>(rgb.height));
+        if (!problem.empty()) {
+            error = file + ": " + problem;
+            return false;
+        }
+        image.width = rgb.width;
+        image.height = rgb.height;
+        image.pixels555 = pixels555From(rgb);
+    } else if (extension == ".tga") {
+        std::vector<std::uint8_t> bytes;
+        if (!readBytes(file, bytes, error)) return false;
+        if (!decodeTga(bytes, image, error)) {
+            error = file + ": " + error;
+            return false;
+        }
+    } else {
+        error = file + ": not a .tga or .png file";
+        return false;
+    }
+    tga = makeTga(image.width, image.height, image.pixels555);
+    return true;
+}
+
+// The index and archive of `entries`, written in place of o.index and
+// o.archive together; what the presentation will miss in them is said.
+int writePak(const Options& o, const std::vector<PakBuildEntry>& entries) {
+    std::vector<std::uint8_t> index, archive;
+    std::string error;
+    if (!buildPak(entries, index, archive, error)) return fail(error);
+    // Both complete before either replaces what is there.
+    if (!writeFilesTogether({{o.index, &index}, {o.archive, &archive}}, error)) return fail(error);
+    // Written as asked; what the presentation will miss in it is said all the same.
+    for (const std::string& problem : inspectPak(index, archive).presentationProblems)
+        std::fprintf(stderr, "vornitch-pak: note: %s\n", problem.c_str());
+    return 0;
+}
+
 int build(const Options& o) {
     if (o.names.empty()) return fail("build needs at least one TGA or PNG file");
     std::error_code ec;
@@ -150,39 +222,41 @@ int build(const Options& o) {
     std::vector<PakBuildEntry> entries;
     std::string error;
     for (const std::string& file : o.names) {
-        const std::filesystem::path path(file);
-        std::string extension = path.extension().string();
-        for (char& c : extension)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        DecodedTga image;
-        if (extension == ".png") {
-            RgbImage rgb;
-            if (!readPng(file, rgb, error, kMaxPicturePixels)) return fail(error);
-            const std::string problem = pictureSizeProblem(static_cast<std::uint64_t>(rgb.width),
-                                                           static_cast<std::uint64_t>(rgb.height));
-            if (!problem.empty()) return fail(file + ": " + problem);
-            image.width = rgb.width;
-            image.height = rgb.height;
-            image.pixels555 = pixels555From(rgb);
-        } else if (extension == ".tga") {
-            std::vector<std::uint8_t> bytes;
-            if (!readBytes(file, bytes, error)) return fail(error);
-            if (!decodeTga(bytes, image, error)) return fail(file + ": " + error);
-        } else {
-            return fail(file + ": not a .tga or .png file");
-        }
-        std::filesystem::path name = path.filename();
+        std::vector<std::uint8_t> tga;
+        if (!readPicture(file, tga, error)) return fail(error);
+        std::filesystem::path name = std::filesystem::path(file).filename();
         name.replace_extension(".tga");
-        entries.push_back({name.string(), makeTga(image.width, image.height, image.pixels555)});
+        entries.push_back({name.string(), std::move(tga)});
     }
-    std::vector<std::uint8_t> index, archive;
-    if (!buildPak(entries, index, archive, error)) return fail(error);
-    // Both complete before either replaces what is there.
-    if (!writeFilesTogether({{o.index, &index}, {o.archive, &archive}}, error)) return fail(error);
-    // Built as asked; what the presentation will miss in it is said all the same.
-    for (const std::string& problem : inspectPak(index, archive).presentationProblems)
-        std::fprintf(stderr, "vornitch-pak: note: %s\n", problem.c_str());
-    return 0;
+    return writePak(o, entries);
+}
+
+int replace(const Options& o) {
+    if (o.names.size() != 2) return fail("replace needs the entry's NAME and a TGA or PNG FILE");
+    const std::string& name = o.names[0];
+    LoadedPak pak;
+    std::string error;
+    if (!load(o, pak, error)) return fail(error);
+    const PakInspection inspection = inspectPak(pak.index, pak.archive);
+    std::vector<PakBuildEntry> entries;
+    bool found = false;
+    for (const InspectedEntry& e : inspection.entries) {
+        PakBuildEntry entry{e.name, {}};
+        if (e.name == name && !found) {
+            found = true;
+            if (!readPicture(o.names[1], entry.bytes, error)) return fail(error);
+        } else {
+            // Every other entry as stored, byte for byte, within the archive.
+            const std::uint64_t end =
+                std::min<std::uint64_t>(e.offset + e.size, pak.archive.size());
+            const std::uint64_t begin = std::min<std::uint64_t>(e.offset, end);
+            entry.bytes.assign(pak.archive.begin() + static_cast<long>(begin),
+                               pak.archive.begin() + static_cast<long>(end));
+        }
+        entries.push_back(std::move(entry));
+    }
+    if (!found) return fail("no entry named \"" + printableName(name) + "\" in " + o.index);
+    return writePak(o, entries);
 }
 
 int verify(const Options& o) {
@@ -212,6 +286,12 @@ const char* commandHelp(const std::string& command) {
                "place of the old pair only once both are complete. The pictures the presentation\n"
                "asks for and does not find in the new archive (missing, or not 320 x 200 where\n"
                "it needs a whole frame) are named, one line each.\n";
+    if (command == "replace")
+        return "usage: vornitch-pak replace [--data DIR | --index FILE --archive FILE] NAME FILE\n"
+               "Puts the picture in FILE (TGA, or PNG converted to 16-bit 5:5:5) in the place\n"
+               "of the entry NAME, every other entry kept byte for byte, with the checks of\n"
+               "build. The new index and archive are written under temporary names and take\n"
+               "the place of the old pair only once both are complete.\n";
     if (command == "verify")
         return "usage: vornitch-pak verify [--index FILE] [--archive FILE]\n"
                "Exits with status 1 and one line per problem when anything is wrong.\n";
@@ -242,9 +322,12 @@ int main(int argc, char** argv) {
             o.help = true;
         } else if (arg == "--force" && o.command == "build") {
             o.force = true;
-        } else if (arg == "--index" || arg == "--archive" || arg == "--to") {
+        } else if (arg == "--index" || arg == "--archive" || arg == "--to" || arg == "--data") {
             if (i + 1 >= argc) return fail(arg + " needs a value");
-            (arg == "--index" ? o.index : arg == "--archive" ? o.archive : o.to) = argv[++i];
+            (arg == "--index"     ? o.index
+             : arg == "--archive" ? o.archive
+             : arg == "--data"    ? o.data
+                                  : o.to) = argv[++i];
         } else if (arg.size() > 1 && arg[0] == '-' && arg[1] == '-') {
             return fail("unknown option " + arg);
         } else {
@@ -255,10 +338,20 @@ int main(int argc, char** argv) {
         std::fputs(commandHelp(o.command), stdout);
         return 0;
     }
-    if (o.command == "list") return list(o);
-    if (o.command == "extract") return extract(o);
-    if (o.command == "build") return build(o);
-    if (o.command == "verify") return verify(o);
+    const struct {
+        const char* name;
+        int (*run)(const Options&);
+    } commands[] = {{"list", list},
+                    {"extract", extract},
+                    {"build", build},
+                    {"verify", verify},
+                    {"replace", replace}};
+    for (const auto& command : commands) {
+        if (o.command != command.name) continue;
+        std::string error;
+        if (!archiveFiles(o, o.command != "build", error)) return fail(error);
+        return command.run(o);
+    }
     std::fprintf(stderr, "vornitch-pak: unknown command %s\n%s", o.command.c_str(), kUsage);
     return 2;
 }
