@@ -10,6 +10,10 @@
 
 const kDataFiles = ['rirare.xm', 'index.dat', 'gfx.pak'];
 const kModeGraphics = 0x10e;
+const kFrameHeight = 200;
+// A screenshot's size: the window's 4:3 shape at four times the frame's width.
+const kShotWidth = 1280;
+const kShotHeight = 960;
 const kSettingsKey = 'vornitch.sound';
 // The page's own parameters; any other in its address is a setting.
 const kRunParameters = ['seed', 'key-at', 'capture', 'plain'];
@@ -509,7 +513,7 @@ class Page {
             waitUntil: (deadlineMs, wake) => page.waitUntil(deadlineMs, wake),
             setMode: (mode) => page.setMode(mode),
             present: (pointer) => page.screen.present(module, pointer),
-            ended: (seed, keyFrame) => page.ended(module, seed, keyFrame),
+            ended: (seed, keyFrame, command) => page.ended(module, seed, keyFrame, command),
             audioOpen: (rateHz, channels, sixteenBit, aheadSeconds, blockFrames) =>
                 page.sound.open(module, rateHz, channels, sixteenBit !== 0, aheadSeconds, blockFrames),
             audioStart: () => page.sound.start(),
@@ -616,6 +620,11 @@ class Page {
             if (!event.repeat) this.toggleFullscreen();
             return;
         }
+        if (key === 'F12') {
+            event.preventDefault();
+            if (!event.repeat && this.running) this.saveScreenshot();
+            return;
+        }
         if (kIgnoredKeys.includes(key) || kNavigationKeys.includes(key) && !this.running) return;
         if (key === 'Tab') return;
         // Enter and Space on a control act on that control alone.
@@ -632,6 +641,43 @@ class Page {
     // A key for the presentation: the intro keeps it, the main scene ends on it.
     pressKey() {
         if (this.running && this.module) this.module._vornitch_web_key();
+    }
+
+    // The frame on screen as a PNG at the window's 4:3 shape, 1280 x 960,
+    // scaled sharply as the page shows it (whole multiples, then smoothly
+    // down), offered as a download named with the date and time.
+    saveScreenshot() {
+        const wide = document.createElement('canvas');
+        wide.width = kShotWidth;
+        wide.height = kFrameHeight * Math.ceil(kShotHeight / kFrameHeight);
+        const wideContext = wide.getContext('2d');
+        wideContext.imageSmoothingEnabled = false;
+        wideContext.drawImage(this.screen.canvas, 0, 0, wide.width, wide.height);
+        const shot = document.createElement('canvas');
+        shot.width = kShotWidth;
+        shot.height = kShotHeight;
+        const context = shot.getContext('2d');
+        context.imageSmoothingEnabled = true;
+        context.imageSmoothingQuality = 'high';
+        context.drawImage(wide, 0, 0, shot.width, shot.height);
+        const now = new Date();
+        const two = (n) => String(n).padStart(2, '0');
+        const name = `vornitch-${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}-` +
+            `${two(now.getHours())}-${two(now.getMinutes())}-${two(now.getSeconds())}.png`;
+        shot.toBlob((blob) => {
+            if (!blob) {
+                this.message('vornitch: the screenshot could not be made');
+                return;
+            }
+            const link = document.createElement('a');
+            link.href = URL.createObjectURL(blob);
+            link.download = name;
+            document.body.appendChild(link);
+            link.click();
+            link.remove();
+            setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+            this.message(`vornitch: the screenshot is a download: ${name}`);
+        }, 'image/png');
     }
 
     toggleFullscreen() {
@@ -678,6 +724,7 @@ class Page {
         this.running = true;
         this.overlay.hidden = true;
         $('run-share').hidden = true;
+        $('run-command-line').hidden = true;
         this.messages.textContent = '';
         this.wasGraphics = false;
         timings.startClicked = performance.now();
@@ -759,7 +806,9 @@ class Page {
 
     // The link that shows this run again: its seed, the frame of its key,
     // its settings.
-    showRunLink(seed, keyFrame) {
+    showRunLink(seed, keyFrame, command) {
+        $('run-command').textContent = command;
+        $('run-command-line').hidden = command === '';
         if (seed < 0) return;
         const query = new URLSearchParams({ seed: String(seed) });
         if (keyFrame >= 0) query.set('key-at', String(keyFrame));
@@ -770,9 +819,9 @@ class Page {
         $('run-share').hidden = false;
     }
 
-    ended(module, seed, keyFrame) {
+    ended(module, seed, keyFrame, command) {
         if (module !== this.module) return;
-        this.showRunLink(seed, keyFrame);
+        this.showRunLink(seed, keyFrame, command);
         this.running = false;
         this.quitting = false;
         this.sound.stop();

@@ -17,8 +17,8 @@ mergeInto(LibraryManager.library, {
     vornitch_web_present: function (bytes) {
         Module.vornitchHost.present(bytes);
     },
-    vornitch_web_ended: function (seed, keyFrame) {
-        Module.vornitchHost.ended(seed, keyFrame);
+    vornitch_web_ended: function (seed, keyFrame, captureCommand) {
+        Module.vornitchHost.ended(seed, keyFrame, UTF8ToString(captureCommand));
     },
 });
 mergeInto(LibraryManager.library, {

@@ -3,8 +3,9 @@
 // ones) into a folder of the program's file system and calls main with
 // "--data FOLDER --seed N" once the visitor has started it, and "--key-at K"
 // for a link that replays a run (a key at the top of main-scene frame K).
-// At the end it tells the page the seed and the frame of the key that ended
-// the main scene (-1: none), so that the page can offer the same run again.
+// At the end it tells the page the seed, the frame of the key that ended the
+// main scene (-1: none) and the vornitch-capture command that captures the
+// run, so that the page can offer the same run again.
 //
 // The page's main thread is the host and the presentation's thread at once:
 // each wait returns to the browser through Asyncify and resumes where it
@@ -18,6 +19,7 @@
 #include <optional>
 
 #include "platform/web_host.h"
+#include "sequence/capture_command.h"
 #include "sequence/demo.h"
 
 int main(int argc, char** argv) {
@@ -34,6 +36,7 @@ int main(int argc, char** argv) {
     const DemoOutcome outcome = runDemo(run);
     const bool key = outcome.mainSceneEnd == MainSceneEnd::Key;
     vornitch_web_ended(run.seed ? static_cast<double>(*run.seed) : -1.0,
-                       key ? static_cast<double>(outcome.keyFrame) : -1.0);
+                       key ? static_cast<double>(outcome.keyFrame) : -1.0,
+                       captureCommandLine(run, outcome).c_str());
     return outcome.exitStatus;
 }

@@ -350,6 +350,10 @@ export async function testRunLink(browser, site, check, phases) {
     await page.waitForFunction(() => !document.getElementById('run-share').hidden, { timeout: 15000 });
     const link = await page.$eval('#run-link', (a) => a.href);
     const query = new URL(link).searchParams;
+    const command = await page.$eval('#run-command', (c) => c.textContent);
+    check(command.startsWith(`vornitch-capture --seed ${query.get('seed')} --intro-frames `) &&
+        command.includes('--main-frames ') && command.includes('rate=22050'),
+        'the credits show the command that captures the same run', command);
     check(/^\d+$/.test(query.get('seed')) && /^\d+$/.test(query.get('key-at')) && query.get('rate') === '22050',
         'the credits offer a link with the run\'s seed, key frame and settings', link);
     await page.goto(link);
@@ -361,5 +365,35 @@ export async function testRunLink(browser, site, check, phases) {
     const rate = await page.evaluate(() => window.vornitchPage.settings.rateHz());
     check(rate === 22050, 'the link\'s settings are taken', `${rate}`);
     check(errors.length === 0, 'run link: no console error', errors.join(' | '));
+    await page.close();
+}
+
+// F12 saves the frame on screen as a 1280 x 960 PNG, offered as a download,
+// and is not a key for the presentation.
+export async function testScreenshot(browser, site, check, phases) {
+    const { page, errors } = await openPage(browser, `${site.url}index.html`);
+    const folder = fs.mkdtempSync('/tmp/vornitch-shot-');
+    const client = await page.createCDPSession();
+    await client.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+    await ready(page);
+    await page.click('#start');
+    await page.waitForFunction((ms) => performance.now() > window.vornitchTimings.graphicsMode + ms,
+        { timeout: 60000, polling: 100 }, phases.mainStartMs + 1000);
+    await page.keyboard.press('F12');
+    const until = Date.now() + 5000;
+    let files = [];
+    while (files.length === 0 && Date.now() < until) {
+        files = fs.readdirSync(folder).filter((f) => f.endsWith('.png'));
+        await sleep(100);
+    }
+    const png = files.length === 1 ? fs.readFileSync(path.join(folder, files[0])) : Buffer.alloc(0);
+    const size = png.length > 24 ? `${png.readUInt32BE(16)} x ${png.readUInt32BE(20)}` : 'none';
+    check(/^vornitch-\d{4}-\d\d-\d\d-\d\d-\d\d-\d\d\.png$/.test(files[0] || '') && size === '1280 x 960',
+        'F12 saves the frame as a 1280 x 960 PNG named with the date and time', `${files.join(', ')}: ${size}`);
+    await sleep(500);
+    const shown = await pageDisplay(page);
+    check(!phases.still.includes(shown.crc) && !phases.fade.includes(shown.crc), 'F12 does not end the main scene');
+    check(errors.length === 0, 'screenshot: no console error', errors.join(' | '));
+    fs.rmSync(folder, { recursive: true, force: true });
     await page.close();
 }

@@ -9,7 +9,7 @@ import {
     crcColumn, launchChromium, nativeCapture, openPage, pageCapture, pageDisplay, serveSite, sleep,
 } from './browser.mjs';
 import {
-    testHeldStartKey, testKeyboard, testOffline, testPanelClick, testPhones, testRunLink, testServer,
+    testHeldStartKey, testKeyboard, testOffline, testPanelClick, testPhones, testRunLink, testScreenshot, testServer,
     testSoundHeldBack,
 } from './page_use.mjs';
 
@@ -392,6 +392,7 @@ try {
     await testSoundHeldBack(browser, site, check);
     await testOffline(browser, site, check);
     await testRunLink(browser, site, check, phases);
+    await testScreenshot(browser, site, check, phases);
     await testServer(siteDir, path.resolve('scripts/serve-site.py'), check);
 } catch (error) {
     check(false, 'the tests ran to the end', error.stack || String(error));
