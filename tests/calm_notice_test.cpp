@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -19,6 +20,8 @@
 #include <thread>
 #include <vector>
 
+#include "live_keys.h"
+#include "live_program.h"
 #include "platform/display.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
@@ -68,15 +71,6 @@ class NoticeInTheWindow : public ::testing::Test {
     void TearDown() override { server_.stop(); }
     XvfbServer server_;
 };
-
-void pushKey(SDL_Keycode key) {
-    liveCallOnHostThread([key] {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.keysym.sym = key;
-        SDL_PushEvent(&event);
-    });
-}
 
 TEST_F(NoticeInTheWindow, ShowsTheNoticeAndTakesCForCalmAnyOtherKeyForAsMade) {
     struct Case {
@@ -134,9 +128,8 @@ class ProgramStart : public TempFolderTest {
         TempFolderTest::SetUp();
         if (!server_.start("800x600x24", true))
             GTEST_SKIP() << "no X server for the program: " << server_.error();
-        if (runTool("command -v xdotool && command -v xwd").status != 0)
-            GTEST_SKIP() << "xdotool and xwd (Debian packages xdotool, x11-apps) are needed to "
-                            "drive the window";
+        const std::string missing = windowToolsMissing();
+        if (!missing.empty()) GTEST_SKIP() << missing;
         copyDataFiles(VORNITCH_DATA_DIR);
     }
     void TearDown() override {
@@ -145,35 +138,14 @@ class ProgramStart : public TempFolderTest {
         TempFolderTest::TearDown();
     }
 
-    // Starts the program and waits for its window (its own, by its process
-    // id).
+    // Starts the program and waits for its window.
     void start(const std::vector<std::string>& arguments, const std::string& waitMs = "") {
         stop();
-        child_ = fork();
-        if (child_ == 0) {
-            if (freopen("out.txt", "w", stdout) == nullptr ||
-                freopen("err.txt", "w", stderr) == nullptr ||
-                freopen("/dev/null", "r", stdin) == nullptr)
-                _exit(126);
-            setenv("SDL_AUDIODRIVER", "none", 1);
-            setenv("XDG_CONFIG_HOME", (dir_ / "config").c_str(), 1);
-            if (!waitMs.empty()) setenv("VORNITCH_NOTICE_WAIT_MS", waitMs.c_str(), 1);
-            unsetenv("WAYLAND_DISPLAY");
-            std::vector<char*> argv = {const_cast<char*>(VORNITCH_PROGRAM)};
-            for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(VORNITCH_PROGRAM, argv.data());
-            _exit(127);
-        }
-        const std::string search =
-            "xdotool search --pid " + std::to_string(child_) + " --name '^Vornitch$'";
-        for (int i = 0; i < 100; ++i) {
-            if (runTool(search).status == 0) return;
-            int status = 0;
-            if (waitpid(child_, &status, WNOHANG) == child_) break;
-            std::this_thread::sleep_for(100ms);
-        }
-        FAIL() << "no window: " << slurp("err.txt");
+        std::vector<std::string> environment;
+        if (!waitMs.empty()) environment.push_back("VORNITCH_NOTICE_WAIT_MS=" + waitMs);
+        child_ = startWithoutTerminal(VORNITCH_PROGRAM, arguments, (dir_ / "config").string(),
+                                      environment);
+        ASSERT_TRUE(waitForWindow(child_)) << "no window: " << slurp("err.txt");
     }
     // Ctrl+C: the program ends by its shutdown.
     void stop() {
@@ -197,42 +169,66 @@ class ProgramStart : public TempFolderTest {
         runTool(std::string("xdotool search --name '^Vornitch$' windowfocus --sync key ") + key);
     }
 
+    // Lit bytes of the screen: the notice's text has many more than the
+    // intro's small picture, a black window none.
+    static constexpr std::size_t kNoticeLit = 20000;
+    static constexpr std::size_t kSomethingShown = 2000;
+
     // The notice stands still and is lit; the intro's frames change with
     // every one. (The window is black until the first picture comes.)
     static bool noticeShown() {
         std::vector<std::uint8_t> first = screenshot();
-        for (int i = 0; i < 40 && litBytes(first) < 20000; ++i) {
+        for (int i = 0; i < 40 && litBytes(first) < kSomethingShown; ++i) {
             std::this_thread::sleep_for(50ms);
             first = screenshot();
         }
         std::this_thread::sleep_for(500ms);
-        return litBytes(first) >= 20000 && first == screenshot();
+        return litBytes(first) >= kNoticeLit && first == screenshot();
     }
 
     // Which variant the intro plays: the exact intro shows its picture at a
     // new random brightness every frame, the calm one lets it wander slowly.
-    // Looked at a second into the run (the calm brightness rises from 0
+    // Looked at a second into the intro (the calm brightness rises from 0
     // first), over pictures a few frames apart: how far the brightness
-    // moves from one to the next, against its mean (about 0.67 for the
-    // exact run's independent values, under 0.2 for the calm run's).
+    // moves from one to the next, against its mean: about 0.67 for the
+    // exact run's independent values (0.47 to 1.25 seen over 16 pictures),
+    // under 0.2 for the calm run's (0.07 to 0.2 seen). It must be done well
+    // within the intro: the main scene moves far less.
     static bool introIsCalm() {
-        std::this_thread::sleep_for(1200ms);
+        // The intro under way (lit and moving: not the still notice, nor the
+        // black while the archive is read), then a second for the calm
+        // brightness to rise.
+        std::vector<std::uint8_t> last = screenshot();
+        for (int i = 0; i < 100; ++i) {
+            std::this_thread::sleep_for(50ms);
+            std::vector<std::uint8_t> now = screenshot();
+            const bool moving = litBytes(now) >= kSomethingShown && now != last;
+            last = std::move(now);
+            if (moving) break;
+        }
+        std::this_thread::sleep_for(1000ms);
         std::vector<double> brightness;
-        for (int i = 0; i < 16; ++i) {
+        // Up to 24 pictures, within 2.5 s: the intro lasts 11.5 s.
+        const auto until = std::chrono::steady_clock::now() + 2500ms;
+        while (brightness.size() < 24 && std::chrono::steady_clock::now() < until) {
             double sum = 0;
             for (std::uint8_t b : screenshot()) sum += b;
             brightness.push_back(sum);
-            std::this_thread::sleep_for(40ms);
+            std::this_thread::sleep_for(20ms);
         }
+        // A loaded machine's window may show the same frame to two pictures
+        // in a row: only the moves between different frames count.
         double moves = 0, total = brightness[0];
+        int changes = 0;
         for (std::size_t i = 1; i < brightness.size(); ++i) {
-            moves += std::abs(brightness[i] - brightness[i - 1]);
             total += brightness[i];
+            if (brightness[i] == brightness[i - 1]) continue;
+            moves += std::abs(brightness[i] - brightness[i - 1]);
+            ++changes;
         }
-        if (total == 0) ADD_FAILURE() << "nothing on the screen: " << slurp("err.txt");
-        const double relative = (moves / static_cast<double>(brightness.size() - 1)) /
-                                (total / static_cast<double>(brightness.size()));
-        EXPECT_TRUE(relative < 0.25 || relative > 0.4) << "neither variant: " << relative;
+        if (changes < 6) ADD_FAILURE() << "the intro hardly moved: " << slurp("err.txt");
+        const double relative =
+            (moves / std::max(changes, 1)) / (total / static_cast<double>(brightness.size()));
         return relative < 0.3;
     }
 

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "live_program.h"
 #include "test_support.h"
 #include "xvfb_server.h"
 #include "xwd_screenshot.h"
@@ -35,36 +36,17 @@ class LiveProgram : public TempFolderTest {
         TempFolderTest::SetUp();
         if (!server_.start("1600x1200x24", true))
             GTEST_SKIP() << "no X server for the smoke test: " << server_.error();
-        if (runTool("command -v xdotool && command -v xwd").status != 0)
-            GTEST_SKIP() << "xdotool and xwd (Debian packages xdotool, x11-apps) are needed to "
-                            "drive the window";
+        const std::string missing = windowToolsMissing();
+        if (!missing.empty()) GTEST_SKIP() << missing;
         copyDataFiles(VORNITCH_DATA_DIR);
     }
     // Starts the program with `args` and waits for its window.
     void startProgram(const std::vector<std::string>& args) {
         // --exact: no notice before the run (calm_notice_test.cpp).
-        std::vector<char*> argv = {const_cast<char*>(VORNITCH_PROGRAM),
-                                   const_cast<char*>("--exact")};
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        child_ = fork();
-        if (child_ == 0) {
-            if (freopen("out.txt", "w", stdout) == nullptr ||
-                freopen("err.txt", "w", stderr) == nullptr ||
-                freopen("/dev/null", "r", stdin) == nullptr)
-                _exit(126);
-            setenv("SDL_AUDIODRIVER", "none", 1);
-            setenv("XDG_CONFIG_HOME", dir_.c_str(), 1);  // no settings of the user's
-            unsetenv("WAYLAND_DISPLAY");
-            execv(VORNITCH_PROGRAM, argv.data());
-            _exit(127);
-        }
-        bool windowUp = false;
-        for (int i = 0; i < 100 && !windowUp; ++i) {
-            windowUp = runTool("xdotool search --name '^Vornitch$'").status == 0;
-            if (!windowUp) std::this_thread::sleep_for(100ms);
-        }
-        ASSERT_TRUE(windowUp) << slurp("err.txt");
+        std::vector<std::string> all = {"--exact"};
+        all.insert(all.end(), args.begin(), args.end());
+        child_ = startWithoutTerminal(VORNITCH_PROGRAM, all, dir_.string());
+        ASSERT_TRUE(waitForWindow(child_)) << slurp("err.txt");
     }
     void TearDown() override {
         int status = 0;
