@@ -13,11 +13,11 @@
 #include <string>
 #include <vector>
 
-#include "common/crc32.h"
 #include "common/png_frames.h"
-#include "common/png_io.h"
-#include "common/yuv420.h"
 #include "graphics/frame_geometry.h"
+#include "media/crc32.h"
+#include "media/png_io.h"
+#include "media/yuv420.h"
 #include "platform/cpu_cores.h"
 #include "platform/headless.h"
 #include "platform/retrace_clock.h"

@@ -29,3 +29,11 @@ void fuzzTgaReader(const std::uint8_t* bytes, std::size_t byteCount);
 // An index and an archive, through the archive tool's list, verify and
 // extract walk; see pak_walk_entry.cpp.
 void fuzzPakWalk(const std::uint8_t* bytes, std::size_t byteCount);
+
+// Sound settings from the first bytes, then an XM file, through the kit as
+// the capture plays it; see song_capture_entry.cpp.
+void fuzzSongCapture(const std::uint8_t* bytes, std::size_t byteCount);
+
+// Edits to the default data folder, then the whole capture run on it; see
+// capture_run_entry.cpp.
+void fuzzCaptureRun(const std::uint8_t* bytes, std::size_t byteCount);

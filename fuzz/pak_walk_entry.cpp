@@ -13,9 +13,9 @@
 
 #include "assets/pak.h"
 #include "assets/picture_names.h"
-#include "common/png_io.h"
 #include "fuzz_entries.h"
 #include "fuzz_input.h"
+#include "media/png_io.h"
 #include "pak/pak_inspect.h"
 #include "scratch_folder.h"
 #include "sequence/draw.h"

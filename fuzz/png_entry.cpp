@@ -2,8 +2,8 @@
 // files, on a file holding the input, then the size check and the 5:5:5
 // conversion build makes of what it read.
 #include "common/pak_writer.h"
-#include "common/png_io.h"
 #include "fuzz_entries.h"
+#include "media/png_io.h"
 #include "scratch_folder.h"
 
 void fuzzPngReader(const std::uint8_t* bytes, std::size_t byteCount) {

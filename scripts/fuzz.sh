@@ -10,7 +10,10 @@ cd "$(dirname "$0")/.."
 root=$PWD
 seconds=${1:-60}
 [[ "$seconds" =~ ^[0-9]+$ ]] || { echo "usage: scripts/fuzz.sh [SECONDS]" >&2; exit 2; }
-targets=(pak_picture module png tga pak_walk)
+targets=(pak_picture module png tga pak_walk song_capture capture_run)
+# A whole capture takes about a second: its inputs (a list of edits, 7 bytes
+# each) get their full length from the start instead of growing to it.
+declare -A target_flags=([capture_run]="-max_len=114 -len_control=0")
 
 # clang, and the runtime libraries that hold libFuzzer.
 bash scripts/install-deps.sh clang libclang-rt-14-dev
@@ -46,7 +49,8 @@ for t in "${targets[@]}"; do
     mkdir -p "$run/$t/corpus" "$run/$t/findings"
     rm -f "$run/$t/findings/"*
     cp -n "$root/fuzz/corpus/$t/"* "$run/$t/corpus/"
-    "$build/fuzz/fuzz_$t" "$run/$t/corpus" -max_total_time="$seconds" -timeout=10 \
+    # shellcheck disable=SC2086 # the flags are words
+    "$build/fuzz/fuzz_$t" "$run/$t/corpus" ${target_flags[$t]:-} -max_total_time="$seconds" -timeout=10 \
         -rss_limit_mb=2048 -malloc_limit_mb=1024 -close_fd_mask=3 -print_final_stats=1 \
         -artifact_prefix="$run/$t/findings/" >"$run/$t.log" 2>&1 &
     pids+=($!)

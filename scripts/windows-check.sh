@@ -4,7 +4,9 @@
 #   1. the GoogleTest suites built for Windows;
 #   2. vornitch-capture.exe, in a folder with the default data, writes the same
 #      per-frame log as the native capture for two seeds and a --key-at, and
-#      the same WAV, sample for sample;
+#      the same WAV, sample for sample; every program run from a folder of a
+#      name beyond ASCII, with such names for its data, settings and outputs,
+#      gives the native programs' logs and WAVs (tests/names_test.sh);
 #   3. vornitch.exe from the unpacked zip, on a private X server: its window
 #      shows the presentation (build-windows/check/window.png), a key ends
 #      the main scene, the credit lines come out and the status is 0;
@@ -93,6 +95,28 @@ for run in "--seed 1" "--seed 42" "--seed 7 --key-at 100" "--seed 3 --every 100 
     fi
 done
 echo "captures compared with the native ones: $(took "$start")"
+
+# Names beyond ASCII and with blanks everywhere (tests/names_test.sh): the
+# programs from a folder under the Wine user "Jörg Müller"'s Downloads (Wine
+# names the profile after USER), that user's %APPDATA%, and outputs of such
+# names; the same logs and WAVs as the native programs under the same names.
+start=$(seconds)
+names_user="Jörg Müller"
+names_native=$check/names-native/$names_user
+names_windows=$win/wine/drive_c/users/$names_user
+bash tests/names_test.sh "$names_native" "$program" "$native" "$root/build/tools/vornitch-pak" \
+    "$root/build/src/vornitch" >"$check/names-native.txt" 2>&1 ||
+    fail "the native programs under other names (see $check/names-native.txt)"
+WINEPREFIX=$win/wine wineserver -p 30 # kept up between the many short runs
+bash tests/names_test.sh "$names_windows" "$program" "$program/vornitch-capture.exe" "$program/vornitch-pak.exe" \
+    "$program/vornitch.exe" "${wine_run[@]}" >"$check/names-windows.txt" 2>&1 ||
+    fail "the Windows programs from C:\\users\\$names_user\\Downloads\\démo (see $check/names-windows.txt)"
+WINEPREFIX=$win/wine wineserver -k 2>/dev/null || true
+for made in "Ausgabe ü/Protokoll ö.tsv" "Bilder é/audio.wav" "Bilder é/frame-000500.png" "Ton ä/audio.wav"; do
+    cmp -s "$names_native/Downloads/démo/$made" "$names_windows/Downloads/démo/$made" ||
+        fail "under other names: $made from vornitch-capture.exe differs from the native one"
+done
+echo "names: the programs from C:\\users\\$names_user\\Downloads\\démo, their outputs the native ones: $(took "$start")"
 
 # Ctrl+C (here SIGINT, which Wine hands to a console program as the console's
 # control event) stops a capture at a frame: status 130, every file whole.
@@ -194,7 +218,9 @@ if $window_up; then
         [[ $status -eq 0 ]] || fail "vornitch.exe ended with status $status"
         credits=$(printf '%s\n' "Vornitch. 7June1999,6:15am" "Code.Gfx.Idea.Krovan/Glimmerfen" \
             "Music.Gfx.Idea.Orvashe/Plenk" "" "4hour production, very weird.enjoy? :)")
-        [[ "$(tr -d '\r' <"$check/live-out.txt")" == "$credits" ]] ||
+        # The credits, then the capture command that repeats the run.
+        printed=$(tr -d '\r' <"$check/live-out.txt")
+        [[ $printed == "$credits"$'\n'*"vornitch-capture --seed "* ]] ||
             fail "vornitch.exe printed: $(cat "$check/live-out.txt")"
         echo "vornitch.exe: $lit lit bytes on screen, ended on a key with status $status, in $(took "$start")"
     else

@@ -21,9 +21,9 @@ bash scripts/install-deps.sh "${packages[@]}"
 jobs=$(nproc)
 ((jobs > 8)) && jobs=8
 
-# The default data, and the native capture tool the checks compare with.
+# The default data, and the native programs the checks compare with.
 cmake -S . -B build >/dev/null
-cmake --build build -j "$jobs" --target default_assets vornitch-capture
+cmake --build build -j "$jobs" --target default_assets vornitch-capture vornitch-pak vornitch
 
 prefixes=$(bash scripts/windows-deps.sh)
 flags=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake "-DCMAKE_PREFIX_PATH=$prefixes"

@@ -128,9 +128,9 @@ class ProgramStart : public TempFolderTest {
         TempFolderTest::SetUp();
         if (!server_.start("800x600x24", true))
             GTEST_SKIP() << "no X server for the program: " << server_.error();
-        const std::string missing = windowToolsMissing();
+        const std::string missing = windowToolsMissing(folder);
         if (!missing.empty()) GTEST_SKIP() << missing;
-        copyDataFiles(VORNITCH_DATA_DIR);
+        copyDataFiles(VORNITCH_DATA_DIR, folder);
     }
     void TearDown() override {
         stop();
@@ -143,9 +143,8 @@ class ProgramStart : public TempFolderTest {
         stop();
         std::vector<std::string> environment;
         if (!waitMs.empty()) environment.push_back("VORNITCH_NOTICE_WAIT_MS=" + waitMs);
-        child_ = startWithoutTerminal(VORNITCH_PROGRAM, arguments, (dir_ / "config").string(),
-                                      environment);
-        ASSERT_TRUE(waitForWindow(child_)) << "no window: " << slurp("err.txt");
+        child_ = startWithoutTerminal(VORNITCH_PROGRAM, arguments, folder, environment);
+        ASSERT_TRUE(waitForWindow(child_, folder)) << "no window: " << slurp(path("err.txt"));
     }
     // Ctrl+C: the program ends by its shutdown.
     void stop() {
@@ -165,8 +164,9 @@ class ProgramStart : public TempFolderTest {
         }
         child_ = -1;
     }
-    static void press(const char* key) {
-        runTool(std::string("xdotool search --name '^Vornitch$' windowfocus --sync key ") + key);
+    void press(const char* key) const {
+        runTool(std::string("xdotool search --name '^Vornitch$' windowfocus --sync key ") + key,
+                folder);
     }
 
     // Lit bytes of the screen: the notice's text has many more than the
@@ -176,14 +176,14 @@ class ProgramStart : public TempFolderTest {
 
     // The notice stands still and is lit; the intro's frames change with
     // every one. (The window is black until the first picture comes.)
-    static bool noticeShown() {
-        std::vector<std::uint8_t> first = screenshot();
+    bool noticeShown() const {
+        std::vector<std::uint8_t> first = screenshot(folder);
         for (int i = 0; i < 40 && litBytes(first) < kSomethingShown; ++i) {
             std::this_thread::sleep_for(50ms);
-            first = screenshot();
+            first = screenshot(folder);
         }
         std::this_thread::sleep_for(500ms);
-        return litBytes(first) >= kNoticeLit && first == screenshot();
+        return litBytes(first) >= kNoticeLit && first == screenshot(folder);
     }
 
     // Which variant the intro plays: the exact intro shows its picture at a
@@ -194,14 +194,14 @@ class ProgramStart : public TempFolderTest {
     // exact run's independent values (0.47 to 1.25 seen over 16 pictures),
     // under 0.2 for the calm run's (0.07 to 0.2 seen). It must be done well
     // within the intro: the main scene moves far less.
-    static bool introIsCalm() {
+    bool introIsCalm() const {
         // The intro under way (lit and moving: not the still notice, nor the
         // black while the archive is read), then a second for the calm
         // brightness to rise.
-        std::vector<std::uint8_t> last = screenshot();
+        std::vector<std::uint8_t> last = screenshot(folder);
         for (int i = 0; i < 100; ++i) {
             std::this_thread::sleep_for(50ms);
-            std::vector<std::uint8_t> now = screenshot();
+            std::vector<std::uint8_t> now = screenshot(folder);
             const bool moving = litBytes(now) >= kSomethingShown && now != last;
             last = std::move(now);
             if (moving) break;
@@ -212,7 +212,7 @@ class ProgramStart : public TempFolderTest {
         const auto until = std::chrono::steady_clock::now() + 2500ms;
         while (brightness.size() < 24 && std::chrono::steady_clock::now() < until) {
             double sum = 0;
-            for (std::uint8_t b : screenshot()) sum += b;
+            for (std::uint8_t b : screenshot(folder)) sum += b;
             brightness.push_back(sum);
             std::this_thread::sleep_for(20ms);
         }
@@ -226,13 +226,13 @@ class ProgramStart : public TempFolderTest {
             moves += std::abs(brightness[i] - brightness[i - 1]);
             ++changes;
         }
-        if (changes < 6) ADD_FAILURE() << "the intro hardly moved: " << slurp("err.txt");
+        if (changes < 6) ADD_FAILURE() << "the intro hardly moved: " << slurp(path("err.txt"));
         const double relative =
             (moves / std::max(changes, 1)) / (total / static_cast<double>(brightness.size()));
         return relative < 0.3;
     }
 
-    std::string remembered() const { return slurp((dir_ / "config/vornitch/sound.conf").string()); }
+    std::string remembered() const { return slurp(path("config/vornitch/sound.conf")); }
 
     XvfbServer server_;
     pid_t child_ = -1;
@@ -246,7 +246,7 @@ TEST_F(ProgramStart, TheFirstStartAsksBeforeTheIntroAndTheAnswerIsKept) {
     };
     for (const Case& c : {Case{"c", true, "calm=yes\n"}, Case{"x", false, "calm=no\n"}}) {
         SCOPED_TRACE(c.key);
-        std::filesystem::remove_all(dir_ / "config");
+        std::filesystem::remove_all(folder / "config");
         ASSERT_NO_FATAL_FAILURE(start({}));
         ASSERT_TRUE(noticeShown()) << "the notice before the intro";
         EXPECT_TRUE(noticeShown()) << "still waiting";
@@ -259,7 +259,8 @@ TEST_F(ProgramStart, TheFirstStartAsksBeforeTheIntroAndTheAnswerIsKept) {
         EXPECT_EQ(c.calm, introIsCalm()) << "as remembered";
     }
     stop();
-    EXPECT_NE(std::string::npos, slurp("out.txt").find("4hour production")) << "a whole shutdown";
+    EXPECT_NE(std::string::npos, slurp(path("out.txt")).find("4hour production"))
+        << "a whole shutdown";
 }
 
 TEST_F(ProgramStart, NoAnswerGoesOnAsMadeAndAsksAgainNextTime) {

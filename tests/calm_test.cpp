@@ -36,21 +36,22 @@ class CalmCapture : public TempFolderTest {
    protected:
     void SetUp() override {
         TempFolderTest::SetUp();
-        copyDataFiles(kData);
+        copyDataFiles(kData, folder);
     }
 };
 
 TEST_F(CalmCapture, KeepsTheExactRunsCourseAndStaysUnderTheFlashFigure) {
     const ToolResult exact =
-        runTool(kCapture + " --seed 7 --log exact.tsv --out exact --every 100000");
+        runTool(kCapture + " --seed 7 --log exact.tsv --out exact --every 100000", folder);
     ASSERT_EQ(0, exact.status) << exact.err;
-    const ToolResult calm = runTool(kCapture + " --seed 7 --calm --log calm.tsv --out calm");
+    const ToolResult calm =
+        runTool(kCapture + " --seed 7 --calm --log calm.tsv --out calm", folder);
     ASSERT_EQ(0, calm.status) << calm.err;
 
     std::vector<LoggedFrame> frames;
     std::string error;
-    ASSERT_TRUE(readCaptureLog("calm.tsv", frames, error)) << error;
-    const auto e = courseAndPicture("exact.tsv"), c = courseAndPicture("calm.tsv");
+    ASSERT_TRUE(readCaptureLog(path("calm.tsv"), frames, error)) << error;
+    const auto e = courseAndPicture(path("exact.tsv")), c = courseAndPicture(path("calm.tsv"));
     ASSERT_EQ(e.size(), c.size());
     ASSERT_EQ(e.size(), frames.size());
     ASSERT_GT(e.size(), 3000u);
@@ -67,12 +68,12 @@ TEST_F(CalmCapture, KeepsTheExactRunsCourseAndStaysUnderTheFlashFigure) {
         }
     }
     EXPECT_LT(mainFramesAlike, mainFrames / 10) << "the main scene is calm";
-    EXPECT_EQ(slurp("exact/audio.wav"), slurp("calm/audio.wav"));
+    EXPECT_EQ(slurp(path("exact/audio.wav")), slurp(path("calm/audio.wav")));
 
     FieldFlashes flashes = makeFieldFlashes();
     RgbImage image;
     for (const LoggedFrame& f : shownFrames(frames, "")) {
-        ASSERT_TRUE(readCapturedFrame("calm", f.index, image, error)) << error;
+        ASSERT_TRUE(readCapturedFrame(path("calm"), f.index, image, error)) << error;
         addShownFrame(flashes, image, f.ms, f.index);
     }
     const FieldFlashFigure general = worstGeneralField(flashes);

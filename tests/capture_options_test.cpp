@@ -148,6 +148,45 @@ TEST(VideoRate, EachFrameShowsTheRefreshOnScreenAtItsTime) {
     EXPECT_EQ(200u, refreshOfVideoFrame(100, FrameRate{35043, 1000}));
 }
 
+// Which video frames the presents fill, as the native video and the web
+// page's video both take them: each present held until the next, the later
+// of two in one refresh shown, the last held to the end of the soundtrack.
+TEST(VideoTimeline, EachPresentFillsTheFramesUpToTheNext) {
+    struct Case {
+        const char* name;
+        FrameRate rate;
+        std::vector<double> presentRefreshes;  // the time of each present, in refreshes
+        double endRefreshes;
+        std::vector<std::uint64_t> copies;  // before each present, then at the end
+    };
+    const Case cases[] = {
+        {"one a refresh", kDisplayRate, {0, 1, 2}, 2.5, {0, 1, 1, 1}},
+        {"black before a late first present", kDisplayRate, {2.3, 3}, 3.2, {2, 1, 1}},
+        {"a still held for three refreshes", kDisplayRate, {0, 1, 4}, 4, {0, 1, 3, 1}},
+        {"two in one refresh: the later shown", kDisplayRate, {0, 1.1, 1.6, 2}, 2, {0, 1, 0, 1, 1}},
+        {"the soundtrack going on after the last", kDisplayRate, {0, 1}, 5.01, {0, 1, 5}},
+        {"at 60 a second a refresh now and then unseen",
+         FrameRate{60, 1},
+         {0, 1, 2, 3, 4, 5, 6, 7},
+         7,
+         {0, 1, 1, 1, 1, 1, 1, 0, 1}},
+    };
+    for (const Case& c : cases) {
+        VideoTimeline timeline;
+        std::vector<std::uint64_t> copies;
+        auto units = [](double refreshes) {
+            return static_cast<std::uint64_t>(refreshes * static_cast<double>(kUnitsPerRetrace));
+        };
+        for (double at : c.presentRefreshes)
+            copies.push_back(videoFramesBeforePresent(timeline, units(at), c.rate));
+        copies.push_back(videoFramesAtEnd(timeline, units(c.endRefreshes), c.rate));
+        EXPECT_EQ(c.copies, copies) << c.name;
+        std::uint64_t total = 0;
+        for (std::uint64_t n : copies) total += n;
+        EXPECT_EQ(total, timeline.framesSent) << c.name;
+    }
+}
+
 class CaptureSound : public TempFolderTest {
    protected:
     static CaptureOptions withSound(const std::string& value) {
@@ -159,18 +198,19 @@ class CaptureSound : public TempFolderTest {
 };
 
 TEST_F(CaptureSound, SavedReadsTheRememberedFileAndTheCommandLineGoesOverIt) {
-    std::filesystem::create_directory("config");
-    std::ofstream("config/sound.conf") << "# from the setup page\nrate=32000\nbits=8\nreverb=40\n";
+    std::filesystem::create_directory(path("config"));
+    std::ofstream(path("config/sound.conf"))
+        << "# from the setup page\nrate=32000\nbits=8\nreverb=40\n";
     SoundSettings s;
     std::string error, note;
-    ASSERT_TRUE(captureSoundSettings(withSound("saved,bits=16"), "config", s, error, note))
+    ASSERT_TRUE(captureSoundSettings(withSound("saved,bits=16"), path("config"), s, error, note))
         << error;
     EXPECT_EQ(32000, s.mixRate);
     EXPECT_EQ(1, s.sixteenBit) << "the command line goes over the file";
     EXPECT_EQ(40, s.reverb);
     EXPECT_EQ("", note);
 
-    ASSERT_TRUE(captureSoundSettings(withSound("stereo=no"), "config", s, error, note));
+    ASSERT_TRUE(captureSoundSettings(withSound("stereo=no"), path("config"), s, error, note));
     EXPECT_EQ(44100, s.mixRate) << "without saved, the file is not read";
     EXPECT_EQ(0, s.stereo);
 }
@@ -178,14 +218,14 @@ TEST_F(CaptureSound, SavedReadsTheRememberedFileAndTheCommandLineGoesOverIt) {
 TEST_F(CaptureSound, AMissingFileMeansTheDefaultsAndABrokenOneIsRefused) {
     SoundSettings s;
     std::string error, note;
-    ASSERT_TRUE(captureSoundSettings(withSound("saved"), "nowhere", s, error, note));
+    ASSERT_TRUE(captureSoundSettings(withSound("saved"), path("nowhere"), s, error, note));
     EXPECT_EQ(44100, s.mixRate);
-    EXPECT_NE(std::string::npos, note.find("no nowhere/sound.conf yet")) << note;
+    EXPECT_NE(std::string::npos, note.find("nowhere/sound.conf yet")) << note;
 
-    std::filesystem::create_directory("config");
-    std::ofstream("config/sound.conf") << "rate=fast\n";
+    std::filesystem::create_directory(path("config"));
+    std::ofstream(path("config/sound.conf")) << "rate=fast\n";
     note.clear();
-    EXPECT_FALSE(captureSoundSettings(withSound("saved"), "config", s, error, note));
+    EXPECT_FALSE(captureSoundSettings(withSound("saved"), path("config"), s, error, note));
     EXPECT_NE(std::string::npos, error.find("config/sound.conf")) << error;
     EXPECT_EQ(std::string::npos, error.find('\n'));
 }

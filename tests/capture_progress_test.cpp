@@ -18,16 +18,17 @@ class CaptureProgress : public TempFolderTest {
    protected:
     void SetUp() override {
         TempFolderTest::SetUp();
-        copyDataFiles(kData);
+        copyDataFiles(kData, folder);
     }
 };
 
 TEST_F(CaptureProgress, OnATerminalOneLineCountsUpAndOtherwiseNothingIsShown) {
-    if (runTool("command -v script").status != 0) GTEST_SKIP() << "no script(1) (util-linux)";
+    if (runTool("command -v script", folder).status != 0)
+        GTEST_SKIP() << "no script(1) (util-linux)";
     const ToolResult shown =
-        runTool("script -qec '" + kCapture + " --log tty.tsv --seed 2' typescript.txt");
+        runTool("script -qec '" + kCapture + " --log tty.tsv --seed 2' typescript.txt", folder);
     ASSERT_EQ(0, shown.status) << shown.err;
-    const std::string screen = slurp("typescript.txt");
+    const std::string screen = slurp(path("typescript.txt"));
     const std::regex update(
         "\rframe ([0-9]+), +([0-9]+) %, [0-9]+ s(, about [0-9]+ s left)?\x1b\\[K");
     std::vector<int> percents;
@@ -47,10 +48,10 @@ TEST_F(CaptureProgress, OnATerminalOneLineCountsUpAndOtherwiseNothingIsShown) {
     EXPECT_NE(std::string::npos, screen.find("\x1b[K\r\nVornitch."))
         << "the line is ended before the credits";
 
-    const ToolResult quiet = runTool(kCapture + " --log file.tsv --seed 2");
+    const ToolResult quiet = runTool(kCapture + " --log file.tsv --seed 2", folder);
     ASSERT_EQ(0, quiet.status) << quiet.err;
     EXPECT_EQ(std::string::npos, quiet.err.find("frame ")) << quiet.err;
-    EXPECT_EQ(slurp("file.tsv"), slurp("tty.tsv")) << "the same run either way";
+    EXPECT_EQ(slurp(path("file.tsv")), slurp(path("tty.tsv"))) << "the same run either way";
 }
 
 }  // namespace

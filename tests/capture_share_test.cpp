@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "common/frame_scale.h"
-#include "common/png_io.h"
+#include "media/frame_scale.h"
+#include "media/png_io.h"
 #include "test_support.h"
 
 namespace {
@@ -28,8 +28,8 @@ std::uint32_t le(const std::string& bytes, std::size_t at, int count) {
     return v;
 }
 
-bool haveFfmpeg() {
-    return runTool("command -v ffmpeg && command -v ffprobe").status == 0;
+bool haveFfmpeg(const std::filesystem::path& folder) {
+    return runTool("command -v ffmpeg && command -v ffprobe", folder).status == 0;
 }
 
 // The ms of each frame in the log, in order.
@@ -67,7 +67,7 @@ class CaptureShare : public TempFolderTest {
    protected:
     void SetUp() override {
         TempFolderTest::SetUp();
-        copyDataFiles(kData);
+        copyDataFiles(kData, folder);
     }
 };
 
@@ -86,15 +86,18 @@ TEST_F(CaptureShare, TheWavIsInTheSoundSettingsFormatForItsWholeLength) {
         {"--sound saved,bits=8", "rate=11025\n", 11025, 2, 8},
     };
     for (const SoundCase& c : cases) {
-        std::filesystem::remove_all("config");
-        std::filesystem::create_directories("config/vornitch");
-        if (c.savedFile != nullptr) std::ofstream("config/vornitch/sound.conf") << c.savedFile;
+        std::filesystem::remove_all(path("config"));
+        std::filesystem::remove_all(path("out"));
+        std::filesystem::create_directories(path("config/vornitch"));
+        if (c.savedFile != nullptr)
+            std::ofstream(path("config/vornitch/sound.conf")) << c.savedFile;
         const ToolResult r =
             runTool("XDG_CONFIG_HOME=$PWD/config " + kCapture +
-                    " --out out --every 100000 --key-at 0 --seed 3 --log log.tsv " + c.options);
+                        " --out out --every 100000 --key-at 0 --seed 3 --log log.tsv " + c.options,
+                    folder);
         ASSERT_EQ(0, r.status) << c.options << ": " << r.err;
         EXPECT_EQ("", r.err) << c.options;
-        const std::string wav = slurp("out/audio.wav");
+        const std::string wav = slurp(path("out/audio.wav"));
         ASSERT_GE(wav.size(), 44u);
         EXPECT_EQ(c.channels, le(wav, 22, 2)) << c.options;
         EXPECT_EQ(c.rateHz, le(wav, 24, 4)) << c.options;
@@ -104,15 +107,15 @@ TEST_F(CaptureShare, TheWavIsInTheSoundSettingsFormatForItsWholeLength) {
         EXPECT_EQ(blockBytes, le(wav, 32, 2)) << c.options;
         // As long as the presentation, to within its last frame.
         const double seconds = double(wav.size() - 44) / blockBytes / c.rateHz;
-        EXPECT_NEAR(loggedMs("log.tsv").back() / 1000, seconds, 0.05) << c.options;
+        EXPECT_NEAR(loggedMs(path("log.tsv")).back() / 1000, seconds, 0.05) << c.options;
         // Before the song starts, silence: 128 in 8-bit samples, 0 in 16-bit.
         EXPECT_EQ(c.bits == 8 ? 128 : 0, static_cast<std::uint8_t>(wav[44])) << c.options;
     }
 }
 
 TEST_F(CaptureShare, BadSoundSettingsAreAUsageErrorAndNothingIsMade) {
-    std::filesystem::create_directories("config/vornitch");
-    std::ofstream("config/vornitch/sound.conf") << "rate=fast\n";
+    std::filesystem::create_directories(path("config/vornitch"));
+    std::ofstream(path("config/vornitch/sound.conf")) << "rate=fast\n";
     struct Case {
         const char* options;
         int status;
@@ -127,45 +130,48 @@ TEST_F(CaptureShare, BadSoundSettingsAreAUsageErrorAndNothingIsMade) {
                "options)\n"},
           Case{"--sound saved", 1, "vornitch-capture: --sound saved: "}}) {
         const ToolResult r =
-            runTool("XDG_CONFIG_HOME=$PWD/config " + kCapture + " --out out " + c.options);
+            runTool("XDG_CONFIG_HOME=$PWD/config " + kCapture + " --out out " + c.options, folder);
         EXPECT_EQ(c.status, r.status) << c.options;
         EXPECT_EQ(0u, r.err.find(c.line)) << c.options << ": " << r.err;
         EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
-        EXPECT_FALSE(std::filesystem::exists("out")) << c.options;
+        EXPECT_FALSE(std::filesystem::exists(path("out"))) << c.options;
     }
 }
 
 TEST_F(CaptureShare, ScaledFramesAreTheDisplayMemoryScaledAsTheWindowScalesIt) {
-    ASSERT_EQ(0, runTool(kCapture + " --out raw --every 900 --seed 9").status);
+    ASSERT_EQ(0, runTool(kCapture + " --out raw --every 900 --seed 9", folder).status);
     for (const char* scaling : {"sharp", "nearest", "smooth"}) {
-        const ToolResult r = runTool(kCapture + " --out scaled --every 900 --seed 9 --scale 2 " +
-                                     "--scaling " + scaling);
+        const ToolResult r = runTool(
+            kCapture + " --out scaled --every 900 --seed 9 --scale 2 " + "--scaling " + scaling,
+            folder);
         ASSERT_EQ(0, r.status) << r.err;
         DisplayScaling mode = DisplayScaling::Sharp;
         ASSERT_TRUE(parseDisplayScaling(scaling, mode));
         for (std::size_t frame = 0; frame <= 2700; frame += 900) {
-            const RgbImage scaled = frameFile("scaled", frame);
+            const RgbImage scaled = frameFile(path("scaled"), frame);
             ASSERT_EQ(640, scaled.width) << scaling;
             ASSERT_EQ(480, scaled.height) << scaling;
-            EXPECT_TRUE(scaleRgb(frameFile("raw", frame), 640, 480, mode).rgb == scaled.rgb)
+            EXPECT_TRUE(scaleRgb(frameFile(path("raw"), frame), 640, 480, mode).rgb == scaled.rgb)
                 << scaling << " frame " << frame;
         }
-        std::filesystem::remove_all("scaled");
+        std::filesystem::remove_all(path("scaled"));
     }
-    EXPECT_EQ(320, frameFile("raw", 0).width) << "without --scale, display memory as it is";
+    EXPECT_EQ(320, frameFile(path("raw"), 0).width) << "without --scale, display memory as it is";
 }
 
 TEST_F(CaptureShare, At60FramesASecondEachFrameShowsItsTimesPictureInStepWithTheSound) {
-    if (!haveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed (Debian package ffmpeg)";
+    if (!haveFfmpeg(folder)) GTEST_SKIP() << "ffmpeg is not installed (Debian package ffmpeg)";
     const ToolResult r = runTool(kCapture +
-                                 " --video v.mp4 --fps 60 --scale 1 --out raw --log log.tsv "
-                                 "--seed 4 --key-at 0");
+                                     " --video v.mp4 --fps 60 --scale 1 --out raw --log log.tsv "
+                                     "--seed 4 --key-at 0",
+                                 folder);
     ASSERT_EQ(0, r.status) << r.err;
 
     const ToolResult probe = runTool(
         "ffprobe -v error -show_entries "
         "stream=codec_type,r_frame_rate,nb_frames,duration,start_time,width,height,color_space,"
-        "color_range,color_primaries,color_transfer -of default=nw=1 v.mp4");
+        "color_range,color_primaries,color_transfer -of default=nw=1 v.mp4",
+        folder);
     ASSERT_EQ(0, probe.status) << probe.err;
     for (const char* tag : {"r_frame_rate=60/1", "width=320", "height=240", "color_space=bt709",
                             "color_range=tv", "color_primaries=bt709", "color_transfer=bt709"})
@@ -183,7 +189,7 @@ TEST_F(CaptureShare, At60FramesASecondEachFrameShowsItsTimesPictureInStepWithThe
     ASSERT_EQ(2u, durations.size()) << probe.out;
     EXPECT_NEAR(durations[0], durations[1], 1.0 / 60 + 0.03) << "picture and sound end together";
     for (double start : starts) EXPECT_NEAR(0, start, 1e-6) << "and start together";
-    const std::vector<double> ms = loggedMs("log.tsv");
+    const std::vector<double> ms = loggedMs(path("log.tsv"));
     EXPECT_NEAR(ms.back() / 1000, double(videoFrames) / 60, 2.0 / 60);
 
     // The picture each frame shows: of the frames presented up to refresh
@@ -196,10 +202,11 @@ TEST_F(CaptureShare, At60FramesASecondEachFrameShowsItsTimesPictureInStepWithThe
     };
     const std::size_t checked = std::min<std::size_t>(videoFrames, 240);
     ASSERT_EQ(0, runTool("ffmpeg -v error -i v.mp4 -frames:v " + std::to_string(checked) +
-                         " -vf scale=in_color_matrix=bt709:in_range=tv,format=rgb24 "
-                         "-f rawvideo decoded.rgb")
+                             " -vf scale=in_color_matrix=bt709:in_range=tv,format=rgb24 "
+                             "-f rawvideo decoded.rgb",
+                         folder)
                      .status);
-    const std::string decoded = slurp("decoded.rgb");
+    const std::string decoded = slurp(path("decoded.rgb"));
     const std::size_t frameBytes = 320 * 240 * 3;
     ASSERT_EQ(checked * frameBytes, decoded.size());
     std::size_t told = 0;  // frames whose neighbours' pictures differ from theirs
@@ -207,7 +214,7 @@ TEST_F(CaptureShare, At60FramesASecondEachFrameShowsItsTimesPictureInStepWithThe
         const double refresh = std::floor(double(i) * 70.086 / 60);
         const auto* got = reinterpret_cast<const std::uint8_t*>(decoded.data() + i * frameBytes);
         auto picture = [&](double at) {
-            return scaleRgb(frameFile("raw", presentAt(at)), 320, 240, DisplayScaling::Sharp);
+            return scaleRgb(frameFile(path("raw"), presentAt(at)), 320, 240, DisplayScaling::Sharp);
         };
         const RgbImage want = picture(refresh);
         const double error = meanSquaredError(got, want.rgb.data(), frameBytes);
@@ -229,9 +236,10 @@ TEST_F(CaptureShare, At60FramesASecondEachFrameShowsItsTimesPictureInStepWithThe
     // The sound in the video against the WAV, sample by sample: the best
     // match of a second of it is at no offset.
     ASSERT_EQ(0, runTool("ffmpeg -v error -i v.mp4 -map 0:a -ac 1 -f s16le sound.raw && "
-                         "ffmpeg -v error -i raw/audio.wav -ac 1 -f s16le wav.raw")
+                         "ffmpeg -v error -i raw/audio.wav -ac 1 -f s16le wav.raw",
+                         folder)
                      .status);
-    const std::string a = slurp("sound.raw"), b = slurp("wav.raw");
+    const std::string a = slurp(path("sound.raw")), b = slurp(path("wav.raw"));
     auto sample = [](const std::string& s, long i) {
         return static_cast<double>(
             static_cast<std::int16_t>(le(s, static_cast<std::size_t>(i) * 2, 2)));
@@ -259,21 +267,23 @@ namespace {
 // the picture of its refresh (the last one presented by then) exactly as
 // --out --scale writes it; and the FLAC soundtrack is the WAV's samples.
 TEST_F(CaptureShare, ALosslessVideoDecodesToTheCapturedFramesAndSamplesExactly) {
-    if (!haveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed (Debian package ffmpeg)";
+    if (!haveFfmpeg(folder)) GTEST_SKIP() << "ffmpeg is not installed (Debian package ffmpeg)";
     const ToolResult r = runTool(kCapture +
-                                 " --video v.mkv --lossless --scale 1 --out raw --log log.tsv "
-                                 "--seed 5 --key-at 0");
+                                     " --video v.mkv --lossless --scale 1 --out raw --log log.tsv "
+                                     "--seed 5 --key-at 0",
+                                 folder);
     ASSERT_EQ(0, r.status) << r.err;
     const ToolResult probe =
-        runTool("ffprobe -v error -show_entries stream=codec_name -of default=nw=1 v.mkv");
+        runTool("ffprobe -v error -show_entries stream=codec_name -of default=nw=1 v.mkv", folder);
     EXPECT_EQ("codec_name=ffv1\ncodec_name=flac\n", probe.out);
 
     ASSERT_EQ(0, runTool("ffmpeg -v error -i v.mkv -map 0:v -f rawvideo -pix_fmt rgb24 "
                          "decoded.rgb && ffmpeg -v error -i v.mkv -map 0:a -f s16le sound.raw && "
-                         "ffmpeg -v error -i raw/audio.wav -f s16le wav.raw")
+                         "ffmpeg -v error -i raw/audio.wav -f s16le wav.raw",
+                         folder)
                      .status);
-    const std::vector<double> ms = loggedMs("log.tsv");
-    const std::string decoded = slurp("decoded.rgb");
+    const std::vector<double> ms = loggedMs(path("log.tsv"));
+    const std::string decoded = slurp(path("decoded.rgb"));
     const std::size_t frameBytes = 320 * 240 * 3;
     ASSERT_EQ(0u, decoded.size() % frameBytes);
     const std::size_t videoFrames = decoded.size() / frameBytes;
@@ -289,13 +299,13 @@ TEST_F(CaptureShare, ALosslessVideoDecodesToTheCapturedFramesAndSamplesExactly) 
         const std::size_t before = presented;
         while (presented < ms.size() && refreshOf(presented) <= i) ++presented;
         if (presented != before)
-            want = scaleRgb(frameFile("raw", presented - 1), 320, 240, DisplayScaling::Sharp);
+            want = scaleRgb(frameFile(path("raw"), presented - 1), 320, 240, DisplayScaling::Sharp);
         ASSERT_TRUE(decoded.compare(i * frameBytes, frameBytes,
                                     reinterpret_cast<const char*>(want.rgb.data()),
                                     frameBytes) == 0)
             << "video frame " << i << " differs from presented frame " << presented - 1;
     }
-    EXPECT_TRUE(slurp("sound.raw") == slurp("wav.raw")) << "every sample kept";
+    EXPECT_TRUE(slurp(path("sound.raw")) == slurp(path("wav.raw"))) << "every sample kept";
 }
 
 }  // namespace

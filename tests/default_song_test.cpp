@@ -108,10 +108,10 @@ class SecondPlayer : public TempFolderTest {};
 // An XM player that shares no code with ours reads the song without a word
 // of complaint and plays it for its whole length.
 TEST_F(SecondPlayer, OpenMptPlaysTheSongWithoutWarnings) {
-    if (runTool("command -v openmpt123").status != 0)
+    if (runTool("command -v openmpt123", folder).status != 0)
         GTEST_SKIP() << "openmpt123 is not installed (Debian package openmpt123)";
-    std::filesystem::copy_file(VORNITCH_DATA_DIR "/rirare.xm", "song.xm");
-    const ToolResult r = runTool("openmpt123 --batch --render --force --verbose song.xm");
+    std::filesystem::copy_file(VORNITCH_DATA_DIR "/rirare.xm", path("song.xm"));
+    const ToolResult r = runTool("openmpt123 --batch --render --force --verbose song.xm", folder);
     EXPECT_EQ(0, r.status) << r.err;
     std::string all = r.out + r.err;
     std::transform(all.begin(), all.end(), all.begin(),
@@ -120,7 +120,7 @@ TEST_F(SecondPlayer, OpenMptPlaysTheSongWithoutWarnings) {
     EXPECT_EQ(std::string::npos, all.find("error"));
     EXPECT_NE(std::string::npos, all.find("xm (fasttracker 2 v1.04)"));
     // 32-bit float stereo at 48 kHz: over 50 seconds of it.
-    EXPECT_GT(std::filesystem::file_size("song.xm.wav"), 50u * 48000u * 8u);
+    EXPECT_GT(std::filesystem::file_size(path("song.xm.wav")), 50u * 48000u * 8u);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the phases end where the song says, and the same seed gives the same film.
 #include <gtest/gtest.h>
 #ifndef _WIN32
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -54,14 +55,14 @@ class DemoCapture : public TempFolderTest {
    protected:
     void SetUp() override {
         TempFolderTest::SetUp();
-        copyDataFiles(kData);
+        copyDataFiles(kData, folder);
     }
     std::vector<LogLine> capture(const std::string& options, const std::string& log = "log.tsv") {
-        const ToolResult r = runTool(kCapture + " --log " + log + " " + options);
+        const ToolResult r = runTool(kCapture + " --log " + log + " " + options, folder);
         EXPECT_EQ(0, r.status) << r.err;
         EXPECT_NE(std::string::npos, r.out.find("4hour production, very weird.enjoy? :)\n"))
             << r.out;
-        return readLog(log);
+        return readLog(path(log));
     }
     static std::vector<std::size_t> framesOf(const std::vector<LogLine>& log, const char* phase) {
         std::vector<std::size_t> frames;
@@ -102,9 +103,9 @@ TEST_F(DemoCapture, PhasesEndWhereTheSongSaysAndTheClosingTakesItsTime) {
     for (std::size_t k = 1; k < fade.size(); ++k)
         EXPECT_NEAR(1000.0 / 70.086, log[fade[k]].ms - log[fade[k - 1]].ms, 0.002);
     // The soundtrack goes on through the closing, to the last frame.
-    const auto wavBytes = std::filesystem::file_size("out/audio.wav") - 44;
+    const auto wavBytes = std::filesystem::file_size(path("out/audio.wav")) - 44;
     EXPECT_GE(static_cast<double>(wavBytes) / 4.0 / 44100.0 * 1000.0, log.back().ms - 1.0);
-    EXPECT_TRUE(std::filesystem::exists("out/frame-000000.png"));
+    EXPECT_TRUE(std::filesystem::exists(path("out/frame-000000.png")));
 }
 
 TEST_F(DemoCapture, SameSeedSameFramesOtherSeedOtherFrames) {
@@ -140,7 +141,7 @@ TEST_F(DemoCapture, TheIntroStaysUnderTheGeneralFlashThreshold) {
     RgbImage image;
     std::string error;
     for (std::size_t i : framesOf(log, "intro")) {
-        ASSERT_TRUE(readCapturedFrame("out", static_cast<int>(log[i].frame), image, error))
+        ASSERT_TRUE(readCapturedFrame(path("out"), static_cast<int>(log[i].frame), image, error))
             << error;
         addFrameToAreas(luminanceOf(image), areas);
     }
@@ -156,11 +157,11 @@ TEST_F(DemoCapture, TheIntroStaysUnderTheGeneralFlashThreshold) {
 }
 
 TEST_F(DemoCapture, WithoutTheSongTheIntroEndsAfterFifteenSeconds) {
-    std::filesystem::remove("rirare.xm");
-    const ToolResult r = runTool(kCapture + " --data . --log log.tsv --seed 5 --key-at 10");
+    std::filesystem::remove(path("rirare.xm"));
+    const ToolResult r = runTool(kCapture + " --data . --log log.tsv --seed 5 --key-at 10", folder);
     EXPECT_EQ(0, r.status);
     EXPECT_EQ(0u, r.out.find("could not open\r\n")) << r.out;
-    const std::vector<LogLine> log = readLog("log.tsv");
+    const std::vector<LogLine> log = readLog(path("log.tsv"));
     const auto intro = framesOf(log, "intro");
     ASSERT_FALSE(intro.empty());
     EXPECT_NEAR(15000.0, log[intro.back()].ms, 1000.0 / 70.086 + 0.01);
@@ -180,30 +181,33 @@ TEST_F(DemoCapture, SongsThatCannotEndThePhasesStillEndTheRun) {
         bool introByTime;  // the intro ends after its 15 s, not at order 2
     } cases[] = {
         {"the song loops before order 2",
-         [fixtures] { std::filesystem::copy_file(fixtures + "/fx-overflow.xm", "rirare.xm"); },
-         true},
-        {"forged headers",
-         [fixtures] {
-             std::filesystem::copy_file(fixtures + "/header-walk-stall.xm", "rirare.xm");
+         [this, fixtures] {
+             std::filesystem::copy_file(fixtures + "/fx-overflow.xm", path("rirare.xm"));
          },
          true},
-        {"not an XM file", [] { std::ofstream("rirare.xm") << "just some text\n"; }, true},
+        {"forged headers",
+         [this, fixtures] {
+             std::filesystem::copy_file(fixtures + "/header-walk-stall.xm", path("rirare.xm"));
+         },
+         true},
+        {"not an XM file", [this] { std::ofstream(path("rirare.xm")) << "just some text\n"; },
+         true},
         {"cut short by one byte",
          [this, good] {
-             std::filesystem::copy_file(kData + "/rirare.xm", "rirare.xm");
-             std::filesystem::resize_file("rirare.xm", good - 1);
+             std::filesystem::copy_file(kData + "/rirare.xm", path("rirare.xm"));
+             std::filesystem::resize_file(path("rirare.xm"), good - 1);
          },
          false},
         {"cut in half",
          [this, good] {
-             std::filesystem::copy_file(kData + "/rirare.xm", "rirare.xm");
-             std::filesystem::resize_file("rirare.xm", good / 2);
+             std::filesystem::copy_file(kData + "/rirare.xm", path("rirare.xm"));
+             std::filesystem::resize_file(path("rirare.xm"), good / 2);
          },
          false},  // libxmp plays what is there
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove("rirare.xm");
+        std::filesystem::remove(path("rirare.xm"));
         c.make();
         const std::vector<LogLine> log = capture("--seed 2");
         const auto intro = framesOf(log, "intro");
@@ -226,28 +230,31 @@ TEST_F(DemoCapture, AnArchiveWithoutAUsableCmap2EndsWithTheCreditsAndStatus0) {
         std::function<void()> make;
         const char* says;  // a part of the line that names cmap2.tga's problem
     } cases[] = {
-        {"gfx.pak missing", [] { std::filesystem::remove("gfx.pak"); },
+        {"gfx.pak missing", [this] { std::filesystem::remove(path("gfx.pak")); },
          "gfx.pak: every picture: cannot open the archive"},
-        {"gfx.pak empty", [] { std::filesystem::resize_file("gfx.pak", 0); },
+        {"gfx.pak empty", [this] { std::filesystem::resize_file(path("gfx.pak"), 0); },
          "gfx.pak: every picture: the archive is empty"},
-        {"index.dat empty", [] { std::filesystem::resize_file("index.dat", 0); },
+        {"index.dat empty", [this] { std::filesystem::resize_file(path("index.dat"), 0); },
          "gfx.pak: every picture: index.dat holds no entries"},
         {"gfx.pak cut in half",
-         [] { std::filesystem::resize_file("gfx.pak", std::filesystem::file_size("gfx.pak") / 2); },
+         [this] {
+             std::filesystem::resize_file(path("gfx.pak"),
+                                          std::filesystem::file_size(path("gfx.pak")) / 2);
+         },
          "cmap2.tga"},
         {"gfx.pak a folder",
-         [] {
-             std::filesystem::remove("gfx.pak");
-             std::filesystem::create_directory("gfx.pak");
+         [this] {
+             std::filesystem::remove(path("gfx.pak"));
+             std::filesystem::create_directory(path("gfx.pak"));
          },
          "gfx.pak: every picture: the archive is not a file"},
         {"gfx.pak unreadable",
-         [] { std::filesystem::permissions("gfx.pak", std::filesystem::perms::none); },
+         [this] { std::filesystem::permissions(path("gfx.pak"), std::filesystem::perms::none); },
          "cannot open"},
         {"cmap2.tga 16 x 200",
-         [fixtures] {
+         [this, fixtures] {
              for (const char* f : {"index.dat", "gfx.pak"})
-                 std::filesystem::copy_file(fixtures + "/narrow-cmap2/" + f, f,
+                 std::filesystem::copy_file(fixtures + "/narrow-cmap2/" + f, path(f),
                                             std::filesystem::copy_options::overwrite_existing);
          },
          "cmap2.tga: the picture is 16 x 200; it must be 320 x 200"},
@@ -263,14 +270,15 @@ TEST_F(DemoCapture, AnArchiveWithoutAUsableCmap2EndsWithTheCreditsAndStatus0) {
             std::printf("(unreadable gfx.pak not tried: it would still be read)\n");
             continue;
         }
-        std::filesystem::remove_all("gfx.pak");
-        std::filesystem::copy_file(kData + "/gfx.pak", "gfx.pak");
-        std::filesystem::copy_file(kData + "/index.dat", "index.dat",
+        std::filesystem::remove_all(path("gfx.pak"));
+        std::filesystem::copy_file(kData + "/gfx.pak", path("gfx.pak"));
+        std::filesystem::copy_file(kData + "/index.dat", path("index.dat"),
                                    std::filesystem::copy_options::overwrite_existing);
         c.make();
-        const ToolResult r = runTool(kCapture + " --data . --log log.tsv --seed 1 --key-at 30");
+        const ToolResult r =
+            runTool(kCapture + " --data . --log log.tsv --seed 1 --key-at 30", folder);
         std::error_code ignored;  // gfx.pak may be gone
-        std::filesystem::permissions("gfx.pak", std::filesystem::perms::owner_all,
+        std::filesystem::permissions(path("gfx.pak"), std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ignored);
         EXPECT_EQ(0, r.status) << r.err;
         EXPECT_NE(std::string::npos, r.out.find("4hour production, very weird.enjoy? :)\n"));
@@ -288,20 +296,52 @@ TEST_F(DemoCapture, AnArchiveWithoutAUsableCmap2EndsWithTheCreditsAndStatus0) {
         } else {
             EXPECT_EQ(1u, cmap2Lines) << r.err;
         }
-        const std::vector<LogLine> log = readLog("log.tsv");
+        const std::vector<LogLine> log = readLog(path("log.tsv"));
         EXPECT_EQ(30u, framesOf(log, "main").size());
         EXPECT_EQ(64u, framesOf(log, "fade").size());
     }
 }
 
+#ifndef _WIN32
+// A FIFO with no writer in place of a data file used to hold open() for ever
+// (and the first SIGTERM only asked for a quit): each is refused at once, as
+// a file that is not there, and the run ends as always.
+TEST_F(DemoCapture, AFifoAsADataFileIsRefusedAtOnce) {
+    const struct {
+        const char* file;
+        const char* says;  // on standard output for the song, standard error otherwise
+    } cases[] = {
+        {"index.dat", "gfx.pak: every picture: index.dat is not a regular file"},
+        {"gfx.pak", "gfx.pak: every picture: the archive is not a file"},
+        {"rirare.xm", "could not open"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        copyDataFiles(kData, folder);
+        std::filesystem::remove(path(c.file));
+        ASSERT_EQ(0, mkfifo(path(c.file).c_str(), 0600));
+        // The bound only turns a hang into a failure here.
+        const ToolResult r = runTool(
+            "timeout -s KILL 60 " + kCapture + " --data . --log log.tsv --seed 1 --key-at 30",
+            folder);
+        std::filesystem::remove(path(c.file));
+        EXPECT_EQ(0, r.status) << r.err;
+        EXPECT_NE(std::string::npos, (r.out + r.err).find(c.says)) << r.out << r.err;
+        EXPECT_NE(std::string::npos, r.out.find("4hour production, very weird.enjoy? :)\n"));
+        EXPECT_EQ(64u, framesOf(readLog(path("log.tsv")), "fade").size());
+    }
+}
+#endif
+
 TEST_F(DemoCapture, VideoHoldsEachPictureForItsRefreshesAndKeepsTheSoundInStep) {
-    if (runTool("command -v ffmpeg && command -v ffprobe").status != 0)
+    if (runTool("command -v ffmpeg && command -v ffprobe", folder).status != 0)
         GTEST_SKIP() << "ffmpeg is not installed (Debian package ffmpeg)";
-    const ToolResult r = runTool(kCapture + " --video demo.mp4 --seed 4 --key-at 0");
+    const ToolResult r = runTool(kCapture + " --video demo.mp4 --seed 4 --key-at 0", folder);
     ASSERT_EQ(0, r.status) << r.err;
     const ToolResult probe = runTool(
         "ffprobe -v error -show_entries stream=codec_type,duration,width,height -of csv=p=0 "
-        "demo.mp4");
+        "demo.mp4",
+        folder);
     ASSERT_EQ(0, probe.status) << probe.err;
     double video = 0, audio = 0;
     std::istringstream lines(probe.out);
@@ -312,8 +352,9 @@ TEST_F(DemoCapture, VideoHoldsEachPictureForItsRefreshesAndKeepsTheSoundInStep) 
     }
     EXPECT_GT(video, 15.0) << probe.out;
     EXPECT_NEAR(audio, video, 0.05) << "the still is held, so picture and sound end together";
-    EXPECT_FALSE(std::filesystem::exists("demo.mp4.video.mkv")) << "no temporary files are left";
-    EXPECT_FALSE(std::filesystem::exists("demo.mp4.audio.wav"));
+    EXPECT_FALSE(std::filesystem::exists(path("demo.mp4.video.mkv")))
+        << "no temporary files are left";
+    EXPECT_FALSE(std::filesystem::exists(path("demo.mp4.audio.wav")));
 }
 
 TEST_F(DemoCapture, VideoWithoutFfmpegSaysSo) {
@@ -322,7 +363,7 @@ TEST_F(DemoCapture, VideoWithoutFfmpegSaysSo) {
 #else
     const std::string noPath = "PATH=/nonexistent ";
 #endif
-    const ToolResult r = runTool(noPath + kCapture + " --video demo.mp4");
+    const ToolResult r = runTool(noPath + kCapture + " --video demo.mp4", folder);
     EXPECT_EQ(1, r.status);
     EXPECT_NE(std::string::npos, r.err.find("needs ffmpeg")) << r.err;
 }
@@ -330,13 +371,13 @@ TEST_F(DemoCapture, VideoWithoutFfmpegSaysSo) {
 TEST_F(DemoCapture, BadOptionsAreRefusedOnOneLine) {
     for (const char* options :
          {"", "--every 0 --log x", "--seed -1 --log x", "--frobnicate", "--log"}) {
-        const ToolResult r = runTool(kCapture + " " + options);
+        const ToolResult r = runTool(kCapture + " " + options, folder);
         EXPECT_EQ(2, r.status) << options;
         EXPECT_EQ(0u, r.err.find("vornitch-capture: ")) << options << ": " << r.err;
         EXPECT_NE(std::string::npos, r.err.find("(--help lists the options)\n")) << r.err;
         EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << options << ": " << r.err;
     }
-    const ToolResult help = runTool(kCapture + " --help");
+    const ToolResult help = runTool(kCapture + " --help", folder);
     EXPECT_EQ(0, help.status);
     EXPECT_NE(std::string::npos, help.out.find("--key-at N"));
 }

@@ -2,7 +2,7 @@
 // card follows: sample at each output pixel's centre; nearest takes the
 // pixel under it, linear blends the four around it with the edges clamped,
 // sharp first repeats each pixel the window's whole multiple of times.
-#include "common/frame_scale.h"
+#include "media/frame_scale.h"
 
 #include <gtest/gtest.h>
 

@@ -237,6 +237,33 @@ TEST_F(LiveWindow, KeysWaitButWindowControlsAreNotKeys) {
     });
 }
 
+// F12 hands the frame on screen to the run, on the window's thread, and is
+// no key for the presentation.
+TEST_F(LiveWindow, TheScreenshotKeyHandsOverTheFrameOnScreenAndIsNoKey) {
+    std::vector<std::vector<std::uint8_t>> handed;
+    std::thread::id calledOn;
+    inWindow([&] {
+        PlatformRun run;
+        run.onScreenshotKey = [&](const std::uint8_t* displayBytes) {
+            handed.emplace_back(displayBytes, displayBytes + 128000);
+            calledOn = std::this_thread::get_id();
+        };
+        beginPlatformRun(run);
+        const std::vector<std::uint16_t> frame = bandedFrame();
+        present(frame);
+        LiveWindowPicture picture;
+        ASSERT_TRUE(liveReadWindow(picture));  // the frame is on screen now
+        pushKey(SDLK_F12);
+        settle();
+        EXPECT_EQ(0, keyPressed());
+        ASSERT_EQ(1u, handed.size());
+        const auto* bytes = reinterpret_cast<const std::uint8_t*>(frame.data());
+        EXPECT_TRUE(std::vector<std::uint8_t>(bytes, bytes + 128000) == handed[0]);
+        beginPlatformRun(PlatformRun{});
+    });
+    EXPECT_EQ(std::this_thread::get_id(), calledOn);
+}
+
 TEST_F(LiveWindow, ClosingTheWindowRequestsAQuitAndEndsTheWaits) {
     inWindow([] {
         liveCallOnHostThread([] {

@@ -15,7 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "live_program.h"
+#include "env_var.h"
+#include "media/crc32.h"
+#include "media/frame_scale.h"
+#include "media/png_io.h"
 #include "test_support.h"
 #include "xvfb_server.h"
 #include "xwd_screenshot.h"
@@ -28,7 +31,7 @@ const char* const kCredits =
     "Vornitch. 7June1999,6:15am\nCode.Gfx.Idea.Krovan/Glimmerfen\nMusic.Gfx.Idea.Orvashe/Plenk\n\n"
     "4hour production, very weird.enjoy? :)\n";
 
-// Starts the program in a folder with the default data, on a private X
+// Starts the program on a folder with the default data, on a private X
 // server, with no terminal and no sound output (so the quiet device).
 class LiveProgram : public TempFolderTest {
    protected:
@@ -36,17 +39,42 @@ class LiveProgram : public TempFolderTest {
         TempFolderTest::SetUp();
         if (!server_.start("1600x1200x24", true))
             GTEST_SKIP() << "no X server for the smoke test: " << server_.error();
-        const std::string missing = windowToolsMissing();
-        if (!missing.empty()) GTEST_SKIP() << missing;
-        copyDataFiles(VORNITCH_DATA_DIR);
+        if (runTool("command -v xdotool && command -v xwd", folder).status != 0)
+            GTEST_SKIP() << "xdotool and xwd (Debian packages xdotool, x11-apps) are needed to "
+                            "drive the window";
+        copyDataFiles(VORNITCH_DATA_DIR, folder);
     }
     // Starts the program with `args` and waits for its window.
     void startProgram(const std::vector<std::string>& args) {
         // --exact: no notice before the run (calm_notice_test.cpp).
-        std::vector<std::string> all = {"--exact"};
-        all.insert(all.end(), args.begin(), args.end());
-        child_ = startWithoutTerminal(VORNITCH_PROGRAM, all, dir_.string());
-        ASSERT_TRUE(waitForWindow(child_)) << slurp("err.txt");
+        std::vector<char*> argv = {const_cast<char*>(VORNITCH_PROGRAM),
+                                   const_cast<char*>("--exact")};
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        const std::string out = path("out.txt"), err = path("err.txt");
+        child_ = fork();
+        if (child_ == 0) {
+            if (freopen(out.c_str(), "w", stdout) == nullptr ||
+                freopen(err.c_str(), "w", stderr) == nullptr ||
+                freopen("/dev/null", "r", stdin) == nullptr)
+                _exit(126);
+            setenv("VORNITCH_DATA", folder.c_str(), 1);
+            setenv("SDL_AUDIODRIVER", "none", 1);
+            setenv("XDG_CONFIG_HOME", folder.c_str(), 1);  // no settings of the user's
+            if (checkLeaks()) {
+                setenv("ASAN_OPTIONS", "detect_leaks=1", 1);
+                setenv("LSAN_OPTIONS", "suppressions=" VORNITCH_LEAK_SUPPRESSIONS, 1);
+            }
+            unsetenv("WAYLAND_DISPLAY");
+            execv(VORNITCH_PROGRAM, argv.data());
+            _exit(127);
+        }
+        bool windowUp = false;
+        for (int i = 0; i < 100 && !windowUp; ++i) {
+            windowUp = runTool("xdotool search --name '^Vornitch$'", folder).status == 0;
+            if (!windowUp) std::this_thread::sleep_for(100ms);
+        }
+        ASSERT_TRUE(windowUp) << slurp(path("err.txt"));
     }
     void TearDown() override {
         int status = 0;
@@ -57,6 +85,10 @@ class LiveProgram : public TempFolderTest {
         server_.stop();
         TempFolderTest::TearDown();
     }
+    // LeakSanitizer on in the program, but for what the system's display
+    // libraries keep (display_leaks.supp); off by default, as the libraries
+    // under a real X server keep more that a normal close does not free.
+    virtual bool checkLeaks() const { return false; }
     bool finished(int& status, std::chrono::milliseconds within) {
         const auto until = std::chrono::steady_clock::now() + within;
         while (std::chrono::steady_clock::now() < until) {
@@ -77,18 +109,18 @@ TEST_F(LiveProgram, ShowsFramesEndsOnAKeyAndPrintsTheCredits) {
     int status = 0;
     // The intro lasts until the song's third order entry, 11.5 s; then the
     // main scene moves on every frame.
-    ASSERT_FALSE(finished(status, 13000ms)) << "ended early: " << slurp("err.txt");
-    const std::vector<std::uint8_t> first = screenshot();
+    ASSERT_FALSE(finished(status, 13000ms)) << "ended early: " << slurp(path("err.txt"));
+    const std::vector<std::uint8_t> first = screenshot(folder);
     std::this_thread::sleep_for(300ms);
-    const std::vector<std::uint8_t> second = screenshot();
+    const std::vector<std::uint8_t> second = screenshot(folder);
     EXPECT_GT(litBytes(first), 100000u) << "the window shows a picture";
     EXPECT_NE(first, second) << "and it moves";
 
-    runTool("xdotool search --name '^Vornitch$' windowfocus --sync key a");
+    runTool("xdotool search --name '^Vornitch$' windowfocus --sync key a", folder);
     ASSERT_TRUE(finished(status, 15000ms)) << "the key did not end the main scene";
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status));
-    EXPECT_EQ(0u, slurp("out.txt").find(kCredits));
+    EXPECT_EQ(0u, slurp(path("out.txt")).find(kCredits));
 }
 
 TEST_F(LiveProgram, CtrlCDuringTheIntroRunsTheWholeShutdown) {
@@ -99,7 +131,7 @@ TEST_F(LiveProgram, CtrlCDuringTheIntroRunsTheWholeShutdown) {
     ASSERT_TRUE(finished(status, 5000ms)) << "no prompt end after Ctrl+C";
     EXPECT_TRUE(WIFEXITED(status));
     EXPECT_EQ(0, WEXITSTATUS(status));
-    EXPECT_EQ(0u, slurp("out.txt").find(kCredits));
+    EXPECT_EQ(0u, slurp(path("out.txt")).find(kCredits));
 }
 
 // The CRC-32 column of a log, frame by frame, with the phase beside it.
@@ -117,6 +149,90 @@ std::vector<std::string> crcsOf(const std::string& log) {
     return frames;
 }
 
+// The 320 x 200 frame a sharp 1280 x 960 picture was scaled from, as 5:6:5
+// pixels: read off the output rows and columns that sample one source row or
+// column alone (every source row and column has some). Empty if there are none.
+std::vector<std::uint16_t> frameUnder(const RgbImage& shown) {
+    auto pureTaps = [](int sourceSize, int outputSize) {
+        std::vector<int> outputOf(static_cast<std::size_t>(sourceSize), -1);
+        const std::vector<ScaleTap> taps = scaleTaps(sourceSize, outputSize, DisplayScaling::Sharp);
+        for (int i = 0; i < outputSize; ++i) {
+            const ScaleTap& tap = taps[static_cast<std::size_t>(i)];
+            if (tap.secondWeight == 0 || tap.first == tap.second)
+                outputOf[static_cast<std::size_t>(tap.first)] = i;
+        }
+        return outputOf;
+    };
+    const std::vector<int> columns = pureTaps(320, 1280), rows = pureTaps(200, 960);
+    if (std::count(columns.begin(), columns.end(), -1) + std::count(rows.begin(), rows.end(), -1) >
+        0)
+        return {};
+    std::vector<std::uint16_t> pixels(320 * 200);
+    for (std::size_t y = 0; y < 200; ++y)
+        for (std::size_t x = 0; x < 320; ++x) {
+            const std::uint8_t* rgb = &shown.rgb[(static_cast<std::size_t>(rows[y]) * 1280 +
+                                                  static_cast<std::size_t>(columns[x])) *
+                                                 3];
+            pixels[y * 320 + x] =
+                static_cast<std::uint16_t>((rgb[0] >> 3) << 11 | (rgb[1] >> 2) << 5 | rgb[2] >> 3);
+        }
+    return pixels;
+}
+
+// F12 is the screenshot key, not a key: the PNG in $XDG_PICTURES_DIR is
+// exactly the sharp 1280 x 960 picture of a main-scene frame the run
+// presented (its CRC in the live log), one line names it, the main scene
+// goes on until a key ends it.
+TEST_F(LiveProgram, F12SavesTheFrameOnScreenAndTheMainSceneGoesOn) {
+    const std::filesystem::path pictures = folder / "pictures";
+    std::filesystem::create_directory(pictures);
+    setEnvVar("XDG_PICTURES_DIR", pictures.c_str());
+    startProgram({"--seed", "5", "--log", path("live.tsv")});
+    unsetEnvVar("XDG_PICTURES_DIR");
+    if (HasFatalFailure()) return;
+    int status = 0;
+    ASSERT_FALSE(finished(status, 13000ms)) << "ended early: " << slurp(path("err.txt"));
+    runTool("xdotool search --name '^Vornitch$' windowfocus --sync key F12", folder);
+    std::vector<std::filesystem::path> saved;
+    for (int i = 0; i < 50 && saved.empty(); ++i) {
+        std::this_thread::sleep_for(100ms);
+        for (const auto& entry : std::filesystem::directory_iterator(pictures))
+            if (entry.path().extension() == ".png") saved.push_back(entry.path());
+    }
+    ASSERT_EQ(1u, saved.size()) << slurp(path("err.txt"));
+    // (The log is written in blocks of a few kilobytes: 2 s fill more than one.)
+    const std::size_t framesThen = crcsOf(slurp(path("live.tsv"))).size();
+    ASSERT_FALSE(finished(status, 2000ms)) << "F12 ended the run: " << slurp(path("err.txt"));
+    const std::vector<std::string> later = crcsOf(slurp(path("live.tsv")));
+    ASSERT_GT(later.size(), framesThen);
+    EXPECT_EQ(0u, later.back().find("main ")) << "F12 did not end the main scene";
+
+    runTool("xdotool search --name '^Vornitch$' windowfocus --sync key a", folder);
+    ASSERT_TRUE(finished(status, 15000ms)) << "the key did not end the main scene";
+    EXPECT_EQ(0, WEXITSTATUS(status));
+    const std::string err = slurp(path("err.txt"));
+    EXPECT_NE(std::string::npos,
+              err.find("vornitch: screenshot saved as " + saved[0].string() + "\n"))
+        << err;
+    EXPECT_EQ(1, std::count(err.begin(), err.end(), '\n')) << err;
+
+    RgbImage shown;
+    std::string error;
+    ASSERT_TRUE(readPng(saved[0].string(), shown, error, 1u << 24)) << error;
+    ASSERT_EQ(1280, shown.width);
+    ASSERT_EQ(960, shown.height);
+    const std::vector<std::uint16_t> frame = frameUnder(shown);
+    ASSERT_FALSE(frame.empty());
+    EXPECT_TRUE(shapedFrame(frame.data(), FrameShape{1280, 960, DisplayScaling::Sharp}).rgb ==
+                shown.rgb)
+        << "the PNG is the sharp scaling of a 320 x 200 frame";
+    char crc[16];
+    std::snprintf(crc, sizeof crc, "%08X", crc32Of(frame.data(), 128000));
+    const std::vector<std::string> logged = crcsOf(slurp(path("live.tsv")));
+    EXPECT_NE(logged.end(), std::find(logged.begin(), logged.end(), std::string("main ") + crc))
+        << "that frame was presented in the main scene: " << crc;
+}
+
 // Watch, then capture exactly that: the command the program prints after
 // its credits captures every frame it showed, the same frame for frame,
 // whether a key ended the main scene (at a moment no one chose: the intro
@@ -127,15 +243,15 @@ TEST_F(LiveProgram, ThePrintedCommandCapturesTheFramesThatWereShown) {
     for (const int keyMs : {keyAfterMs, -1}) {
         SCOPED_TRACE(keyMs < 0 ? "no key: the song ends the main scene"
                                : "a key " + std::to_string(keyMs) + " ms in");
-        ASSERT_NO_FATAL_FAILURE(startProgram({"--seed", "77", "--log", "live.tsv"}));
+        ASSERT_NO_FATAL_FAILURE(startProgram({"--seed", "77", "--log", path("live.tsv")}));
         int status = 0;
         if (keyMs >= 0) {
             std::this_thread::sleep_for(std::chrono::milliseconds(keyMs));
-            runTool("xdotool search --name '^Vornitch$' windowfocus --sync key a");
+            runTool("xdotool search --name '^Vornitch$' windowfocus --sync key a", folder);
         }
-        ASSERT_TRUE(finished(status, 90000ms)) << slurp("err.txt");
-        EXPECT_EQ(0, WEXITSTATUS(status)) << slurp("err.txt");
-        const std::string out = slurp("out.txt");
+        ASSERT_TRUE(finished(status, 90000ms)) << slurp(path("err.txt"));
+        EXPECT_EQ(0, WEXITSTATUS(status)) << slurp(path("err.txt"));
+        const std::string out = slurp(path("out.txt"));
         ASSERT_EQ(0u, out.find(kCredits)) << out;
         std::string command = out.substr(std::string(kCredits).size());
         while (!command.empty() && (command.front() == '\n')) command.erase(0, 1);
@@ -144,15 +260,53 @@ TEST_F(LiveProgram, ThePrintedCommandCapturesTheFramesThatWereShown) {
         EXPECT_NE(std::string::npos, command.find(" --main-frames ")) << command;
         const ToolResult capture =
             runTool(VORNITCH_CAPTURE_TOOL + command.substr(std::strlen("vornitch-capture")) +
-                    " --log captured.tsv");
+                        " --log captured.tsv",
+                    folder);
         ASSERT_EQ(0, capture.status) << command << ": " << capture.err;
-        const std::vector<std::string> live = crcsOf(slurp("live.tsv"));
-        const std::vector<std::string> captured = crcsOf(slurp("captured.tsv"));
+        const std::vector<std::string> live = crcsOf(slurp(path("live.tsv")));
+        const std::vector<std::string> captured = crcsOf(slurp(path("captured.tsv")));
         ASSERT_GT(live.size(), 100u);
         EXPECT_EQ(live.size(), captured.size()) << command;
         for (std::size_t i = 0; i < std::min(live.size(), captured.size()); ++i)
             ASSERT_EQ(live[i], captured[i]) << "frame " << i << " of " << command;
     }
+}
+
+// The X connection lost under a running presentation: Xlib used to end the
+// process on the window's thread while the presentation's thread still
+// copied frames into freed memory (AddressSanitizer: heap-use-after-free),
+// and no credits came. Now the run ends as on a close, and the sanitizers
+// (in the sanitizer build) have nothing to report, leaks included.
+class LiveProgramLosingItsDisplay : public LiveProgram {
+   protected:
+    bool checkLeaks() const override { return true; }
+    void expectTheRunEndsAsOnAClose() {
+        int status = 0;
+        ASSERT_TRUE(finished(status, 20000ms)) << "still running: " << slurp(path("err.txt"));
+        EXPECT_TRUE(WIFEXITED(status)) << slurp(path("err.txt"));
+        EXPECT_EQ(0, WEXITSTATUS(status)) << slurp(path("err.txt"));
+        EXPECT_EQ(0u, slurp(path("out.txt")).find(kCredits))
+            << slurp(path("out.txt")) << slurp(path("err.txt"));
+        const std::string err = slurp(path("err.txt"));
+        EXPECT_NE(std::string::npos, err.find("the connection to the X server was lost")) << err;
+        for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
+                                   "WARNING: ThreadSanitizer", "runtime error"})
+            EXPECT_EQ(std::string::npos, err.find(report)) << err;
+    }
+};
+
+TEST_F(LiveProgramLosingItsDisplay, TheXServerKilledEndsTheRunAsACloseDoes) {
+    ASSERT_NO_FATAL_FAILURE(startProgram({}));
+    std::this_thread::sleep_for(1500ms);  // frames on their way to the window
+    server_.stop();
+    expectTheRunEndsAsOnAClose();
+}
+
+TEST_F(LiveProgramLosingItsDisplay, TheClientKilledOffTheServerEndsTheRunAsACloseDoes) {
+    ASSERT_NO_FATAL_FAILURE(startProgram({}));
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_EQ(0, runTool("xdotool search --name '^Vornitch$' windowkill", folder).status);
+    expectTheRunEndsAsOnAClose();
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // The live program's start: its command line and where it finds its data.
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -93,10 +96,12 @@ TEST(CaptureCommand, CarriesWhatTheCaptureNeedsToRepeatTheRun) {
 
 class DataFolders : public TempFolderTest {
    protected:
-    void folderWith(const std::string& folder, std::vector<const char*> files) {
-        std::filesystem::create_directories(folder);
-        for (const char* f : files) std::ofstream(folder + "/" + f) << "x";
+    void folderWith(const std::string& name, std::vector<const char*> files) {
+        std::filesystem::create_directories(path(name));
+        for (const char* f : files) std::ofstream(path(name + "/" + f)) << "x";
     }
+    // The folder `name` in the test's folder; "" (none given) stays "".
+    std::string given(const char* name) const { return *name == '\0' ? "" : path(name); }
 };
 
 TEST_F(DataFolders, TheFirstFolderThatServesIsChosen) {
@@ -124,20 +129,21 @@ TEST_F(DataFolders, TheFirstFolderThatServesIsChosen) {
         {"missing", "also-missing", "empty", "installed"},
     };
     for (const Case& c : cases) {
-        const DataFolderChoice choice = chooseDataFolder(c.named, c.env, c.current, "installed");
+        const DataFolderChoice choice =
+            chooseDataFolder(given(c.named), given(c.env), given(c.current), path("installed"));
         EXPECT_TRUE(choice.found) << c.expected;
-        EXPECT_EQ(choice.folder, c.expected);
+        EXPECT_EQ(choice.folder, path(c.expected));
     }
 }
 
 TEST_F(DataFolders, NothingAnywhereNamesEveryFolderTried) {
     folderWith("empty", {});
     const DataFolderChoice choice =
-        chooseDataFolder("given", "", "empty", "/usr/share/vornitch-none");
+        chooseDataFolder(path("given"), "", path("empty"), "/usr/share/vornitch-none");
     EXPECT_FALSE(choice.found);
     EXPECT_EQ(dataFolderNotFoundMessage(choice),
-              "no data files (rirare.xm, index.dat, gfx.pak) in given, empty or "
-              "/usr/share/vornitch-none");
+              "no data files (rirare.xm, index.dat, gfx.pak) in " + path("given") + ", " +
+                  path("empty") + " or /usr/share/vornitch-none");
 }
 
 // The program itself, with no display: what its command line and its start
@@ -151,10 +157,13 @@ class LiveProgramStart : public DataFolders {
                         "scripts/windows-check.sh starts it";
 #endif
     }
+    // --exact: the run itself, without the notice a first start without a
+    // terminal shows (calm_notice_test.cpp).
     ToolResult run(const std::string& args, const std::string& environment = "") {
         return runTool(
-            "env -u DISPLAY -u WAYLAND_DISPLAY -u VORNITCH_DATA XDG_CONFIG_HOME=" + dir_.string() +
-            "/config " + environment + " " + VORNITCH_PROGRAM + " " + args);
+            "env -u DISPLAY -u WAYLAND_DISPLAY -u VORNITCH_DATA XDG_CONFIG_HOME=" + path("config") +
+                " " + environment + " " + VORNITCH_PROGRAM + " --exact " + args,
+            folder);
     }
 };
 
@@ -182,7 +191,7 @@ TEST_F(LiveProgramStart, NoDataAnywhereIsOneLineAndStatusOne) {
 }
 
 TEST_F(LiveProgramStart, DataIsFoundByOptionOrEnvironmentAndStrayArgumentsAreNamed) {
-    copyDataFiles(VORNITCH_DATA_DIR, "elsewhere");
+    copyDataFiles(VORNITCH_DATA_DIR, path("elsewhere"));
     for (const auto& [args, environment] :
          {std::pair<std::string, std::string>{"--data elsewhere --nosound --bogus", ""},
           {"--nosound --bogus", "VORNITCH_DATA=elsewhere"}}) {
@@ -197,7 +206,7 @@ TEST_F(LiveProgramStart, DataIsFoundByOptionOrEnvironmentAndStrayArgumentsAreNam
 }
 
 TEST_F(LiveProgramStart, AFolderAskedForWithoutTheDataIsSaidBeforeAnotherIsUsed) {
-    copyDataFiles(VORNITCH_DATA_DIR, ".");
+    copyDataFiles(VORNITCH_DATA_DIR, folder);
     folderWith("empty", {});
     const ToolResult r = run("--data empty --nosound");
     EXPECT_EQ(r.status, 1) << r.err;  // no display
@@ -205,9 +214,9 @@ TEST_F(LiveProgramStart, AFolderAskedForWithoutTheDataIsSaidBeforeAnotherIsUsed)
 }
 
 TEST_F(LiveProgramStart, ABrokenSettingsFileIsNamedBeforeTheDisplayIsLookedFor) {
-    copyDataFiles(VORNITCH_DATA_DIR, ".");
-    std::filesystem::create_directories("config/vornitch");
-    std::ofstream("config/vornitch/sound.conf") << "rate=fast\n";
+    copyDataFiles(VORNITCH_DATA_DIR, folder);
+    std::filesystem::create_directories(path("config/vornitch"));
+    std::ofstream(path("config/vornitch/sound.conf")) << "rate=fast\n";
     const ToolResult r = run("");
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_NE(r.err.find("sound.conf"), std::string::npos) << r.err;
@@ -218,14 +227,62 @@ TEST_F(LiveProgramStart, ABrokenSettingsFileIsNamedBeforeTheDisplayIsLookedFor) 
 // (the page would wait for keys on this terminal-less start otherwise never
 // seen) and without a log file made.
 TEST_F(LiveProgramStart, NoDisplayIsOneLineAndStatusOneWithNothingWritten) {
-    copyDataFiles(VORNITCH_DATA_DIR, ".");
+    copyDataFiles(VORNITCH_DATA_DIR, folder);
     const ToolResult r = run("--setup --log live.tsv");
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.rfind("vornitch: no display available ("),
               r.err.rfind('\n', r.err.size() - 2) + 1)
         << "the last line: " << r.err;
-    EXPECT_FALSE(std::filesystem::exists("live.tsv"));
+    EXPECT_FALSE(std::filesystem::exists(path("live.tsv")));
 }
+
+#ifndef _WIN32
+// A FIFO with no writer in place of a data file used to hold the program in
+// open() for ever, and a SIGTERM did not end it: each is refused at once,
+// the run goes on (SDL's stand-in video driver: no display needed), and one
+// SIGTERM ends it with the credits.
+TEST_F(LiveProgramStart, AFifoAsADataFileIsRefusedAndOneSigtermEndsTheRun) {
+    const struct {
+        const char* file;
+        const char* says;
+    } cases[] = {
+        {"index.dat", "index.dat is not a regular file"},
+        {"gfx.pak", "the archive is not a file"},
+        {"rirare.xm", "could not open"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        copyDataFiles(VORNITCH_DATA_DIR, path("data"));
+        const std::string fifo = path(std::string("data/") + c.file);
+        std::filesystem::remove(fifo);
+        ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+        // SIGTERM after 3 s, then SIGKILL 20 s later if it is still there
+        // (--foreground: else timeout also signals its whole process group,
+        // and a second SIGTERM is the one that ends the program at once).
+        const ToolResult r =
+            run("--data data --nosound",
+                "SDL_VIDEODRIVER=dummy timeout --foreground --preserve-status -k 20 3");
+        std::filesystem::remove(fifo);
+        EXPECT_EQ(r.status, 0) << r.err;
+        EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << r.out << r.err;
+        EXPECT_NE(r.out.find("4hour production"), std::string::npos) << r.out;
+    }
+}
+// The sanitizer build's status means something only if a whole run leaks
+// nothing: SDL's audio device list, made on the presentation's thread, left
+// 169 bytes of that thread's behind. SDL's stand-in drivers keep the system's
+// display and sound libraries, which keep memory of their own, out of it.
+TEST_F(LiveProgramStart, AWholeRunWithSoundLeaksNothing) {
+    copyDataFiles(VORNITCH_DATA_DIR, path("data"));
+    const ToolResult r =
+        run("--data data",
+            "ASAN_OPTIONS=detect_leaks=1 SDL_VIDEODRIVER=dummy "
+            "SDL_AUDIODRIVER=dummy timeout --foreground --preserve-status -k 20 3");
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.find("LeakSanitizer"), std::string::npos) << r.err;
+    EXPECT_NE(r.out.find("4hour production"), std::string::npos) << r.out;
+}
+#endif
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "common/png_io.h"
+#include "media/png_io.h"
 #include "test_support.h"
 
 namespace {
@@ -17,8 +17,9 @@ const std::string kMeasure = VORNITCH_MEASURE_TOOL;
 class MeasureTool : public TempFolderTest {};
 
 TEST_F(MeasureTool, RefusesWhatItCannotMeasure) {
-    std::ofstream("log.tsv") << "frame\tms\tphase\tposition\tcrc32\n0\t14.268\tintro\t0000\t0\n";
-    std::ofstream("not.wav") << "RIFF....WAVEfmt ";
+    std::ofstream(path("log.tsv"))
+        << "frame\tms\tphase\tposition\tcrc32\n0\t14.268\tintro\t0000\t0\n";
+    std::ofstream(path("not.wav")) << "RIFF....WAVEfmt ";
     const struct {
         const char* arguments;
         int status;
@@ -38,7 +39,7 @@ TEST_F(MeasureTool, RefusesWhatItCannotMeasure) {
         {"boxes", 1, "the pictures cannot be read here"},
     };
     for (const auto& c : cases) {
-        const ToolResult r = runTool(kMeasure + " " + c.arguments);
+        const ToolResult r = runTool(kMeasure + " " + c.arguments, folder);
         EXPECT_EQ(c.status, r.status) << c.arguments;
         EXPECT_NE(std::string::npos, r.err.find(c.message)) << c.arguments << ": " << r.err;
         EXPECT_EQ("", r.out) << c.arguments;
@@ -72,9 +73,9 @@ TEST_F(MeasureTool, SaysWhetherACapturePassesTheFlashFigure) {
     std::vector<std::uint8_t> flashing, steady(80, 40);
     for (int i = 0; i < 80; ++i) flashing.push_back(i % 17 < 9 ? 255 : 0);
     steady[30] = 255;  // never shown
-    writeCapture("flashing", flashing);
-    writeCapture("steady", steady, 30);
-    const ToolResult fails = runTool(kMeasure + " wcag flashing flashing.tsv");
+    writeCapture(path("flashing"), flashing);
+    writeCapture(path("steady"), steady, 30);
+    const ToolResult fails = runTool(kMeasure + " wcag flashing flashing.tsv", folder);
     EXPECT_EQ(0, fails.status) << fails.err;
     EXPECT_NE(std::string::npos,
               fails.out.find("general flashes: 4 in the worst second, field at 0,0"))
@@ -82,7 +83,7 @@ TEST_F(MeasureTool, SaysWhetherACapturePassesTheFlashFigure) {
     EXPECT_NE(std::string::npos,
               fails.out.find("fails: 4 general and 0 red flashes in one second, more than 3\n"))
         << fails.out;
-    const ToolResult passes = runTool(kMeasure + " wcag steady steady.tsv main");
+    const ToolResult passes = runTool(kMeasure + " wcag steady steady.tsv main", folder);
     EXPECT_EQ(0, passes.status) << passes.err;
     EXPECT_NE(std::string::npos, passes.out.find("main, 79 frames shown")) << passes.out;
     EXPECT_NE(std::string::npos,

@@ -47,14 +47,24 @@ struct PakEntry {
     Bytes bytes;
 };
 
-// Writes index.dat and `archive` in the current folder, holding `entries`.
-inline void writePak(const std::vector<PakEntry>& entries, const char* archive = "gfx.pak") {
-    Bytes index, data;
+// The two files of an archive holding `entries`, in that order.
+struct PakBytes {
+    Bytes index, archive;
+};
+inline PakBytes pakBytes(const std::vector<PakEntry>& entries) {
+    PakBytes pak;
     for (const PakEntry& e : entries) {
         const Bytes record = indexRecord(e.name, static_cast<std::uint32_t>(e.bytes.size()));
-        index.insert(index.end(), record.begin(), record.end());
-        data.insert(data.end(), e.bytes.begin(), e.bytes.end());
+        pak.index.insert(pak.index.end(), record.begin(), record.end());
+        pak.archive.insert(pak.archive.end(), e.bytes.begin(), e.bytes.end());
     }
-    writeFile("index.dat", index);
-    writeFile(archive, data);
+    return pak;
+}
+
+// Writes index.dat and `archive` in `folder`, holding `entries`.
+inline void writePak(const std::filesystem::path& folder, const std::vector<PakEntry>& entries,
+                     const char* archive = "gfx.pak") {
+    const PakBytes pak = pakBytes(entries);
+    writeFile(folder / "index.dat", pak.index);
+    writeFile(folder / archive, pak.archive);
 }

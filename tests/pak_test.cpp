@@ -1,6 +1,9 @@
 #include "assets/pak.h"
 
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
 
 #include <algorithm>
 #include <filesystem>
@@ -39,16 +42,16 @@ class LoadPakImage : public TempFolderTest {
     std::string load(const char* name) { return load(name, surface_); }
     std::string load(const char* name, Surface& into) const {
         std::string reason;
-        decodePakImage(readPakArchive(dir_.string()), name, into, reason);
+        decodePakImage(readPakArchive(folder.string()), name, into, reason);
         return reason;
     }
 };
 
 TEST_F(LoadPakImage, ReadsAnEntryAfterOthersAndConvertsItsPixels) {
-    writePak(
-        {{"first.tga", makeTga(1, 1, {0x1234})},
-         {"footer.tga", makeTga(2, 1, {1, 2}, Bytes(26, 0xEE))},  // TGA footer after the pixels
-         {"j1.tga", makeTga(3, 2, kStored)}});
+    writePak(folder, {{"first.tga", makeTga(1, 1, {0x1234})},
+                      {"footer.tga",
+                       makeTga(2, 1, {1, 2}, Bytes(26, 0xEE))},  // TGA footer after the pixels
+                      {"j1.tga", makeTga(3, 2, kStored)}});
     EXPECT_EQ("", load("j1.tga"));
     EXPECT_EQ(3, surface_.width);
     EXPECT_EQ(2, surface_.height);
@@ -58,7 +61,7 @@ TEST_F(LoadPakImage, ReadsAnEntryAfterOthersAndConvertsItsPixels) {
 }
 
 TEST_F(LoadPakImage, KeepsTheFirstStoredRowOnTopWhateverTheDescriptorSays) {
-    writePak({{"up.tga", makeTga(3, 2, kStored, {}, 0x20)}});
+    writePak(folder, {{"up.tga", makeTga(3, 2, kStored, {}, 0x20)}});
     load("up.tga");
     EXPECT_EQ(kConverted, loaded());
 }
@@ -66,14 +69,14 @@ TEST_F(LoadPakImage, KeepsTheFirstStoredRowOnTopWhateverTheDescriptorSays) {
 TEST_F(LoadPakImage, TakesPixelDepthFromNowhereButSixteen) {
     Bytes image = makeTga(3, 2, kStored);
     image[16] = 24;
-    writePak({{"deep.tga", image}});
+    writePak(folder, {{"deep.tga", image}});
     load("deep.tga");
     EXPECT_EQ(16, surface_.bitsPerPixel);
     EXPECT_EQ(kConverted, loaded());
 }
 
 TEST_F(LoadPakImage, SameNameIntoTwoSurfacesGivesIndependentBlocks) {
-    writePak({{"cmap2.tga", makeTga(3, 2, kStored)}});
+    writePak(folder, {{"cmap2.tga", makeTga(3, 2, kStored)}});
     Surface second;
     resetSurface(second);
     load("cmap2.tga");
@@ -86,7 +89,7 @@ TEST_F(LoadPakImage, SameNameIntoTwoSurfacesGivesIndependentBlocks) {
 }
 
 TEST_F(LoadPakImage, LeavesASurfaceThatHoldsAnythingAlone) {
-    writePak({{"a.tga", makeTga(3, 2, kStored)}, {"b.tga", makeTga(1, 1, {0})}});
+    writePak(folder, {{"a.tga", makeTga(3, 2, kStored)}, {"b.tga", makeTga(1, 1, {0})}});
     load("a.tga");
     Pixel565* before = surface_.pixels;
     EXPECT_EQ("", load("b.tga"));
@@ -101,7 +104,7 @@ TEST_F(LoadPakImage, LeavesASurfaceThatHoldsAnythingAlone) {
 }
 
 TEST_F(LoadPakImage, LoadsAgainAfterRelease) {
-    writePak({{"a.tga", makeTga(3, 2, kStored)}});
+    writePak(folder, {{"a.tga", makeTga(3, 2, kStored)}});
     load("a.tga");
     releaseSurface(surface_);
     load("a.tga");
@@ -134,7 +137,7 @@ TEST_F(LoadPakImage, EveryFailureLeavesTheSurfaceEmptyAndSaysWhy) {
         {"negative height", {{"a.tga", negative}}, "a.tga", "size of 1 x"},
     };
     for (const FailureCase& c : cases) {
-        writePak(c.entries);
+        writePak(folder, c.entries);
         const std::string err = load(c.name);
         EXPECT_TRUE(isEmpty(surface_)) << c.what;
         EXPECT_NE(std::string::npos, err.find(c.reasonPart)) << c.what << ": " << err;
@@ -148,30 +151,26 @@ TEST_F(LoadPakImage, MissingFilesAreReported) {
     EXPECT_TRUE(isEmpty(surface_));
     EXPECT_NE(std::string::npos, err.find("index.dat")) << err;
 
-    writePak({{"a.tga", makeTga(3, 2, kStored)}}, "other.pak");
+    writePak(folder, {{"a.tga", makeTga(3, 2, kStored)}}, "other.pak");
     err = load("a.tga");
     EXPECT_TRUE(isEmpty(surface_));
     EXPECT_NE(std::string::npos, err.find("cannot open the archive")) << err;
 }
 
 TEST_F(LoadPakImage, IndexPointingPastTheArchiveIsReported) {
-    writePak({{"a.tga", makeTga(3, 2, kStored)}});
+    writePak(folder, {{"a.tga", makeTga(3, 2, kStored)}});
     Bytes index = indexRecord("pad", 5000);
     const Bytes second = indexRecord("a.tga", 30);
     index.insert(index.end(), second.begin(), second.end());
-    writeFile("index.dat", index);
+    writeFile(path("index.dat"), index);
     const std::string err = load("a.tga");
     EXPECT_TRUE(isEmpty(surface_));
     EXPECT_NE(std::string::npos, err.find("offset 5000")) << err;
 }
 
-TEST_F(LoadPakImage, AnEndlessIndexIsReadNoFurtherThanAnIndexCanReach) {
-#ifdef _WIN32
-    GTEST_SKIP() << "needs /dev/zero, which Windows does not have";
-#endif
-    writePak({{"a.tga", makeTga(3, 2, kStored)}});
-    std::filesystem::remove("index.dat");
-    std::filesystem::create_symlink("/dev/zero", "index.dat");
+TEST_F(LoadPakImage, AnOverlongIndexIsReadNoFurtherThanAnIndexCanReach) {
+    writePak(folder, {{"a.tga", makeTga(3, 2, kStored)}});
+    writeFile(path("index.dat"), Bytes(std::size_t{1} << 21, 0));  // 2 MiB of empty records
     const std::string err = load("a.tga");
     EXPECT_TRUE(isEmpty(surface_));
     EXPECT_NE(std::string::npos,
@@ -180,11 +179,44 @@ TEST_F(LoadPakImage, AnEndlessIndexIsReadNoFurtherThanAnIndexCanReach) {
         << err;
 }
 
+// What is not a regular file is refused before a byte is read: a device
+// could be endless, and a FIFO would hold the opening until a writer came.
+TEST_F(LoadPakImage, AnIndexOrArchiveThatIsNoRegularFileIsRefusedAtOnce) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs /dev/zero and FIFOs, which Windows does not have";
+#else
+    const struct {
+        const char* file;
+        bool fifo;  // else a link to /dev/zero
+        const char* says;
+    } cases[] = {
+        {"index.dat", false, "index.dat is not a regular file"},
+        {"index.dat", true, "index.dat is not a regular file"},
+        {"gfx.pak", false, "the archive is not a file"},
+        {"gfx.pak", true, "the archive is not a file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + (c.fifo ? " a FIFO" : " a link to /dev/zero"));
+        writePak(folder, {{"a.tga", makeTga(3, 2, kStored)}});
+        std::filesystem::remove(path(c.file));
+        if (c.fifo)
+            ASSERT_EQ(0, mkfifo(path(c.file).c_str(), 0600));
+        else
+            std::filesystem::create_symlink("/dev/zero", path(c.file));
+        const std::string err = load("a.tga");
+        EXPECT_TRUE(isEmpty(surface_));
+        EXPECT_NE(std::string::npos, err.find(c.says)) << err;
+        std::filesystem::remove(path("index.dat"));
+        std::filesystem::remove(path("gfx.pak"));
+    }
+#endif
+}
+
 TEST_F(LoadPakImage, AnEntryBeforeTheEndOfAnOverlongIndexStillLoads) {
-    writePak({{"a.tga", makeTga(3, 2, kStored)}});
+    writePak(folder, {{"a.tga", makeTga(3, 2, kStored)}});
     Bytes index = indexRecord("a.tga", 30);
     index.resize(index.size() + (std::size_t{1} << 21), 0);  // 2 MiB of junk after it
-    writeFile("index.dat", index);
+    writeFile(path("index.dat"), index);
     EXPECT_EQ("", load("a.tga"));
     EXPECT_EQ(kConverted, loaded());
 }

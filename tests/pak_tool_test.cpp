@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "common/crc32.h"
+#include "env_var.h"
+#include "media/crc32.h"
+#include "pak/pak_inspect.h"
 #include "pak_fixture.h"
 #include "test_support.h"
 
@@ -48,43 +50,45 @@ Bytes pngHeaderOnly(std::uint32_t width, std::uint32_t height) {
 class PakTool : public TempFolderTest {};
 
 TEST_F(PakTool, DefaultSetPassesVerify) {
-    const ToolResult r =
-        runTool(kPak + " verify --index " + kData + "/index.dat --archive " + kData + "/gfx.pak");
+    const ToolResult r = runTool(
+        kPak + " verify --index " + kData + "/index.dat --archive " + kData + "/gfx.pak", folder);
     EXPECT_EQ(0, r.status) << r.err;
     EXPECT_NE(std::string::npos, r.out.find("13 entries")) << r.out;
 }
 
 TEST_F(PakTool, BuildExtractBuildGivesIdenticalFiles) {
-    ToolResult r = runTool(kPak + " extract --index " + kData + "/index.dat --archive " + kData +
-                           "/gfx.pak --to x");
+    ToolResult r = runTool(
+        kPak + " extract --index " + kData + "/index.dat --archive " + kData + "/gfx.pak --to x",
+        folder);
     ASSERT_EQ(0, r.status) << r.err;
     std::string files;
     for (const char* name : {"j1", "j2", "j3", "cmap2", "velkor", "tolvik", "write1", "write2",
                              "write3", "write4", "write5", "write6", "write7"}) {
-        EXPECT_TRUE(std::filesystem::exists(std::string("x/") + name + ".png")) << name;
+        EXPECT_TRUE(std::filesystem::exists(path(std::string("x/") + name + ".png"))) << name;
         files += std::string(" x/") + name + ".tga";
     }
-    r = runTool(kPak + " build --index again.dat --archive again.pak" + files);
+    r = runTool(kPak + " build --index again.dat --archive again.pak" + files, folder);
     ASSERT_EQ(0, r.status) << r.err;
-    EXPECT_EQ(slurp(kData + "/index.dat"), slurp("again.dat"));
-    EXPECT_EQ(slurp(kData + "/gfx.pak"), slurp("again.pak"));
+    EXPECT_EQ(slurp(kData + "/index.dat"), slurp(path("again.dat")));
+    EXPECT_EQ(slurp(kData + "/gfx.pak"), slurp(path("again.pak")));
 }
 
 TEST_F(PakTool, BuildTakesPngAndListShowsTheEntries) {
     ToolResult r = runTool(kPak + " extract --index " + kData + "/index.dat --archive " + kData +
-                           "/gfx.pak --to x j1.tga velkor.tga");
+                               "/gfx.pak --to x j1.tga velkor.tga",
+                           folder);
     ASSERT_EQ(0, r.status) << r.err;
-    EXPECT_FALSE(std::filesystem::exists("x/j2.png")) << "only the entries named";
-    r = runTool(kPak + " build x/j1.png x/velkor.tga");
+    EXPECT_FALSE(std::filesystem::exists(path("x/j2.png"))) << "only the entries named";
+    r = runTool(kPak + " build x/j1.png x/velkor.tga", folder);
     ASSERT_EQ(0, r.status) << r.err;
-    r = runTool(kPak + " list");
+    r = runTool(kPak + " list", folder);
     EXPECT_EQ(0, r.status);
     EXPECT_NE(std::string::npos, r.out.find("j1.tga            15378          0  96 x 80"))
         << r.out;
     EXPECT_NE(std::string::npos, r.out.find("velkor.tga        12050      15378  128 x 47"))
         << r.out;
     // The PNG came back as the same 5:5:5 picture.
-    EXPECT_EQ(slurp("x/j1.tga"), slurp("gfx.pak").substr(0, 15378));
+    EXPECT_EQ(slurp(path("x/j1.tga")), slurp(path("gfx.pak")).substr(0, 15378));
 }
 
 struct Refusal {
@@ -93,33 +97,35 @@ struct Refusal {
 };
 
 TEST_F(PakTool, BuildRefusesBadNamesWithAClearMessage) {
-    writeFile("ok.tga", makeTga(2, 2, {1, 2, 3, 4}));
-    writeFile("thirteen_char.tga", makeTga(2, 2, {1, 2, 3, 4}));
+    writeFile(path("ok.tga"), makeTga(2, 2, {1, 2, 3, 4}));
+    writeFile(path("thirteen_char.tga"), makeTga(2, 2, {1, 2, 3, 4}));
     std::vector<Refusal> cases = {
         {"thirteen_char.tga", "longer than twelve characters"},
         {"ok.tga ok.tga", "given twice"},
         {"missing.tga", "cannot open"},
     };
 #ifndef _WIN32  // no Windows file name holds '*'
-    writeFile("st*r.tga", makeTga(2, 2, {1, 2, 3, 4}));
+    writeFile(path("st*r.tga"), makeTga(2, 2, {1, 2, 3, 4}));
     cases.push_back({"'st*r.tga'", "holds '*'"});
 #endif
     for (const Refusal& c : cases) {
-        const ToolResult r = runTool(kPak + " build --index i.dat --archive a.pak " + c.file);
+        const ToolResult r =
+            runTool(kPak + " build --index i.dat --archive a.pak " + c.file, folder);
         EXPECT_NE(0, r.status) << c.file;
         EXPECT_NE(std::string::npos, r.err.find(c.message)) << c.file << ": " << r.err;
-        EXPECT_FALSE(std::filesystem::exists("i.dat")) << c.file << ": nothing is written";
+        EXPECT_FALSE(std::filesystem::exists(path("i.dat"))) << c.file << ": nothing is written";
     }
 }
 
 TEST_F(PakTool, VerifyNamesEachProblem) {
-    writePak({{"j1.tga", makeTga(3, 2, {1, 2, 3, 4, 5, 6})}, {"j1.tga", makeTga(1, 1, {0})}});
+    writePak(folder,
+             {{"j1.tga", makeTga(3, 2, {1, 2, 3, 4, 5, 6})}, {"j1.tga", makeTga(1, 1, {0})}});
     Bytes archive = makeTga(3, 2, {1, 2, 3, 4, 5, 6});
     archive[12] = 40;  // 40 x 2 pixels cannot fit
     const Bytes second = makeTga(1, 1, {0});
     archive.insert(archive.end(), second.begin(), second.end());
-    writeFile("gfx.pak", archive);
-    const ToolResult r = runTool(kPak + " verify");
+    writeFile(path("gfx.pak"), archive);
+    const ToolResult r = runTool(kPak + " verify", folder);
     EXPECT_EQ(1, r.status);
     EXPECT_NE(std::string::npos, r.err.find("do not fit")) << r.err;
     EXPECT_NE(std::string::npos, r.err.find("given twice")) << r.err;
@@ -129,8 +135,8 @@ TEST_F(PakTool, VerifyNamesEachProblem) {
 
 TEST_F(PakTool, VerifyReportsAWholeFramePictureOfAnotherSize) {
     const std::string dir = kFixtures + "/narrow-cmap2";
-    const ToolResult r =
-        runTool(kPak + " verify --index " + dir + "/index.dat --archive " + dir + "/gfx.pak");
+    const ToolResult r = runTool(
+        kPak + " verify --index " + dir + "/index.dat --archive " + dir + "/gfx.pak", folder);
     EXPECT_EQ(1, r.status);
     EXPECT_NE(std::string::npos,
               r.err.find("\"cmap2.tga\": the picture is 16 x 200; the presentation needs it "
@@ -139,24 +145,65 @@ TEST_F(PakTool, VerifyReportsAWholeFramePictureOfAnotherSize) {
 }
 
 TEST_F(PakTool, ANameHoldingANulByteIsReportedAndNotExtracted) {
-    writePak({{std::string("a\0b.tga", 7), makeTga(1, 1, {0})}, {"ok.tga", makeTga(1, 1, {0})}});
-    ToolResult r = runTool(kPak + " verify");
+    writePak(folder,
+             {{std::string("a\0b.tga", 7), makeTga(1, 1, {0})}, {"ok.tga", makeTga(1, 1, {0})}});
+    ToolResult r = runTool(kPak + " verify", folder);
     EXPECT_EQ(1, r.status);
     EXPECT_NE(std::string::npos, r.err.find("entry 0 \"a\\x00b.tga\": the name holds a NUL byte"))
         << r.err;
-    r = runTool(kPak + " extract --to x");
+    r = runTool(kPak + " extract --to x", folder);
     EXPECT_EQ(1, r.status);
     EXPECT_NE(std::string::npos, r.err.find("\"a\\x00b.tga\" is not extracted")) << r.err;
     EXPECT_EQ(1u, lineCount(r.err)) << r.err;
-    EXPECT_FALSE(std::filesystem::exists("x/a")) << "the name cut at its NUL";
-    EXPECT_TRUE(std::filesystem::exists("x/ok.tga")) << "the other entries are extracted";
+    EXPECT_FALSE(std::filesystem::exists(path("x/a"))) << "the name cut at its NUL";
+    EXPECT_TRUE(std::filesystem::exists(path("x/ok.tga"))) << "the other entries are extracted";
+}
+
+// What would leave --to, or land somewhere else, on any system: refused on
+// every system, since an archive made on one is extracted on another.
+TEST_F(PakTool, ExtractRefusesNamesThatLandElsewhereOnAnySystem) {
+    const std::vector<Refusal> cases = {
+        {"..\\up.tga", "holds a '\\'"},
+        {"\\root.tga", "holds a '\\'"},
+        {"C:drive.tga", "holds a ':'"},
+        {"CON", "a Windows device's"},
+        {"nul.tga", "a Windows device's"},
+        {"Com1 .tga", "a Windows device's"},
+        {"lpt9.tga", "a Windows device's"},
+        {"dot.tga.", "ends in a dot or a blank"},
+        {"blank.tga ", "ends in a dot or a blank"},
+        {"a?b.tga", "a character Windows does not allow"},
+        {"a\tb.tga", "a character Windows does not allow"},
+    };
+    std::vector<PakEntry> entries;
+    for (const Refusal& c : cases) entries.push_back({c.file, makeTga(1, 1, {0})});
+    entries.push_back({"com10.tga", makeTga(1, 1, {0})});  // not a device: COM1 to COM9 are
+    writePak(folder, entries);
+    const ToolResult r = runTool(kPak + " extract --to x", folder);
+    EXPECT_EQ(1, r.status);
+    for (const Refusal& c : cases) {
+        const std::string line = "\"" + printableName(c.file) + "\" is not extracted: its name ";
+        const std::size_t at = r.err.find(line);
+        ASSERT_NE(std::string::npos, at) << c.file << ": " << r.err;
+        EXPECT_NE(std::string::npos, r.err.substr(at, r.err.find('\n', at) - at).find(c.message))
+            << c.file << ": " << r.err;
+    }
+    EXPECT_EQ(cases.size(), lineCount(r.err)) << r.err;
+    std::vector<std::string> made;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            made.push_back(entry.path().lexically_relative(folder).generic_string());
+    std::sort(made.begin(), made.end());
+    const std::vector<std::string> expected = {"gfx.pak", "index.dat", "x/com10.png",
+                                               "x/com10.tga"};
+    EXPECT_EQ(expected, made);
 }
 
 TEST_F(PakTool, ExtractToAPlaceThatCannotBeAFolderSaysSoOnOneLine) {
-    writePak({{"ok.tga", makeTga(1, 1, {0})}});
-    writeFile("file", {1});
+    writePak(folder, {{"ok.tga", makeTga(1, 1, {0})}});
+    writeFile(path("file"), {1});
     for (const char* to : {"file", "file/below", "/proc/vornitch-test"}) {
-        const ToolResult r = runTool(kPak + " extract --to " + to);
+        const ToolResult r = runTool(kPak + " extract --to " + to, folder);
         EXPECT_EQ(1, r.status) << to;
         EXPECT_EQ(0u, r.err.find(std::string("vornitch-pak: cannot make the folder ") + to))
             << to << ": " << r.err;
@@ -165,34 +212,34 @@ TEST_F(PakTool, ExtractToAPlaceThatCannotBeAFolderSaysSoOnOneLine) {
 }
 
 TEST_F(PakTool, AFailedBuildLeavesTheOldPairAsItWas) {
-    writePak({{"old.tga", makeTga(1, 1, {7})}});
-    const std::string oldIndex = slurp("index.dat");
-    writeFile("new.tga", makeTga(2, 1, {1, 2}));
+    writePak(folder, {{"old.tga", makeTga(1, 1, {7})}});
+    const std::string oldIndex = slurp(path("index.dat"));
+    writeFile(path("new.tga"), makeTga(2, 1, {1, 2}));
     // The index could be written; the archive cannot.
-    const ToolResult r = runTool(kPak + " build --force --archive missing/gfx.pak new.tga");
+    const ToolResult r = runTool(kPak + " build --force --archive missing/gfx.pak new.tga", folder);
     EXPECT_EQ(1, r.status);
     EXPECT_NE(std::string::npos, r.err.find("cannot create missing/gfx.pak")) << r.err;
-    EXPECT_EQ(oldIndex, slurp("index.dat"));
-    for (const auto& entry : std::filesystem::directory_iterator("."))
+    EXPECT_EQ(oldIndex, slurp(path("index.dat")));
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
         EXPECT_EQ(std::string::npos, entry.path().string().find(".partial")) << entry.path();
 }
 
 TEST_F(PakTool, BuildReplacesAPairOnlyWithForceAndNamesWhatThePresentationWillMiss) {
-    writePak({{"old.tga", makeTga(1, 1, {7})}});
-    const std::string oldIndex = slurp("index.dat"), oldArchive = slurp("gfx.pak");
-    writeFile("j1.tga", makeTga(2, 1, {1, 2}));
-    writeFile("cmap2.tga", makeTga(3, 2, {0, 0, 0, 0, 0, 0}));
+    writePak(folder, {{"old.tga", makeTga(1, 1, {7})}});
+    const std::string oldIndex = slurp(path("index.dat")), oldArchive = slurp(path("gfx.pak"));
+    writeFile(path("j1.tga"), makeTga(2, 1, {1, 2}));
+    writeFile(path("cmap2.tga"), makeTga(3, 2, {0, 0, 0, 0, 0, 0}));
 
-    ToolResult r = runTool(kPak + " build j1.tga cmap2.tga");
+    ToolResult r = runTool(kPak + " build j1.tga cmap2.tga", folder);
     EXPECT_EQ(1, r.status);
     EXPECT_NE(std::string::npos, r.err.find("index.dat is already there; --force replaces it"))
         << r.err;
-    EXPECT_EQ(oldIndex, slurp("index.dat"));
-    EXPECT_EQ(oldArchive, slurp("gfx.pak"));
+    EXPECT_EQ(oldIndex, slurp(path("index.dat")));
+    EXPECT_EQ(oldArchive, slurp(path("gfx.pak")));
 
-    r = runTool(kPak + " build --force j1.tga cmap2.tga");
+    r = runTool(kPak + " build --force j1.tga cmap2.tga", folder);
     EXPECT_EQ(0, r.status) << r.err;
-    EXPECT_NE(oldIndex, slurp("index.dat"));
+    EXPECT_NE(oldIndex, slurp(path("index.dat")));
     EXPECT_NE(std::string::npos,
               r.err.find("the picture is 3 x 2; the presentation needs it 320 x 200"))
         << r.err;
@@ -206,33 +253,33 @@ TEST_F(PakTool, BuildReplacesAPairOnlyWithForceAndNamesWhatThePresentationWillMi
 }
 
 TEST_F(PakTool, ReplaceSwapsOnePictureInPlaceAndKeepsEveryOtherByte) {
-    writePak({{"a.tga", makeTga(1, 1, {7})},  // 20 bytes
-              {"b.tga", makeTga(2, 1, {1, 2})},
-              {"c.tga", makeTga(1, 2, {3, 4})}});
-    const std::string before = slurp("gfx.pak");
-    writeFile("new.tga", makeTga(3, 1, {5, 6, 7}));
+    writePak(folder, {{"a.tga", makeTga(1, 1, {7})},  // 20 bytes
+                      {"b.tga", makeTga(2, 1, {1, 2})},
+                      {"c.tga", makeTga(1, 2, {3, 4})}});
+    const std::string before = slurp(path("gfx.pak"));
+    writeFile(path("new.tga"), makeTga(3, 1, {5, 6, 7}));
     // The entry is what build makes of the same file.
-    ASSERT_EQ(0, runTool(kPak + " build --index one.dat --archive one.pak new.tga").status);
-    const std::string entry = slurp("one.pak");
+    ASSERT_EQ(0, runTool(kPak + " build --index one.dat --archive one.pak new.tga", folder).status);
+    const std::string entry = slurp(path("one.pak"));
 
-    const ToolResult r = runTool(kPak + " replace b.tga new.tga");
+    const ToolResult r = runTool(kPak + " replace b.tga new.tga", folder);
     ASSERT_EQ(0, r.status) << r.err;
-    const std::string after = slurp("gfx.pak");
+    const std::string after = slurp(path("gfx.pak"));
     EXPECT_EQ(before.substr(0, 20), after.substr(0, 20)) << "a.tga as it was";
     EXPECT_EQ(entry, after.substr(20, entry.size()));
     EXPECT_EQ(before.substr(42), after.substr(20 + entry.size())) << "c.tga as it was";
-    const std::string listed = runTool(kPak + " list").out;
+    const std::string listed = runTool(kPak + " list", folder).out;
     EXPECT_LT(listed.find("a.tga"), listed.find("b.tga"));
     EXPECT_LT(listed.find("b.tga"), listed.find("c.tga"));
     EXPECT_NE(std::string::npos, listed.find("3 x 1")) << listed;
 }
 
 TEST_F(PakTool, AReplaceItCannotMakeLeavesThePairAsItWas) {
-    writePak({{"a.tga", makeTga(1, 1, {7})}, {"b.tga", makeTga(2, 1, {1, 2})}});
-    writeFile("new.tga", makeTga(3, 1, {5, 6, 7}));
-    writeFile("new.bmp", makeTga(3, 1, {5, 6, 7}));
-    writeFile("cut.tga", Bytes(10, 0));
-    const std::string index = slurp("index.dat"), archive = slurp("gfx.pak");
+    writePak(folder, {{"a.tga", makeTga(1, 1, {7})}, {"b.tga", makeTga(2, 1, {1, 2})}});
+    writeFile(path("new.tga"), makeTga(3, 1, {5, 6, 7}));
+    writeFile(path("new.bmp"), makeTga(3, 1, {5, 6, 7}));
+    writeFile(path("cut.tga"), Bytes(10, 0));
+    const std::string index = slurp(path("index.dat")), archive = slurp(path("gfx.pak"));
     const struct {
         const char* args;
         const char* says;
@@ -244,39 +291,43 @@ TEST_F(PakTool, AReplaceItCannotMakeLeavesThePairAsItWas) {
         {"b.tga", "replace needs the entry's NAME and a TGA or PNG FILE"},
     };
     for (const auto& c : cases) {
-        const ToolResult r = runTool(kPak + " replace " + c.args);
+        const ToolResult r = runTool(kPak + " replace " + c.args, folder);
         EXPECT_EQ(1, r.status) << c.args;
         EXPECT_EQ(0u, r.err.find(std::string("vornitch-pak: ") + c.says)) << r.err;
         EXPECT_EQ(1u, lineCount(r.err)) << r.err;
-        EXPECT_EQ(index, slurp("index.dat")) << c.args;
-        EXPECT_EQ(archive, slurp("gfx.pak")) << c.args;
+        EXPECT_EQ(index, slurp(path("index.dat"))) << c.args;
+        EXPECT_EQ(archive, slurp(path("gfx.pak"))) << c.args;
     }
     std::size_t files = 0;
-    for (const auto& e : std::filesystem::directory_iterator(".")) files += e.is_regular_file();
+    for (const auto& e : std::filesystem::directory_iterator(folder)) files += e.is_regular_file();
     EXPECT_EQ(5u, files) << "no temporary file left behind";
 }
 
 TEST_F(PakTool, WithoutIndexAndArchiveItReadsWhereVornitchFindsItsData) {
-    std::filesystem::create_directory("elsewhere");
+    std::filesystem::create_directory(path("elsewhere"));
     for (const char* name : {"index.dat", "gfx.pak"})
-        std::filesystem::copy_file(kData + "/" + name, std::string("elsewhere/") + name);
-    for (const std::string& command :
-         {kPak + " list --data elsewhere", "env VORNITCH_DATA=elsewhere " + kPak + " list"}) {
-        const ToolResult r = runTool(command);
+        std::filesystem::copy_file(kData + "/" + name, path(std::string("elsewhere/") + name));
+    // The variable is set here and taken by the child: no shell's own way
+    // of setting one, so that the same test runs under cmd.exe.
+    for (const bool byVariable : {false, true}) {
+        if (byVariable) setEnvVar("VORNITCH_DATA", "elsewhere");
+        const std::string command = kPak + (byVariable ? " list" : " list --data elsewhere");
+        const ToolResult r = runTool(command, folder);
+        unsetEnvVar("VORNITCH_DATA");
         EXPECT_EQ(0, r.status) << command << r.err;
         EXPECT_NE(std::string::npos, r.out.find("cmap2.tga")) << command;
     }
     if (std::filesystem::exists(VORNITCH_INSTALLED_DATA_DIR)) return;  // found there
-    const ToolResult r = runTool("env -u VORNITCH_DATA " + kPak + " verify");
+    const ToolResult r = runTool(kPak + " verify", folder);
     EXPECT_EQ(1, r.status);
     EXPECT_EQ(0u, r.err.find("vornitch-pak: no data files (index.dat, gfx.pak) in ")) << r.err;
     EXPECT_EQ(1u, lineCount(r.err)) << r.err;
 }
 
 TEST_F(PakTool, AnEndlessIndexIsRefusedOnOneLine) {
-    writePak({{"ok.tga", makeTga(1, 1, {0})}});
+    writePak(folder, {{"ok.tga", makeTga(1, 1, {0})}});
     for (const char* command : {"list", "verify", "extract --to x"}) {
-        const ToolResult r = runTool(kPak + " " + command + " --index /dev/zero");
+        const ToolResult r = runTool(kPak + " " + command + " --index /dev/zero", folder);
         EXPECT_EQ(1, r.status) << command;
         EXPECT_NE(std::string::npos,
                   r.err.find("/dev/zero is longer than an index of gfx.pak (20 bytes) can be"))
@@ -286,30 +337,88 @@ TEST_F(PakTool, AnEndlessIndexIsRefusedOnOneLine) {
 }
 
 TEST_F(PakTool, APictureDeclaringTooManyPixelsIsRefusedBeforeItIsRead) {
-    writeFile("huge.png", pngHeaderOnly(30000, 30000));
+    writeFile(path("huge.png"), pngHeaderOnly(30000, 30000));
     Bytes tga = makeTga(1, 1, {0});
     tga[12] = 0x30, tga[13] = 0x75, tga[14] = 0x30, tga[15] = 0x75;  // 30000 x 30000
-    writeFile("huge.tga", tga);
+    writeFile(path("huge.tga"), tga);
     for (const char* file : {"huge.png", "huge.tga"}) {
-        const ToolResult r = runTool(kPak + std::string(" build ") + file);
+        const ToolResult r = runTool(kPak + std::string(" build ") + file, folder);
         EXPECT_EQ(1, r.status) << file;
         EXPECT_NE(std::string::npos,
                   r.err.find("30000 x 30000 pixels is more than the 16777216 a picture may have"))
             << file << ": " << r.err;
-        EXPECT_FALSE(std::filesystem::exists("index.dat")) << file;
+        EXPECT_FALSE(std::filesystem::exists(path("index.dat"))) << file;
+    }
+}
+
+// An endless input (a link to /dev/zero) is read no further than the
+// largest picture an archive can hold.
+TEST_F(PakTool, AnEndlessInputPictureIsRefusedOnOneLine) {
+#ifdef _WIN32
+    GTEST_SKIP() << "needs /dev/zero, which Windows does not have";
+#endif
+    std::filesystem::create_symlink("/dev/zero", path("endless.tga"));
+    const ToolResult r = runTool(kPak + " build endless.tga", folder);
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ(0u, r.err.find("vornitch-pak: endless.tga is longer than any TGA picture an archive "
+                             "can hold"))
+        << r.err;
+    EXPECT_EQ(1u, lineCount(r.err)) << r.err;
+    EXPECT_FALSE(std::filesystem::exists(path("index.dat")));
+}
+
+struct PlantedLink {
+    const char* command;
+    const char* link;  // made a link to "outside" before the command
+    bool refused;      // else done, with what the link led to untouched
+};
+
+// A link planted where the tool writes (a data tarball can hold them) is
+// never written through: under a temporary name it is replaced, under an
+// output's own name refused on one line.
+TEST_F(PakTool, LinksWhereItWritesAreNeverWrittenThrough) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need rights a Windows test does not have";
+#endif
+    writePak(folder, {{"ok.tga", makeTga(1, 1, {5})}});
+    writeFile(path("new.tga"), makeTga(1, 1, {6}));
+    const PlantedLink cases[] = {
+        {"extract --to x", "x/ok.tga", true},
+        {"extract --to x", "x/ok.png", true},
+        {"extract --to x", "x/ok.tga.partial", false},
+        {"extract --to x", "x/ok.png.partial", false},
+        {"build --index new.dat --archive new.pak new.tga", "new.dat.partial", false},
+        {"build --force --index new.dat --archive new.pak new.tga", "new.pak", true},
+    };
+    for (const PlantedLink& c : cases) {
+        std::filesystem::remove_all(path("x"));
+        std::filesystem::create_directories(path("x"));
+        std::filesystem::remove(path("new.dat"));
+        std::filesystem::remove(path("new.pak"));
+        writeFile(path("outside"), {'o', 'k'});
+        std::filesystem::create_symlink(path("outside"), path(c.link));
+        const ToolResult r = runTool(kPak + " " + c.command, folder);
+        EXPECT_EQ(c.refused ? 1 : 0, r.status) << c.link << ": " << r.err;
+        if (c.refused) {
+            EXPECT_NE(std::string::npos,
+                      r.err.find(std::string("cannot write ") + c.link + ": it is a symbolic link"))
+                << c.link << ": " << r.err;
+        }
+        EXPECT_EQ("ok", slurp(path("outside"))) << c.link;
+        std::filesystem::remove(path(c.link));
     }
 }
 
 TEST_F(PakTool, EveryCommandHasHelpAndMistakesGoToStandardError) {
     for (const char* command : {"list", "extract", "build", "verify"}) {
-        const ToolResult r = runTool(kPak + " " + command + " --help");
+        const ToolResult r = runTool(kPak + " " + command + " --help", folder);
         EXPECT_EQ(0, r.status) << command;
         EXPECT_NE(std::string::npos, r.out.find(std::string("vornitch-pak ") + command)) << command;
     }
-    ToolResult r = runTool(kPak + " frobnicate");
+    ToolResult r = runTool(kPak + " frobnicate", folder);
     EXPECT_EQ(2, r.status);
     EXPECT_NE(std::string::npos, r.err.find("unknown command")) << r.err;
-    r = runTool(kPak + " list --index index.dat");  // no files here
+    r = runTool(kPak + " list --index index.dat", folder);  // no files here
     EXPECT_EQ(1, r.status);
     EXPECT_NE(std::string::npos, r.err.find("cannot open index.dat")) << r.err;
 }

@@ -7,6 +7,7 @@
 
 #include "env_var.h"
 #include "platform/paths.h"
+#include "test_support.h"
 
 namespace {
 
@@ -25,6 +26,19 @@ TEST(WindowsFolders, SettingsGoToAppData) {
     unsetEnvVar("APPDATA");
     EXPECT_EQ("", userConfigFolder()) << "no APPDATA: no settings file";
     if (!previous.empty()) setEnvVar("APPDATA", previous.c_str());
+}
+
+TEST(WindowsFolders, ScreenshotsGoToPicturesInTheProfileWhenThereIsOne) {
+    const char* const saved = std::getenv("USERPROFILE");
+    const std::string previous = saved != nullptr ? saved : "";
+    const std::filesystem::path profile = makeTempDir();
+    ASSERT_FALSE(profile.empty());
+    setEnvVar("USERPROFILE", profile.string().c_str());
+    EXPECT_EQ("", userPicturesFolder()) << "no Pictures folder: the current folder";
+    std::filesystem::create_directory(profile / "Pictures");
+    EXPECT_EQ((profile / "Pictures").string(), userPicturesFolder());
+    if (!previous.empty()) setEnvVar("USERPROFILE", previous.c_str());
+    std::filesystem::remove_all(profile);
 }
 
 }  // namespace

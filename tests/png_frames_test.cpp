@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphics/frame_geometry.h"
+#include "media/png_io.h"
 #include "test_support.h"
 
 namespace {
@@ -20,18 +21,19 @@ std::vector<std::uint16_t> frameOf(std::uint16_t colour) {
 }
 
 TEST_F(PngFramesTest, EveryFrameIsWrittenWholeWithItsOwnPicture) {
-    std::filesystem::create_directory("out");
+    std::filesystem::create_directory(path("out"));
     {
         PngFramesHandle frames = startPngFrames(4, FrameShape{640, 480, DisplayScaling::Sharp});
         for (int i = 0; i < 40; ++i)
-            ASSERT_TRUE(queuePngFrame(*frames, "out/" + std::to_string(i) + ".png",
+            ASSERT_TRUE(queuePngFrame(*frames, path("out/" + std::to_string(i) + ".png"),
                                       frameOf(static_cast<std::uint16_t>(i << 5)).data()));
         ASSERT_TRUE(finishPngFrames(*frames)) << pngFramesError(*frames);
     }
     for (int i = 0; i < 40; ++i) {
         RgbImage image;
         std::string error;
-        ASSERT_TRUE(readPng("out/" + std::to_string(i) + ".png", image, error, 1u << 20)) << error;
+        ASSERT_TRUE(readPng(path("out/" + std::to_string(i) + ".png"), image, error, 1u << 20))
+            << error;
         EXPECT_EQ(640, image.width);
         EXPECT_EQ(480, image.height);
         EXPECT_EQ(rgbFrom565(frameOf(static_cast<std::uint16_t>(i << 5)).data(), 1, 1).rgb[1],
@@ -41,21 +43,22 @@ TEST_F(PngFramesTest, EveryFrameIsWrittenWholeWithItsOwnPicture) {
 }
 
 TEST_F(PngFramesTest, AfterAFailedWriteNothingLaterIsWrittenAndEverythingEarlierIs) {
-    std::filesystem::create_directory("out");
+    std::filesystem::create_directory(path("out"));
     PngFramesHandle frames = startPngFrames(8, FrameShape{});
     const std::vector<std::uint16_t> picture = frameOf(0x1234);
     bool refused = false;
     for (int i = 0; i < 200 && !refused; ++i) {
         // Frame 10 goes into a folder that is not there.
-        const std::string path = (i == 10 ? "missing/" : "out/") + std::to_string(i) + ".png";
-        refused = !queuePngFrame(*frames, path, picture.data());
+        const std::string name = (i == 10 ? "missing/" : "out/") + std::to_string(i) + ".png";
+        refused = !queuePngFrame(*frames, path(name), picture.data());
     }
     EXPECT_FALSE(finishPngFrames(*frames));
-    EXPECT_EQ("cannot create missing/10.png: No such file or directory", pngFramesError(*frames));
+    EXPECT_EQ("cannot create " + path("missing/10.png") + ": No such file or directory",
+              pngFramesError(*frames));
     EXPECT_TRUE(pngFramesFailed(*frames));
     for (int i = 0; i < 200; ++i)
-        EXPECT_EQ(i < 10, std::filesystem::exists("out/" + std::to_string(i) + ".png")) << i;
-    for (const auto& entry : std::filesystem::directory_iterator("out"))
+        EXPECT_EQ(i < 10, std::filesystem::exists(path("out/" + std::to_string(i) + ".png"))) << i;
+    for (const auto& entry : std::filesystem::directory_iterator(path("out")))
         EXPECT_EQ(".png", entry.path().extension()) << "no partial file is left";
 }
 

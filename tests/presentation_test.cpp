@@ -227,14 +227,14 @@ class OwnDataSet : public TempFolderTest {
    protected:
     void SetUp() override {
         TempFolderTest::SetUp();
-        copyDataFiles(kData);
+        copyDataFiles(kData, folder);
     }
 };
 
 // The default archive's entries but `left`: its record and its bytes.
 std::vector<PakEntry> defaultEntriesBut(const std::string& left) {
-    const Bytes index = readBytes("index.dat");
-    const Bytes pak = readBytes("gfx.pak");
+    const Bytes index = readBytes(kData + "/index.dat");
+    const Bytes pak = readBytes(kData + "/gfx.pak");
     std::vector<PakEntry> kept;
     std::size_t offset = 0;
     for (std::size_t at = 0; at + kPakRecordBytes <= index.size(); at += kPakRecordBytes) {
@@ -257,26 +257,26 @@ TEST_F(OwnDataSet, WithAPictureMissingEveryFrameIsTheRulesWithNothingDrawnFromIt
     const std::vector<PakEntry> all = defaultEntriesBut("");
     for (const PictureName& picture : kPictureNames) {
         SCOPED_TRACE(picture.fileName);
-        writePak(defaultEntriesBut(picture.fileName));
+        writePak(folder, defaultEntriesBut(picture.fileName));
         testing::internal::CaptureStderr();
-        EXPECT_TRUE(showsWhatTheRuleSays(dir_.string(), 5, 30));
+        EXPECT_TRUE(showsWhatTheRuleSays(folder.string(), 5, 30));
         EXPECT_NE(std::string::npos, testing::internal::GetCapturedStderr().find(
                                          std::string(picture.fileName) + ": no such entry"));
-        writePak(all);
+        writePak(folder, all);
     }
     SCOPED_TRACE("an empty index");
-    writeFile("index.dat", {});
+    writeFile(path("index.dat"), {});
     testing::internal::CaptureStderr();
-    EXPECT_TRUE(showsWhatTheRuleSays(dir_.string(), 5, 30));
+    EXPECT_TRUE(showsWhatTheRuleSays(folder.string(), 5, 30));
     testing::internal::GetCapturedStderr();
 }
 
 TEST_F(OwnDataSet, ANarrowCmap2IsRefusedWithOneLineAndNothingIsDrawnFromIt) {
     for (const char* f : {"index.dat", "gfx.pak"})
-        std::filesystem::copy_file(std::string(VORNITCH_FIXTURES_DIR) + "/narrow-cmap2/" + f, f,
-                                   std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(std::string(VORNITCH_FIXTURES_DIR) + "/narrow-cmap2/" + f,
+                                   path(f), std::filesystem::copy_options::overwrite_existing);
     testing::internal::CaptureStderr();
-    const ::testing::AssertionResult alike = showsWhatTheRuleSays(dir_.string(), 5, 200);
+    const ::testing::AssertionResult alike = showsWhatTheRuleSays(folder.string(), 5, 200);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(alike);
     EXPECT_NE(std::string::npos,
@@ -310,12 +310,12 @@ TEST_F(OwnDataSet, MainSceneEndsAtOrder7OnlyWhenTheRowsLowSevenBitsAreSet) {
         xmCell(song.patterns[1], song.channels, 0, 1) =
             XmCell{0, 0, 0, 0x0D, static_cast<std::uint8_t>(breakParam)};
         xmCell(song.patterns[2], song.channels, c.row, 1) = XmCell{0, 0, 0, 0x0D, 0};
-        writeFile("rirare.xm", writeXm(song));
+        writeFile(path("rirare.xm"), writeXm(song));
 
         std::vector<std::uint16_t> mainTops;  // the position each main frame read
         std::uint16_t last = 0;
         bool sawRow = false;
-        runPresentation(dir_.string(), 1, kKeyAt, [&](const ShownFrame& f) {
+        runPresentation(folder.string(), 1, kKeyAt, [&](const ShownFrame& f) {
             if (f.phase == "main") mainTops.push_back(last);
             if (f.position == (0x0700 | c.row)) sawRow = true;
             last = f.position;

@@ -26,7 +26,7 @@ TEST_F(Release, EveryProgramNamesItsVersionLicenceAndThirdPartyList) {
                                  "(LICENSE).\nThird-party code in this program and its "
                                  "licences: THIRD-PARTY.txt.\n";
     for (const ShippedProgram& program : kShipped) {
-        const ToolResult r = runTool(std::string(program.path) + " --version");
+        const ToolResult r = runTool(std::string(program.path) + " --version", folder);
         EXPECT_EQ(r.status, 0) << program.name;
         EXPECT_EQ(r.out, program.name + expected) << program.name;
         EXPECT_EQ(r.err, "") << program.name;

@@ -9,9 +9,11 @@
 
 #include "assets/pak.h"
 #include "graphics/effects.h"
+#include "pak_fixture.h"
 #include "platform/headless.h"
 #include "platform/random.h"
 #include "sequence/demo_state.h"
+#include "sequence/load_pictures.h"
 
 namespace {
 
@@ -30,8 +32,8 @@ Pixel565 sum(Pixel565 a, Pixel565 b) {
         for (int col = 0; col < image.width; ++col) {
             const int sx = x + col, sy = y + row;
             if (sx < 0 || sy < 0 || sx >= 320 || sy >= 200) continue;
-            const Pixel565 want =
-                sum(image.pixels[row * image.width + col], s.cmapWave.pixels[sy * 320 + sx]);
+            const Pixel565 want = sum(image.pixels[row * image.width + col],
+                                      slotImage(s, ImageSlot::CmapWave).pixels[sy * 320 + sx]);
             const Pixel565 got = s.sceneFrame.pixels[sy * 320 + sx];
             if (want != got)
                 return ::testing::AssertionFailure()
@@ -46,11 +48,13 @@ TEST(FirstMainSceneFrame, VelkorLandsAt163And30AndJ1At0And3) {
     setUpDemoState(s);
     const PakArchive pak = readPakArchive(VORNITCH_DATA_DIR);
     std::string reason;
-    decodePakImage(pak, "j1.tga", s.j1Image, reason);
-    decodePakImage(pak, "cmap2.tga", s.cmapSource, reason);
-    decodePakImage(pak, "cmap2.tga", s.cmapWave, reason);
-    decodePakImage(pak, "velkor.tga", s.velkorImage, reason);
-    ASSERT_NE(nullptr, s.velkorImage.pixels);
+    const Surface& j1 = slotImage(s, ImageSlot::J1);
+    const Surface& velkor = slotImage(s, ImageSlot::Velkor);
+    decodePakImage(pak, "j1.tga", slotImage(s, ImageSlot::J1), reason);
+    decodePakImage(pak, "cmap2.tga", slotImage(s, ImageSlot::CmapSource), reason);
+    decodePakImage(pak, "cmap2.tga", slotImage(s, ImageSlot::CmapWave), reason);
+    decodePakImage(pak, "velkor.tga", slotImage(s, ImageSlot::Velkor), reason);
+    ASSERT_NE(nullptr, velkor.pixels);
     beginPlatformRun(PlatformRun{});
     clearSurface(s.sceneFrame);
     clearSurface(s.screenFrame);
@@ -63,15 +67,49 @@ TEST(FirstMainSceneFrame, VelkorLandsAt163And30AndJ1At0And3) {
         if (vornitch::rand() % 20 >= 2) break;
     }
     vornitch::srand(seed);
-    s.scrollX = 320;
+    startSceneMotion(s.motion);
     composeSceneFrame(s);
-    EXPECT_TRUE(sitsAt(s, s.velkorImage, 163, 30));
-    EXPECT_TRUE(sitsAt(s, s.j1Image, 0, 3));
+    EXPECT_TRUE(sitsAt(s, velkor, 163, 30));
+    EXPECT_TRUE(sitsAt(s, j1, 0, 3));
     EXPECT_EQ(1u, headlessFramesPresented());
-    EXPECT_EQ(316, s.scrollX);
-    EXPECT_EQ(13, s.imageCounter);
-    EXPECT_EQ(5, s.wavePhase);
+    EXPECT_EQ(316, s.motion.scrollX);
+    EXPECT_EQ(13, s.motion.imageCounter);
+    EXPECT_EQ(5, s.motion.wavePhase);
     tearDownDemoState(s);
+}
+
+// Each picture of the archive a width of its own (cmap2.tga a whole frame),
+// tolvik.tga and write3.tga left out: every slot must hold its own picture,
+// and the line naming the missing two must name them in load order (tolvik
+// is loaded before the text lines, though its slot is the last).
+TEST(StartUpLoads, EachSlotHoldsItsPictureAndTheMissingAreNamedInLoadOrder) {
+    const auto widthOf = [](Picture p) {
+        return p == Picture::Cmap2 ? 320 : 10 + static_cast<int>(p);
+    };
+    std::vector<PakEntry> entries;
+    for (std::size_t i = 0; i < kPictureCount; ++i) {
+        const Picture p = static_cast<Picture>(i);
+        if (p == Picture::Tolvik || p == Picture::Write3) continue;
+        const int height = p == Picture::Cmap2 ? 200 : 2;
+        const std::vector<std::uint16_t> pixels(static_cast<std::size_t>(widthOf(p) * height),
+                                                0x1234);
+        entries.push_back({pictureName(p).fileName, makeTga(widthOf(p), height, pixels)});
+    }
+    const PakBytes pak = pakBytes(entries);
+    DemoState s;
+    setUpDemoState(s);
+    ::testing::internal::CaptureStderr();
+    loadPictures(s, pakArchiveFromBytes(pak.index, pak.archive), "vornitch");
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    for (std::size_t slot = 0; slot < kImageSlotCount; ++slot) {
+        const Picture p = kImageSlots[slot].picture;
+        const bool missing = p == Picture::Tolvik || p == Picture::Write3;
+        EXPECT_EQ(missing ? 0 : widthOf(p), s.images[slot].width) << "slot " << slot;
+    }
+    EXPECT_EQ(0u, said.find("vornitch: gfx.pak: tolvik.tga, write3.tga: ")) << said;
+    EXPECT_EQ(1, std::count(said.begin(), said.end(), '\n')) << said;
+    tearDownDemoState(s);
+    for (const Surface& image : s.images) EXPECT_EQ(nullptr, image.pixels);
 }
 
 }  // namespace

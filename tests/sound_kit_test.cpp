@@ -43,7 +43,6 @@ class CapturedSong : public TempFolderTest {
         stopMusic(music_);
         TempFolderTest::TearDown();
     }
-    std::string path(const char* name) const { return (dir_ / name).string(); }
     // Starts `song` through music control; returns what it printed.
     std::string start(const XmSong& song) {
         writeFile(path("song.xm"), writeXm(song));

@@ -129,14 +129,15 @@ TEST_F(RememberedSettings, ASavedFileIsReadBackIntoANewFolder) {
     chosen.mixRate = 48000;
     chosen.reverb = 40;
     std::string error;
-    ASSERT_EQ(0, saveSoundSettingsFile("config/vornitch/sound.conf", chosen,
+    ASSERT_EQ(0, saveSoundSettingsFile(path("config/vornitch/sound.conf"), chosen,
                                        "Built-in Audio = Analog Stereo", error))
         << error;
-    EXPECT_FALSE(std::filesystem::exists("config/vornitch/sound.conf.new"));
+    EXPECT_FALSE(std::filesystem::exists(path("config/vornitch/sound.conf.new")));
 
     SoundSettings read = defaults();
     std::string device;
-    EXPECT_EQ(loadSoundSettingsFile("config/vornitch/sound.conf", read, device, error), 0) << error;
+    EXPECT_EQ(loadSoundSettingsFile(path("config/vornitch/sound.conf"), read, device, error), 0)
+        << error;
     EXPECT_EQ(read.mixRate, 48000);
     EXPECT_EQ(read.reverb, 40);
     EXPECT_EQ(device, "Built-in Audio = Analog Stereo");
@@ -149,35 +150,37 @@ TEST_F(RememberedSettings, ADeviceNameThatWouldNotReadBackIsLeftOut) {
         SoundSettings chosen = defaults();
         chosen.mixRate = 32000;
         std::string error;
-        ASSERT_EQ(0, saveSoundSettingsFile("sound.conf", chosen, name, error)) << error;
+        ASSERT_EQ(0, saveSoundSettingsFile(path("sound.conf"), chosen, name, error)) << error;
         SoundSettings read = defaults();
         std::string device = "before";
-        EXPECT_EQ(loadSoundSettingsFile("sound.conf", read, device, error), 0) << error;
+        EXPECT_EQ(loadSoundSettingsFile(path("sound.conf"), read, device, error), 0) << error;
         EXPECT_EQ(device, "") << "saved as " << name;
         EXPECT_EQ(read.mixRate, 32000) << name;
     }
 }
 
 TEST_F(RememberedSettings, AHandWrittenDeviceLineIsTakenAndTheLastOneCounts) {
-    std::ofstream("sound.conf") << "# mine\ndevice = quiet \r\nrate=22050\ndevice=default output\n";
+    std::ofstream(path("sound.conf"))
+        << "# mine\ndevice = quiet \r\nrate=22050\ndevice=default output\n";
     SoundSettings s = defaults();
     std::string device, error;
-    ASSERT_EQ(loadSoundSettingsFile("sound.conf", s, device, error), 0) << error;
+    ASSERT_EQ(loadSoundSettingsFile(path("sound.conf"), s, device, error), 0) << error;
     EXPECT_EQ(device, "default output");
     EXPECT_EQ(s.mixRate, 22050);
 }
 
 TEST_F(RememberedSettings, AFileSavedByNotepadReadsAsTheSameSettings) {
     // UTF-8 with a byte-order mark and CR LF line ends, the device line first.
-    std::ofstream("notepad.conf", std::ios::binary)
+    std::ofstream(path("notepad.conf"), std::ios::binary)
         << "\xEF\xBB\xBF"
            "device=default output\r\nrate=22050\r\nbits=8\r\nreverb=-40\r\n";
-    std::ofstream("plain.conf", std::ios::binary)
+    std::ofstream(path("plain.conf"), std::ios::binary)
         << "device=default output\nrate=22050\nbits=8\nreverb=-40\n";
     SoundSettings fromNotepad = defaults(), plain = defaults();
     std::string notepadDevice, plainDevice, error;
-    ASSERT_EQ(loadSoundSettingsFile("notepad.conf", fromNotepad, notepadDevice, error), 0) << error;
-    ASSERT_EQ(loadSoundSettingsFile("plain.conf", plain, plainDevice, error), 0) << error;
+    ASSERT_EQ(loadSoundSettingsFile(path("notepad.conf"), fromNotepad, notepadDevice, error), 0)
+        << error;
+    ASSERT_EQ(loadSoundSettingsFile(path("plain.conf"), plain, plainDevice, error), 0) << error;
     EXPECT_EQ(formatSoundSettings(fromNotepad), formatSoundSettings(plain));
     EXPECT_NE(formatSoundSettings(fromNotepad), formatSoundSettings(defaults()));
     EXPECT_EQ(notepadDevice, "default output");
@@ -186,19 +189,20 @@ TEST_F(RememberedSettings, AFileSavedByNotepadReadsAsTheSameSettings) {
 TEST_F(RememberedSettings, NoFileChangesNothing) {
     SoundSettings s = defaults();
     std::string device = "kept", error;
-    EXPECT_EQ(loadSoundSettingsFile("nothing-here.conf", s, device, error), kKitNoSettingsFile);
+    EXPECT_EQ(loadSoundSettingsFile(path("nothing-here.conf"), s, device, error),
+              kKitNoSettingsFile);
     EXPECT_EQ(formatSoundSettings(s), formatSoundSettings(defaults()));
     EXPECT_EQ(device, "kept");
 }
 
 TEST_F(RememberedSettings, ABrokenOrForeignFileIsReportedOnOneLineAndIgnored) {
-    std::filesystem::create_directory("a-folder");
-    std::ofstream("garbage.conf") << "rate=48000\nthis is not a setting\n";
-    std::ofstream("foreign.conf") << std::string(20000, 'x');
-    std::ofstream("binary.conf") << std::string("rate=48000\0\1\2", 13);
-    std::ofstream("device-then-garbage.conf") << "device=quiet\nrate=fast\n";
+    std::filesystem::create_directory(path("a-folder"));
+    std::ofstream(path("garbage.conf")) << "rate=48000\nthis is not a setting\n";
+    std::ofstream(path("foreign.conf")) << std::string(20000, 'x');
+    std::ofstream(path("binary.conf")) << std::string("rate=48000\0\1\2", 13);
+    std::ofstream(path("device-then-garbage.conf")) << "device=quiet\nrate=fast\n";
     struct Broken {
-        const char* path;
+        const char* name;
         int result;
     };
     std::vector<Broken> files = {{"a-folder", kKitNotASettingsFile},
@@ -207,26 +211,48 @@ TEST_F(RememberedSettings, ABrokenOrForeignFileIsReportedOnOneLineAndIgnored) {
                                  {"binary.conf", kKitNotASettingsFile},
                                  {"device-then-garbage.conf", kKitBadSetting}};
 #ifndef _WIN32
-    std::filesystem::create_symlink("/dev/zero", "endless.conf");  // a file without an end
+    std::filesystem::create_symlink("/dev/zero", path("endless.conf"));  // a file without an end
     files.push_back({"endless.conf", kKitNotASettingsFile});
 #endif
     for (const Broken& file : files) {
-        const char* path = file.path;
+        const std::string at = path(file.name);
         SoundSettings s = defaults();
         std::string device, error;
-        EXPECT_EQ(loadSoundSettingsFile(path, s, device, error), file.result) << path;
-        EXPECT_EQ(device, "") << path << ": a broken file gives no device either";
-        EXPECT_NE(error.find(path), std::string::npos) << error;
+        EXPECT_EQ(loadSoundSettingsFile(at, s, device, error), file.result) << at;
+        EXPECT_EQ(device, "") << at << ": a broken file gives no device either";
+        EXPECT_NE(error.find(at), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
-        EXPECT_EQ(s.mixRate, 44100) << path;
+        EXPECT_EQ(s.mixRate, 44100) << at;
     }
 }
 
+// A link planted as the temporary file is replaced, not written through;
+// one as the file itself is refused on one line.
+TEST_F(RememberedSettings, ALinkIsNeverWrittenThrough) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need rights a Windows test does not have";
+#else
+    std::ofstream(path("outside")) << "ok";
+    std::filesystem::create_directories(path("config"));
+    std::filesystem::create_symlink("../outside", path("config/sound.conf.new"));
+    std::string error;
+    EXPECT_EQ(0, saveSoundSettingsFile(path("config/sound.conf"), defaults(), "", error)) << error;
+    EXPECT_EQ("ok", slurp(path("outside")));
+    EXPECT_FALSE(std::filesystem::is_symlink(path("config/sound.conf")));
+
+    std::filesystem::remove(path("config/sound.conf"));
+    std::filesystem::create_symlink("../outside", path("config/sound.conf"));
+    EXPECT_NE(0, saveSoundSettingsFile(path("config/sound.conf"), defaults(), "", error));
+    EXPECT_EQ("cannot replace " + path("config/sound.conf") + ": it is a symbolic link", error);
+    EXPECT_EQ("ok", slurp(path("outside")));
+#endif
+}
+
 TEST_F(RememberedSettings, AFolderThatCannotBeMadeIsAFailureNotACrash) {
-    std::ofstream("plain-file") << "x";
+    std::ofstream(path("plain-file")) << "x";
     std::string error;
     EXPECT_EQ(kKitCannotWrite,
-              saveSoundSettingsFile("plain-file/vornitch/sound.conf", defaults(), "", error));
+              saveSoundSettingsFile(path("plain-file/vornitch/sound.conf"), defaults(), "", error));
     EXPECT_FALSE(error.empty());
 }
 

@@ -25,10 +25,10 @@ using Bytes = std::vector<std::uint8_t>;
 
 // Copies the presentation's three data files from `from` (the build's
 // default data, say) into `to`, which is made if needed.
-inline void copyDataFiles(const std::string& from, const std::string& to = ".") {
+inline void copyDataFiles(const std::string& from, const std::filesystem::path& to) {
     std::filesystem::create_directories(to);
     for (const char* f : kDataFileNames)
-        std::filesystem::copy_file(std::filesystem::path(from) / f, std::filesystem::path(to) / f,
+        std::filesystem::copy_file(std::filesystem::path(from) / f, to / f,
                                    std::filesystem::copy_options::overwrite_existing);
 }
 
@@ -54,17 +54,38 @@ inline std::string slurp(const std::string& path) {
     return s.str();
 }
 
-// `command` is run by the shell (cmd.exe on Windows) in the current
-// directory; the test builds it from fixed words and its own temporary paths
-// only.
-inline ToolResult runTool(const std::string& command) {
+// A new empty folder in the system's temporary folder; empty on failure.
+inline std::filesystem::path makeTempDir() {
+    std::random_device random;
+    std::error_code error;
+    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
+    for (int attempt = 0; attempt < 100 && !error; ++attempt) {
+        const std::filesystem::path dir = base / ("vornitch-test-" + std::to_string(random()));
+        if (std::filesystem::create_directory(dir, error)) return dir;
+    }
+    return {};
+}
+
+// `command` is run by the shell (cmd.exe on Windows) with `folder` as its
+// current folder: the shell changes to it first, the test process stays where
+// it is. The test builds the command from fixed words and its own temporary
+// paths only. What it prints is kept in two files in `folder`, read back and
+// removed.
+inline ToolResult runTool(const std::string& command, const std::filesystem::path& folder) {
     ToolResult r;
-    const std::string out = "tool-stdout.txt", err = "tool-stderr.txt";
+    const std::string out = (folder / "tool-stdout.txt").string();
+    const std::string err = (folder / "tool-stderr.txt").string();
+    const std::string in = "\"" + folder.string() + "\"";
 #ifdef _WIN32
-    // cmd.exe's own redirections; std::system gives the exit status itself.
-    r.status = std::system((command + " > " + out + " 2> " + err + " < NUL").c_str());
+    // cmd.exe's own redirections, which apply to the command after the &&;
+    // std::system gives the exit status itself. (Wine's cmd does not take
+    // redirections after a parenthesized command.)
+    r.status = std::system(
+        ("cd /d " + in + " && " + command + " > \"" + out + "\" 2> \"" + err + "\" < NUL").c_str());
 #else
-    const int raw = std::system((command + " > " + out + " 2> " + err + " < /dev/null").c_str());
+    const int raw = std::system(
+        ("cd " + in + " && (" + command + ") > \"" + out + "\" 2> \"" + err + "\" < /dev/null")
+            .c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
 #endif
     r.out = slurp(out);
@@ -81,37 +102,24 @@ inline ToolResult runTool(const std::string& command) {
     return r;
 }
 
-// A new empty folder in the system's temporary folder; empty on failure.
-inline std::filesystem::path makeTempDir() {
-    std::random_device random;
-    std::error_code error;
-    const std::filesystem::path base = std::filesystem::temp_directory_path(error);
-    for (int attempt = 0; attempt < 100 && !error; ++attempt) {
-        const std::filesystem::path dir = base / ("vornitch-test-" + std::to_string(random()));
-        if (std::filesystem::create_directory(dir, error)) return dir;
-    }
-    return {};
-}
-
-// Runs each test in a fresh temporary folder of its own, made its current
-// folder (the programs read their data files from the current folder), and
-// removes it afterwards.
+// Gives each test a fresh temporary folder of its own (`folder`, and
+// `path(name)` for a file or folder in it) and removes it afterwards. The
+// test's current folder is never changed: the test names every file by its
+// path, and a program it runs gets the folder as its own current one
+// (runTool(command, folder)) or paths on its command line.
 class TempFolderTest : public ::testing::Test {
    protected:
     void SetUp() override {
-        previous_ = std::filesystem::current_path();
-        dir_ = makeTempDir();
-        ASSERT_FALSE(dir_.empty());
-        std::filesystem::current_path(dir_);
+        folder = makeTempDir();
+        ASSERT_FALSE(folder.empty());
     }
     void TearDown() override {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(dir_);
+        std::error_code ignored;
+        std::filesystem::remove_all(folder, ignored);
     }
-    std::filesystem::path dir_;
+    std::string path(const std::string& name) const { return (folder / name).string(); }
 
-   private:
-    std::filesystem::path previous_;
+    std::filesystem::path folder;
 };
 
 // Pixel blocks the same, or where they first differ.

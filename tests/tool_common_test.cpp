@@ -1,16 +1,46 @@
 #include <gtest/gtest.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+
+#include <csignal>
+#endif
 
 #include <filesystem>
 #include <random>
 #include <string>
 #include <vector>
 
-#include "common/crc32.h"
-#include "common/png_io.h"
+#include "common/spawn.h"
 #include "common/wav_writer.h"
+#include "media/crc32.h"
+#include "media/partial_file.h"
+#include "media/png_io.h"
 #include "test_support.h"
 
 namespace {
+
+#ifndef _WIN32
+// A full disk for this process while it lives: no file may grow past
+// `bytes`, and a write that would fails with EFBIG instead of a signal.
+class FileSizeLimit {
+   public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        rlimit limit = previous_;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+        previousHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+
+   private:
+    rlimit previous_{};
+    void (*previousHandler_)(int) = nullptr;
+};
+#endif
 
 std::uint32_t le32(const std::string& bytes, std::size_t at) {
     std::uint32_t v = 0;
@@ -82,7 +112,7 @@ class WavWriterTest : public TempFolderTest {};
 
 TEST_F(WavWriterTest, StopsAtWhatItsHeaderCanSayAndStaysValid) {
     WavWriter wav;
-    ASSERT_TRUE(openWav(wav, "a.wav"));
+    ASSERT_TRUE(openWav(wav, path("a.wav")));
     setWavFormat(wav, 44100, 2, 16);
     wav.maxDataBytes = 10;  // stands in for the 4 GiB a real file reaches
     const std::vector<std::uint8_t> samples(6, 0x11);
@@ -91,7 +121,7 @@ TEST_F(WavWriterTest, StopsAtWhatItsHeaderCanSayAndStaysValid) {
     EXPECT_NE(std::string::npos, wav.error.find("a.wav is full")) << wav.error;
     EXPECT_FALSE(writeWav(wav, samples.data(), samples.size())) << "nothing more after that";
     EXPECT_FALSE(finishWav(wav));
-    const std::string file = slurp("a.wav");
+    const std::string file = slurp(path("a.wav"));
     ASSERT_EQ(44u + 8u, file.size()) << "whole sample frames of 4 bytes, up to the limit";
     EXPECT_EQ(8u, le32(file, 40));
     EXPECT_EQ(36u + 8u, le32(file, 4));
@@ -100,46 +130,156 @@ TEST_F(WavWriterTest, StopsAtWhatItsHeaderCanSayAndStaysValid) {
 
 TEST_F(WavWriterTest, TheHeaderSaysWhatReachedTheFileWhenWritesFail) {
 #ifdef _WIN32
-    GTEST_SKIP() << "needs /dev/full, which Windows does not have";
-#endif
-    std::filesystem::create_symlink("/dev/full", "full.wav");
+    GTEST_SKIP() << "needs a file size limit, which Windows does not have";
+#else
     WavWriter wav;
-    ASSERT_TRUE(openWav(wav, "full.wav"));  // buffered: the failure shows later
-    setWavFormat(wav, 44100, 2, 16);
-    const std::vector<std::uint8_t> samples(1 << 16, 0x22);
-    while (writeWav(wav, samples.data(), samples.size()) && wav.dataBytes < (1u << 22)) {
+    {
+        const FileSizeLimit full(100000);
+        ASSERT_TRUE(openWav(wav, path("full.wav")));  // buffered: the failure shows later
+        setWavFormat(wav, 44100, 2, 16);
+        const std::vector<std::uint8_t> samples(1 << 16, 0x22);
+        while (writeWav(wav, samples.data(), samples.size()) && wav.dataBytes < (1u << 22)) {
+        }
+        EXPECT_FALSE(finishWav(wav));
     }
-    EXPECT_FALSE(finishWav(wav));
-    EXPECT_EQ("cannot write full.wav: No space left on device", wav.error);
+    EXPECT_EQ("cannot write " + path("full.wav") + ": File too large", wav.error);
+    const std::string file = slurp(path("full.wav"));
+    EXPECT_EQ(file.size() - 44, le32(file, 40));
+#endif
+}
+
+// Until it is finished the soundtrack is only under its partial name, so a
+// run killed on the way leaves nothing that claims to be complete.
+TEST_F(WavWriterTest, TakesItsNameOnlyWhenFinished) {
+    const std::vector<std::uint8_t> samples(400, 0x11);
+    for (const bool finished : {true, false}) {
+        std::filesystem::remove(path("a.wav"));
+        WavWriter wav;
+        ASSERT_TRUE(openWav(wav, path("a.wav")));
+        setWavFormat(wav, 44100, 2, 16);
+        ASSERT_TRUE(writeWav(wav, samples.data(), samples.size()));
+        EXPECT_FALSE(std::filesystem::exists(path("a.wav")));
+        EXPECT_TRUE(std::filesystem::exists(path("a.wav.partial")));
+        if (finished)
+            EXPECT_TRUE(finishWav(wav)) << wav.error;
+        else
+            discardWav(wav);
+        EXPECT_EQ(finished, std::filesystem::exists(path("a.wav")));
+        EXPECT_FALSE(std::filesystem::exists(path("a.wav.partial")));
+    }
 }
 
 TEST_F(WavWriterTest, AFileThatCannotBeMadeIsNamed) {
     WavWriter wav;
-    EXPECT_FALSE(openWav(wav, "missing/a.wav"));
-    EXPECT_EQ("cannot create missing/a.wav: No such file or directory", wav.error);
+    EXPECT_FALSE(openWav(wav, path("missing/a.wav")));
+    EXPECT_EQ("cannot create " + path("missing/a.wav") + ": No such file or directory", wav.error);
 }
 
 class PngWriterTest : public TempFolderTest {};
 
 TEST_F(PngWriterTest, AFailedWriteLeavesNoFileUnderTheName) {
 #ifdef _WIN32
-    GTEST_SKIP() << "needs /dev/full, which Windows does not have";
-#endif
+    GTEST_SKIP() << "needs a file size limit, which Windows does not have";
+#else
     const std::uint16_t pixels[4] = {0xF800, 0x07E0, 0x001F, 0xFFFF};
     std::string error;
-    ASSERT_TRUE(writePng("ok.png", rgbFrom565(pixels, 2, 2), error)) << error;
+    ASSERT_TRUE(writePng(path("ok.png"), rgbFrom565(pixels, 2, 2), error)) << error;
     RgbImage back;
-    ASSERT_TRUE(readPng("ok.png", back, error, 4)) << error;
+    ASSERT_TRUE(readPng(path("ok.png"), back, error, 4)) << error;
     EXPECT_EQ(rgbFrom565(pixels, 2, 2).rgb, back.rgb);
-    EXPECT_FALSE(std::filesystem::exists("ok.png.partial"));
+    EXPECT_FALSE(std::filesystem::exists(path("ok.png.partial")));
 
-    std::filesystem::create_symlink("/dev/full", "full.png.partial");
-    EXPECT_FALSE(writePng("full.png", rgbFrom565(pixels, 2, 2), error));
-    EXPECT_EQ("cannot write full.png: No space left on device", error);
-    EXPECT_FALSE(std::filesystem::exists("full.png"));
-    EXPECT_FALSE(std::filesystem::is_symlink("full.png.partial"));
-    EXPECT_FALSE(readPng("ok.png", back, error, 3)) << "more pixels than allowed";
+    {
+        const FileSizeLimit full(10);
+        EXPECT_FALSE(writePng(path("full.png"), rgbFrom565(pixels, 2, 2), error));
+    }
+    EXPECT_EQ("cannot write " + path("full.png") + ": File too large", error);
+    EXPECT_FALSE(std::filesystem::exists(path("full.png")));
+    EXPECT_FALSE(std::filesystem::exists(path("full.png.partial")));
+    EXPECT_FALSE(readPng(path("ok.png"), back, error, 3)) << "more pixels than allowed";
     EXPECT_NE(std::string::npos, error.find("2 x 2 pixels is more than the 3")) << error;
+#endif
 }
+
+struct PlantedName {
+    const char* planted;  // made a link to "outside" (or a folder, for "folder")
+    bool written;
+    const char* refusal;  // what follows "cannot write <out.bin>: ", when not written
+};
+
+// A link under the temporary name is replaced, never written through; one
+// under the real name, a folder or a device there is refused.
+using PartialFileTest = TempFolderTest;
+
+TEST_F(PartialFileTest, IsMadeNewAndNeverThroughALink) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need rights a Windows test does not have";
+#else
+    const PlantedName cases[] = {
+        {"out.bin.partial", true, ""},
+        {"out.bin", false, "it is a symbolic link"},
+        {"dangling", false, "it is a symbolic link"},
+        {"folder", false, "it is a folder"},
+    };
+    const std::uint8_t bytes[] = {1, 2, 3};
+    for (const PlantedName& c : cases) {
+        std::filesystem::remove_all(path("out.bin"));
+        std::filesystem::remove_all(path("out.bin.partial"));
+        writeFile(path("outside"), {'o', 'k'});
+        const std::string planted = c.planted;
+        if (planted == "folder")
+            std::filesystem::create_directory(path("out.bin"));
+        else if (planted == "dangling")
+            std::filesystem::create_symlink("nowhere", path("out.bin"));
+        else
+            std::filesystem::create_symlink("outside", path(planted));
+        std::string error;
+        EXPECT_EQ(c.written, writeWholeFile(path("out.bin"), bytes, sizeof bytes, error))
+            << c.planted;
+        EXPECT_EQ(c.written ? std::string() : "cannot write " + path("out.bin") + ": " + c.refusal,
+                  error)
+            << c.planted;
+        EXPECT_EQ("ok", slurp(path("outside"))) << c.planted;
+        if (c.written) {
+            EXPECT_EQ(std::string("\1\2\3"), slurp(path("out.bin"))) << c.planted;
+        }
+        EXPECT_FALSE(
+            std::filesystem::exists(std::filesystem::symlink_status(path("out.bin.partial"))))
+            << c.planted;
+    }
+    std::string error;
+    EXPECT_FALSE(writeWholeFile("/dev/null", bytes, sizeof bytes, error));
+    EXPECT_EQ("cannot write /dev/null: it is not a regular file", error);
+#endif
+}
+
+#ifndef _WIN32
+// No wait on another program is without a limit: one that never reads its
+// input, or never ends, is ended with everything in its process group.
+TEST(SpawnedProgram, AProgramThatTakesNothingOrNeverEndsIsEnded) {
+    SpawnedProcess reader = spawnProgram({"sh", "-c", "sleep 1000 & wait"}, true);
+    ASSERT_GT(reader.pid, 0);
+    const std::vector<std::uint8_t> frame(1 << 20, 0);  // more than a pipe holds
+    EXPECT_FALSE(feedProgram(reader, frame.data(), frame.size(), 200));
+    EXPECT_TRUE(reader.stalled);
+    EXPECT_EQ(-1, reader.pid) << "ended and waited for";
+
+    SpawnedProcess sleeper = spawnProgram({"sleep", "1000"}, false);
+    ASSERT_GT(sleeper.pid, 0);
+    EXPECT_EQ(-1, finishProgram(sleeper, 200));
+    EXPECT_TRUE(sleeper.stalled);
+
+    SpawnedProcess quick = spawnProgram({"sh", "-c", "cat > /dev/null; exit 4"}, true);
+    EXPECT_TRUE(feedProgram(quick, frame.data(), frame.size(), 10000));
+    EXPECT_EQ(4, finishProgram(quick, 10000));
+    EXPECT_FALSE(quick.stalled);
+
+    std::string text;
+    EXPECT_TRUE(programOutput({"echo", "874"}, text, 10000));
+    EXPECT_EQ("874\n", text);
+    EXPECT_FALSE(programOutput({"sh", "-c", "echo 1; exit 2"}, text, 10000));
+    EXPECT_FALSE(programOutput({"sleep", "1000"}, text, 200));
+}
+#endif
 
 }  // namespace

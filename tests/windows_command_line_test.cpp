@@ -68,18 +68,18 @@ TEST_F(SpawnWindows, ProgramsRunWithTheirStatusAndTheirInput) {
 
     SpawnedProcess exiting = spawnProgram({"cmd", "/c", "exit 7"}, false);
     ASSERT_GT(exiting.pid, 0);
-    EXPECT_EQ(7, finishProgram(exiting));
+    EXPECT_EQ(7, finishProgram(exiting, 10000));
 
     const std::string input = "line one\r\nline \"two\"\r\n";
-    SpawnedProcess fed = spawnProgram({"cmd", "/c", "more > fed.txt"}, true);
+    SpawnedProcess fed = spawnProgram({"cmd", "/c", "more > " + path("fed.txt")}, true);
     ASSERT_GE(fed.stdinFd, 0);
-    EXPECT_TRUE(feedProgram(fed, input.data(), input.size()));
-    EXPECT_EQ(0, finishProgram(fed));
-    EXPECT_EQ(input, slurp("fed.txt"));
+    EXPECT_TRUE(feedProgram(fed, input.data(), input.size(), 10000));
+    EXPECT_EQ(0, finishProgram(fed, 10000));
+    EXPECT_EQ(input, slurp(path("fed.txt")));
 
     SpawnedProcess missing = spawnProgram({"no-such-program-here"}, true);
     EXPECT_EQ(-1, missing.pid);
-    EXPECT_EQ(-1, finishProgram(missing));
+    EXPECT_EQ(-1, finishProgram(missing, 10000));
 }
 
 // The unpacked release's user puts ffmpeg.exe beside vornitch-capture.exe,

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,9 @@
 
 // The bytes of the root window's picture (xwd's pixel data); empty when xwd
 // gives none.
-inline std::vector<std::uint8_t> screenshot() {
-    const ToolResult r = runTool("xwd -root -silent");
+// `folder` holds runTool's files.
+inline std::vector<std::uint8_t> screenshot(const std::filesystem::path& folder) {
+    const ToolResult r = runTool("xwd -root -silent", folder);
     const std::string& x = r.out;
     if (r.status != 0 || x.size() < 100) return {};
     auto be32 = [&](std::size_t at) {

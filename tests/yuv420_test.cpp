@@ -1,6 +1,6 @@
 // The video's pixel conversion: BT.709 limited range, 4:2:0 from the mean
 // of each 2 x 2 block.
-#include "common/yuv420.h"
+#include "media/yuv420.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "common/frame_scale.h"
+#include "media/frame_scale.h"
 
 namespace {
 

@@ -377,6 +377,12 @@ class SettingsPanel {
             return [line.slice(0, at), line.slice(at + 1)];
         })).toString();
     }
+    // The sound settings as the capture's --sound takes them (the device
+    // aside: a capture plays on none).
+    asSoundOption() {
+        const text = this.module.UTF8ToString(this.module._vornitch_setup_save());
+        return text.split('\n').filter((line) => line && !line.startsWith('device=')).join(',');
+    }
     save() {
         const text = this.module.UTF8ToString(this.module._vornitch_setup_save());
         try {
@@ -488,6 +494,11 @@ class Page {
         this.idleTimer = 0;
         this.channel = new MessageChannel();
         this.channel.port1.onmessage = () => this.onMessage();
+        this.lastRun = null;      // the run that ended last, for its video
+        this.videoBusy = false;
+        this.videoCancelled = false;
+        this.videoUrl = '';
+        this.video = null;        // the last video made: { blob, name, facts }
     }
 
     async load() {
@@ -599,6 +610,15 @@ class Page {
         $('sound-off').addEventListener('click', (event) => {
             event.stopPropagation();
             this.turnSoundOn();
+        });
+        $('video-save').addEventListener('click', (event) => {
+            event.stopPropagation();
+            this.saveVideo();
+        });
+        $('video-cancel').addEventListener('click', (event) => {
+            event.stopPropagation();
+            this.videoCancelled = true;
+            $('video-status').textContent = 'Cancelling\u2026';
         });
         stage.addEventListener('dragover', (event) => {
             event.preventDefault();
@@ -721,10 +741,16 @@ class Page {
 
     async start() {
         if (this.running || !this.module) return;
+        // The video's run shares the page's thread: the show would stutter.
+        if (this.videoBusy) {
+            $('video-status').textContent = 'The video is being made: cancel it to watch the show.';
+            return;
+        }
         this.running = true;
         this.overlay.hidden = true;
         $('run-share').hidden = true;
         $('run-command-line').hidden = true;
+        $('run-video').hidden = true;
         this.messages.textContent = '';
         this.wasGraphics = false;
         timings.startClicked = performance.now();
@@ -822,6 +848,7 @@ class Page {
     ended(module, seed, keyFrame, command) {
         if (module !== this.module) return;
         this.showRunLink(seed, keyFrame, command);
+        this.offerVideo(seed, keyFrame);
         this.running = false;
         this.quitting = false;
         this.sound.stop();
@@ -839,6 +866,75 @@ class Page {
                 this.showOverlay(this.touch ? 'Tap Start to watch it again.' : 'Press Start or a key to watch it again.');
             }
         }).catch((error) => this.failed(error));
+    }
+
+    // ---- the run as a video
+
+    // After a run: the same run (its seed, its key, its settings and data)
+    // can be saved as a video.
+    offerVideo(seed, keyFrame) {
+        if (seed < 0) return;
+        this.lastRun = {
+            seed, keyFrame, sound: this.settings.asSoundOption(),
+            files: Object.assign({}, this.defaultFiles, this.ownFiles),
+        };
+        $('run-video').hidden = false;
+        if (!this.videoBusy) {
+            $('video-status').textContent = '';
+            $('video-offer').hidden = true;
+        }
+    }
+
+    videoProgress(fraction) {
+        const percent = Math.round(fraction * 100);
+        const bar = $('video-bar');
+        bar.setAttribute('aria-valuenow', String(percent));
+        bar.setAttribute('aria-valuetext', `${percent} %`);
+        $('video-bar-fill').style.width = `${percent}%`;
+    }
+
+    async saveVideo() {
+        if (this.videoBusy || this.running || !this.lastRun) return;
+        this.videoBusy = true;
+        this.videoCancelled = false;
+        const run = this.lastRun;
+        const scale = Number($('video-size').value);
+        const status = $('video-status');
+        $('video-offer').hidden = true;
+        $('video-progress').hidden = false;
+        $('video-save').disabled = true;
+        this.videoProgress(0);
+        status.textContent = 'Making the video\u2026';
+        try {
+            const scripts = [];
+            if (typeof saveRunVideo === 'undefined') scripts.push('webm-writer.js', 'run-video.js');
+            if (typeof createVornitchCapture === 'undefined') scripts.push('vornitch-capture.js');
+            await Promise.all(scripts.map(loadScript));
+            const program = { locateFile: (file, prefix) => prefix + programFile(file), preRun: dataPreRun(run.files),
+                dataFolder: kDataFolder };
+            const result = await saveRunVideo(run, program, scale, (f) => this.videoProgress(f), () => this.videoCancelled);
+            this.videoProgress(1);
+            if (this.videoUrl) URL.revokeObjectURL(this.videoUrl);
+            this.videoUrl = URL.createObjectURL(result.blob);
+            this.video = result;
+            const anchor = $('video-download');
+            anchor.href = this.videoUrl;
+            anchor.download = result.name;
+            anchor.textContent = `Download ${result.name} (${(result.blob.size / 1e6).toFixed(1)} MB)`;
+            $('video-offer').hidden = false;
+            const f = result.facts;
+            const runSeconds = f.durationMs / 1000;
+            status.textContent = `Made in ${f.seconds.toFixed(1)} s for ${runSeconds.toFixed(1)} s of the run ` +
+                `(${(f.seconds / runSeconds).toFixed(2)} \u00d7 its length): ${f.width} \u00d7 ${f.height}, ` +
+                `${f.videoCodec.split('.')[0]}${f.audioCodec ? ` with ${f.audioCodec.split('.')[0]}` : ', no sound'}.`;
+        } catch (error) {
+            status.textContent = error.name === 'CancelledError' ? 'Cancelled: no video.'
+                : `The video could not be made: ${error.message || error}`;
+        } finally {
+            this.videoBusy = false;
+            $('video-progress').hidden = true;
+            $('video-save').disabled = false;
+        }
     }
 
     // ---- dropped files

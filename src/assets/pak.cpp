@@ -5,16 +5,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <system_error>
 
 #include "assets/file_bytes.h"
 #include "assets/pak_index.h"
 #include "assets/pak_picture.h"
+#include "platform/utf8_path.h"
 
 namespace {
 
 std::string pathIn(const std::string& folder, const char* name) {
-    return (std::filesystem::path(folder) / name).string();
+    return utf8FromPath(pathFromUtf8(folder) / name);
 }
 
 std::uint64_t indexBytesToRead(std::uint64_t archiveBytes) {
@@ -26,18 +26,18 @@ std::uint64_t indexBytesToRead(std::uint64_t archiveBytes) {
 std::string readPair(const std::string& folder, PakArchive& pak) {
     const std::string indexPath = pathIn(folder, kPakIndexName);
     const std::string archivePath = pathIn(folder, kPakArchiveName);
-    std::FILE* indexFile = std::fopen(indexPath.c_str(), "rb");
-    if (indexFile == nullptr) return "cannot read the index file index.dat";
-    std::error_code ec;
-    if (std::filesystem::exists(archivePath, ec) &&
-        !std::filesystem::is_regular_file(archivePath, ec)) {
-        std::fclose(indexFile);
-        return "the archive is not a file";
-    }
-    std::FILE* archiveFile = std::fopen(archivePath.c_str(), "rb");
+    // Neither name may stand for a FIFO or a device: opening one would wait
+    // for a writer, and reading it might never end.
+    FileRefusal why = FileRefusal::None;
+    std::FILE* indexFile = openRegularFile(indexPath.c_str(), why);
+    if (indexFile == nullptr)
+        return why == FileRefusal::NotRegularFile ? "index.dat is not a regular file"
+                                                  : "cannot read the index file index.dat";
+    std::FILE* archiveFile = openRegularFile(archivePath.c_str(), why);
     if (archiveFile == nullptr) {
         std::fclose(indexFile);
-        return "cannot open the archive";
+        return why == FileRefusal::NotRegularFile ? "the archive is not a file"
+                                                  : "cannot open the archive";
     }
     std::string failure;
     long length = -1;

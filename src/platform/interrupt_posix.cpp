@@ -1,7 +1,9 @@
-// The interrupt handler on POSIX systems: SIGINT and SIGTERM.
+// The interrupt handler on POSIX systems: SIGINT, SIGTERM and SIGHUP (the
+// terminal closed).
 #include <signal.h>
 
 #include <csignal>
+#include <initializer_list>
 
 #include "platform/session.h"
 
@@ -26,8 +28,8 @@ void installInterruptHandler() {
     action.sa_handler = onInterrupt;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;  // a read or write the signal interrupts goes on
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    for (const int signalNumber : {SIGINT, SIGTERM, SIGHUP})
+        sigaction(signalNumber, &action, nullptr);
 }
 
 int interruptSignal() {

@@ -16,3 +16,10 @@ std::string installedDataFolder();
 // or ~/.config/vornitch (on Windows, %APPDATA%\vornitch). Empty when the
 // system names no home. Not created here.
 std::string userConfigFolder();
+
+// The folder this user keeps pictures in, where screenshots go. POSIX:
+// $XDG_PICTURES_DIR, else the XDG_PICTURES_DIR entry of
+// $XDG_CONFIG_HOME/user-dirs.dirs (~/.config/user-dirs.dirs), else
+// ~/Pictures when it is a folder. Windows: %USERPROFILE%\Pictures when it is
+// a folder. Empty for the current folder. Not created here.
+std::string userPicturesFolder();

@@ -1,19 +1,20 @@
 // The folders on Windows. The release keeps the default data beside the
 // programs, so the installed data folder is the executable's own. Names are
-// in the process's code page (UTF-8, by the programs' manifest), as every
-// other file name the programs handle.
+// asked for as wide strings and kept as UTF-8, as every other name the
+// programs handle.
 #include <windows.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
 
 #include "platform/paths.h"
+#include "platform/utf8_path.h"
 
 std::string executableFolder() {
-    std::string path(MAX_PATH, '\0');
+    std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD n = GetModuleFileNameA(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        const DWORD n = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
         if (n == 0) return "";
         if (n < path.size()) {
             path.resize(n);
@@ -22,7 +23,7 @@ std::string executableFolder() {
         if (path.size() >= 32768) return "";
         path.resize(path.size() * 2);
     }
-    return std::filesystem::path(path).parent_path().string();
+    return utf8FromPath(std::filesystem::path(path).parent_path());
 }
 
 std::string installedDataFolder() {
@@ -30,7 +31,15 @@ std::string installedDataFolder() {
 }
 
 std::string userConfigFolder() {
-    const char* appData = std::getenv("APPDATA");
-    if (appData == nullptr || appData[0] == '\0') return "";
-    return (std::filesystem::path(appData) / "vornitch").string();
+    const std::string appData = environmentUtf8("APPDATA");
+    if (appData.empty()) return "";
+    return utf8FromPath(pathFromUtf8(appData) / "vornitch");
+}
+
+std::string userPicturesFolder() {
+    const std::string profile = environmentUtf8("USERPROFILE");
+    if (profile.empty()) return "";
+    const std::filesystem::path pictures = pathFromUtf8(profile) / "Pictures";
+    std::error_code ec;
+    return std::filesystem::is_directory(pictures, ec) ? utf8FromPath(pictures) : "";
 }

@@ -1,11 +1,11 @@
 // platform_run.h - what a run hands its platform as it begins. Each platform
 // implements beginPlatformRun (chosen at link time): the live window keeps
-// the display options and the present listener (its time the steady
-// clock's since the run began), restarts the display's time and forgets
-// the keys pressed so far (a notice's answer, say), the headless platform
-// resets its virtual clock, display memory and keys and keeps the two
-// listeners, the web page keeps nothing. The presentation calls it first
-// thing in every run.
+// the display options, the present listener (its time the steady clock's
+// since the run began) and the screenshot key's, restarts the display's
+// time and forgets the keys pressed so far (a notice's answer, say), the
+// headless platform resets its virtual clock, display memory and keys and
+// keeps the two listeners, the web page keeps nothing. The presentation
+// calls it first thing in every run.
 //
 // Usage (inside runDemo):
 //     PlatformRun platform;
@@ -31,6 +31,10 @@ struct PlatformRun {
     // move of the virtual clock with the span it moved over.
     std::function<void(const PresentedFrame&)> onPresent;
     std::function<void(std::uint64_t fromUnits, std::uint64_t toUnits)> onClock;
+    // Live only: F12 in the window (the screenshot key, no key for the
+    // presentation). Called on the window's thread with the frame on screen,
+    // 128000 bytes of display memory valid during the call; it must not wait.
+    std::function<void(const std::uint8_t* displayBytes)> onScreenshotKey;
 };
 
 void beginPlatformRun(const PlatformRun& run);

@@ -59,6 +59,7 @@ std::uint64_t unitsSinceOrigin(const Presentation& p) {
 
 void beginPlatformRun(const PlatformRun& run) {
     keepDisplayOptions(run.display);
+    keepScreenshotListener(run.onScreenshotKey);
     Presentation& p = presentation();
     p.onPresent = run.onPresent;
     p.presented = 0;
@@ -79,7 +80,7 @@ void setVideoMode(std::uint16_t mode) {
         handOverDisplay(p);  // the new window starts from cleared memory
         std::string error;
         if (!openWindowOnHost(error)) {
-            reportNoDisplay(error);
+            if (!hostDisplayLost()) reportNoDisplay(error);
             requestQuit();
             return;
         }

@@ -36,6 +36,7 @@ constexpr auto kPollInterval = std::chrono::milliseconds(4);
 struct Call {
     const std::function<void()>* task = nullptr;
     bool done = false;
+    bool dropped = false;  // answered without running: the display was lost
 };
 
 struct HostLink {
@@ -45,19 +46,26 @@ struct HostLink {
     bool workPending = false;
     bool presentationDone = false;
     bool running = false;
+    bool displayLost = false;  // no more calls run, nothing more is drawn
+    int presentationStatus = 0;
     std::vector<Call*> calls;
+    std::vector<Call*> runningCalls;  // the ones the host thread has taken on
     std::thread::id hostThread;
+    std::thread* presentationThread = nullptr;  // host thread only
     FrameHandover frames;
-    std::uint64_t shownSerial = 0;  // host thread only
-    bool redrawWanted = false;      // host thread only
+    std::function<void(const std::uint8_t*)> onScreenshotKey;  // under the mutex
+    std::uint64_t shownSerial = 0;                             // host thread only
+    bool redrawWanted = false;                                 // host thread only
     std::atomic<bool> keySeen{false};
     std::atomic<int> firstKey{0};
     std::atomic<bool> windowOpen{false};
     std::atomic<std::uint64_t> framesShown{0};
 };
 
+// Never destroyed: both threads use it to their very end, and an exit()
+// from elsewhere (a library giving up) must not free it under either.
 HostLink& link() {
-    static HostLink l;
+    static HostLink& l = *new HostLink;
     return l;
 }
 
@@ -103,6 +111,16 @@ void handleKey(HostLink& l, const SDL_KeyboardEvent& key) {
             toggleFullscreen();
             l.redrawWanted = true;
         }
+        return;
+    }
+    if (code == SDLK_F12) {
+        std::function<void(const std::uint8_t*)> listener;
+        {
+            std::lock_guard<std::mutex> lock(l.mutex);
+            listener = l.onScreenshotKey;
+        }
+        // The frame on screen is the one last taken to be drawn.
+        if (key.repeat == 0 && listener) listener(shownFrame(l.frames));
         return;
     }
     if (isModifierOnly(code)) return;
@@ -155,18 +173,27 @@ void pumpEvents(HostLink& l) {
 
 // Runs the calls handed over so far; false when there were none.
 bool runCalls(HostLink& l) {
-    std::vector<Call*> calls;
     {
         std::lock_guard<std::mutex> lock(l.mutex);
-        calls.swap(l.calls);
+        l.runningCalls.swap(l.calls);
+        if (l.runningCalls.empty()) return false;
     }
-    if (calls.empty()) return false;
     // Events queued before a call was made are handled before it runs.
     pumpEvents(l);
-    for (Call* call : calls) {
+    for (std::size_t i = 0;; ++i) {
+        Call* call = nullptr;
+        {
+            std::lock_guard<std::mutex> lock(l.mutex);
+            if (i == l.runningCalls.size()) break;
+            call = l.runningCalls[i];
+        }
         (*call->task)();
         std::lock_guard<std::mutex> lock(l.mutex);
         call->done = true;
+    }
+    {
+        std::lock_guard<std::mutex> lock(l.mutex);
+        l.runningCalls.clear();
     }
     l.presentationWake.notify_all();
     return true;
@@ -215,14 +242,14 @@ void hostLoop(HostLink& l) {
 bool callOnHost(const std::function<void()>& task) {
     HostLink& l = link();
     std::unique_lock<std::mutex> lock(l.mutex);
-    if (!l.running) return false;
+    if (!l.running || l.displayLost) return false;
     Call call;
     call.task = &task;
     l.calls.push_back(&call);
     l.workPending = true;
     l.hostWake.notify_all();
     l.presentationWake.wait(lock, [&] { return call.done; });
-    return true;
+    return !call.dropped;
 }
 
 }  // namespace
@@ -235,14 +262,19 @@ int runOnHostThread(const std::function<int()>& presentation) {
         l.running = true;
         l.presentationDone = false;
     }
-    int status = 0;
     std::thread presentationThread([&] {
-        status = presentation();
+        const int status = presentation();
+        // SDL keeps what it records for a thread it did not start (its
+        // last error message, say) until the process ends: 169 bytes that
+        // LeakSanitizer counts once this thread is gone.
+        SDL_TLSCleanup();
         std::lock_guard<std::mutex> lock(l.mutex);
+        l.presentationStatus = status;
         l.presentationDone = true;
         l.workPending = true;
         l.hostWake.notify_all();
     });
+    l.presentationThread = &presentationThread;
     hostLoop(l);
     presentationThread.join();
     // A presentation that ended without returning to text mode.
@@ -250,7 +282,37 @@ int runOnHostThread(const std::function<int()>& presentation) {
     l.windowOpen.store(false);
     std::lock_guard<std::mutex> lock(l.mutex);
     l.running = false;
-    return status;
+    l.presentationThread = nullptr;
+    return l.presentationStatus;
+}
+
+void endRunAfterLostDisplay() {
+    HostLink& l = link();
+    requestQuit();
+    l.windowOpen.store(false);
+    {
+        std::unique_lock<std::mutex> lock(l.mutex);
+        l.displayLost = true;
+        // The call under way (the one that found the loss, if any) and
+        // those waiting are answered without being run.
+        for (std::vector<Call*>* calls : {&l.runningCalls, &l.calls}) {
+            for (Call* call : *calls) {
+                call->dropped = !call->done;
+                call->done = true;
+            }
+            calls->clear();
+        }
+        l.presentationWake.notify_all();
+        // The presentation sees the quit at its next wait, shuts down as
+        // after a close (its calls for the window now answered at once) and
+        // prints the credits.
+        l.hostWake.wait(lock, [&] { return l.presentationDone || !l.running; });
+    }
+    if (l.presentationThread != nullptr && l.presentationThread->joinable())
+        l.presentationThread->join();
+    // Nothing but this thread is left, so the static objects can go.
+    std::fflush(nullptr);
+    std::exit(l.presentationStatus);
 }
 
 bool hostDisplayAvailable(std::string& error) {
@@ -264,8 +326,19 @@ bool openWindowOnHost(std::string& error) {
         opened = openScreen(error);
         l.windowOpen.store(opened);
     });
-    if (!called) error = "the window's thread is not running (runOnHostThread)";
+    if (!called) {
+        std::lock_guard<std::mutex> lock(l.mutex);
+        error = l.displayLost ? "the connection to the display was lost"
+                              : "the window's thread is not running (runOnHostThread)";
+        return false;
+    }
     return opened;
+}
+
+bool hostDisplayLost() {
+    HostLink& l = link();
+    std::lock_guard<std::mutex> lock(l.mutex);
+    return l.displayLost;
 }
 
 void closeWindowOnHost() {
@@ -299,6 +372,12 @@ void waitUntilOrQuit(Clock::time_point deadline) {
         if (now >= deadline) return;
         l.presentationWake.wait_until(lock, std::min(deadline, now + kPollInterval));
     }
+}
+
+void keepScreenshotListener(std::function<void(const std::uint8_t* displayBytes)> listener) {
+    HostLink& l = link();
+    std::lock_guard<std::mutex> lock(l.mutex);
+    l.onScreenshotKey = std::move(listener);
 }
 
 bool hostKeySeen() {

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "platform/frame_handover.h"
@@ -27,12 +28,19 @@ void wakeHost();
 // Returns at `deadline`, or earlier once a quit is requested.
 void waitUntilOrQuit(std::chrono::steady_clock::time_point deadline);
 
+// What F12 calls on the host thread with the frame on screen (platform_run.h).
+// Any thread.
+void keepScreenshotListener(std::function<void(const std::uint8_t* displayBytes)> listener);
+
 // Whether a key press (not a window control) has been seen, and the first
 // one (as keyboard.h's firstKeyPressed gives it); both forgotten when a run
 // begins.
 bool hostKeySeen();
 int hostFirstKey();
 void forgetHostKeys();
+
+// Whether the display was lost (and the loss already said on standard error).
+bool hostDisplayLost();
 
 // Whether the window is open (set by the host thread).
 bool hostWindowOpen();
@@ -43,3 +51,9 @@ std::uint64_t hostFramesShown();
 // Every function that makes an SDL video call starts with this: on any
 // thread but the host's it names `what` on standard error and aborts.
 void requireHostThread(const char* what);
+
+// Ends the program once the window's display is lost, from the window's
+// thread, where the loss was found (deep in a call of SDL's, which must not
+// go on): the presentation shuts down as after a close, prints the credits
+// and returns; then the process exits with its status. Never returns.
+[[noreturn]] void endRunAfterLostDisplay();

@@ -178,6 +178,7 @@ bool openScreen(std::string& error) {
     // hint is not read).
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     if (!chooseVideoDriver(error)) return false;
+    endRunOnLostXConnection(nullptr, endRunAfterLostDisplay);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;
@@ -187,6 +188,7 @@ bool openScreen(std::string& error) {
     initialWindowSize(width, height);
     screen.window = SDL_CreateWindow("Vornitch", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                      width, height, SDL_WINDOW_RESIZABLE);
+    if (screen.window != nullptr) endRunOnLostXConnection(screen.window, endRunAfterLostDisplay);
     if (screen.window == nullptr || !makeRenderer(screen)) {
         error = SDL_GetError();
         destroyScreen(screen);

@@ -7,6 +7,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <cstdio>
+
 // A window manager that follows the freedesktop.org hints names its own
 // check window in this property of the root window, as SDL itself asks.
 bool windowManagerMissing(SDL_Window* window) {
@@ -29,10 +31,46 @@ bool windowManagerMissing(SDL_Window* window) {
     return !present;
 }
 
+namespace {
+
+void (*lostConnectionEnd)() = nullptr;
+
+// Xlib calls this on the thread whose call found the connection gone, and
+// ends the process with exit() if it returns.
+int onXConnectionLost(Display*) {
+    std::fputs("vornitch: the connection to the X server was lost\n", stderr);
+    if (lostConnectionEnd != nullptr) lostConnectionEnd();
+    return 0;
+}
+
+#ifdef VORNITCH_HAVE_X_IO_EXIT_HANDLER
+// Where Xlib would call exit(): reached only if some other library has put
+// an I/O error handler of its own in place of ours, and that one returned.
+void onXConnectionLostExit(Display*, void*) {
+    if (lostConnectionEnd != nullptr) lostConnectionEnd();
+}
+#endif
+
+}  // namespace
+
+void endRunOnLostXConnection(SDL_Window* window, void (*endRun)()) {
+    lostConnectionEnd = endRun;
+    XSetIOErrorHandler(onXConnectionLost);
+    if (window == nullptr) return;
+#ifdef VORNITCH_HAVE_X_IO_EXIT_HANDLER
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window, &info) == SDL_TRUE && info.subsystem == SDL_SYSWM_X11)
+        XSetIOErrorExitHandler(info.info.x11.display, onXConnectionLostExit, nullptr);
+#endif
+}
+
 #else
 
 bool windowManagerMissing(SDL_Window*) {
     return false;
 }
+
+void endRunOnLostXConnection(SDL_Window*, void (*)()) {}
 
 #endif

@@ -9,3 +9,12 @@ struct SDL_Window;
 // reports the new size, so the window has to be moved and sized by hand.
 // False everywhere else (other video drivers, builds without Xlib).
 bool windowManagerMissing(SDL_Window* window);
+
+// From now on, a lost connection to the X server (it ended, or this client
+// was killed off it) calls `endRun` on the thread that found it instead of
+// letting Xlib end the process there and then, under the presentation's
+// running thread. `endRun` must not return. Called before SDL's video starts
+// (`window` nullptr), so that its start is covered too, and again with the
+// window, whose display then also gets Xlib's exit handler where there is
+// one. Does nothing in builds without Xlib.
+void endRunOnLostXConnection(SDL_Window* window, void (*endRun)());

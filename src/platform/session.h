@@ -6,8 +6,9 @@
 bool quitRequested();
 void requestQuit();
 
-// Ctrl+C (SIGINT) and SIGTERM request a quit instead of killing the
-// program, so the shutdown still runs. A second Ctrl+C ends it at once. On
+// Ctrl+C (SIGINT), SIGTERM and SIGHUP (the terminal closed) request a quit
+// instead of killing the program, so the shutdown still runs. A second one
+// ends it at once. On
 // Windows the console's control events do the same (Ctrl+C as SIGINT,
 // Ctrl+Break as SIGBREAK, the console window closed as SIGTERM).
 void installInterruptHandler();

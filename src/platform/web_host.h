@@ -20,6 +20,15 @@ void vornitch_web_present(const std::uint8_t* bytes);
 // command that captures the same run ("" when none can).
 void vornitch_web_ended(double seed, double keyFrame, const char* captureCommand);
 // A capture has ended; `log` is its whole log (capture_session.h), then the
-// CRC-32 and the length of its soundtrack's bytes.
-void vornitch_web_capture_done(const char* log, std::uint32_t soundCrc, double soundBytes);
+// CRC-32 and the length of its soundtrack's bytes, and their format.
+void vornitch_web_capture_done(const char* log, std::uint32_t soundCrc, double soundBytes,
+                               int soundRateHz, int soundChannels, int soundBitsPerSample);
+// For the page's video: `copies` video frames from frame `firstFrame` on
+// show the picture in the `bytes` bytes at `planes` (Y'CbCr 4:2:0). May
+// return to the browser meanwhile (Asyncify); 0 when the page wants the
+// capture to stop.
+int vornitch_web_capture_picture(const std::uint8_t* planes, double bytes, double firstFrame,
+                                 double copies);
+// For the page's video: the next bytes of the soundtrack.
+void vornitch_web_capture_sound(const std::uint8_t* bytes, double count);
 }

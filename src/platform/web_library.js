@@ -22,7 +22,18 @@ mergeInto(LibraryManager.library, {
     },
 });
 mergeInto(LibraryManager.library, {
-    vornitch_web_capture_done: function (log, soundCrc, soundBytes) {
-        Module.vornitchHost.captureDone(UTF8ToString(log), soundCrc >>> 0, soundBytes);
+    vornitch_web_capture_done: function (log, soundCrc, soundBytes, rateHz, channels, bitsPerSample) {
+        Module.vornitchHost.captureDone(UTF8ToString(log), soundCrc >>> 0, soundBytes,
+            { rateHz: rateHz, channels: channels, bitsPerSample: bitsPerSample });
+    },
+    // The page may wake the capture at once (no return to the browser) or
+    // after its encoder has caught up.
+    vornitch_web_capture_picture: function (planes, bytes, firstFrame, copies) {
+        return Asyncify.handleSleep(function (wakeUp) {
+            Module.vornitchHost.capturePicture(planes, bytes, firstFrame, copies, wakeUp);
+        });
+    },
+    vornitch_web_capture_sound: function (bytes, count) {
+        Module.vornitchHost.captureSound(bytes, count);
     },
 });

@@ -3,7 +3,7 @@
 #include <cinttypes>
 #include <cstdio>
 
-#include "common/crc32.h"
+#include "media/crc32.h"
 #include "platform/display_memory.h"
 #include "platform/retrace_clock.h"
 

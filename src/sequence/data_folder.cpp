@@ -1,16 +1,16 @@
 #include "sequence/data_folder.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "platform/paths.h"
+#include "platform/utf8_path.h"
 
 namespace {
 
 bool holds(const std::string& folder, const std::string& name) {
     std::error_code ec;
-    return std::filesystem::is_regular_file(std::filesystem::path(folder) / name, ec);
+    return std::filesystem::is_regular_file(pathFromUtf8(folder) / name, ec);
 }
 
 std::size_t dataFilesIn(const std::string& folder, const std::vector<std::string>& files) {
@@ -18,11 +18,6 @@ std::size_t dataFilesIn(const std::string& folder, const std::vector<std::string
     for (const std::string& name : files)
         if (holds(folder, name)) ++count;
     return count;
-}
-
-std::string environmentValue(const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr ? value : "";
 }
 
 }  // namespace
@@ -70,9 +65,9 @@ DataFolderChoice chooseDataFolder(const std::string& named, const std::string& e
 
 DataFolderChoice findDataFolder(const std::string& named, const std::vector<std::string>& files) {
     std::error_code ec;
-    const std::string current = std::filesystem::current_path(ec).string();
-    return chooseDataFolder(named, environmentValue("VORNITCH_DATA"), current,
-                            installedDataFolder(), files);
+    const std::string current = utf8FromPath(std::filesystem::current_path(ec));
+    return chooseDataFolder(named, environmentUtf8("VORNITCH_DATA"), current, installedDataFolder(),
+                            files);
 }
 
 std::vector<std::string> missingDataFiles(const DataFolderChoice& choice) {

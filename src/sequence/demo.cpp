@@ -5,7 +5,6 @@
 #include <filesystem>
 
 #include "graphics/effects.h"
-#include "graphics/frame_geometry.h"
 #include "music/music.h"
 #include "platform/console.h"
 #include "platform/display.h"
@@ -15,6 +14,7 @@
 #include "platform/retrace_clock.h"
 #include "platform/session.h"
 #include "platform/timing.h"
+#include "platform/utf8_path.h"
 #include "sequence/calm.h"
 #include "sequence/data_folder.h"
 #include "sequence/demo_state.h"
@@ -52,7 +52,7 @@ bool runIntro(RunState& r, DemoState& s) {
     for (;;) {
         const std::int32_t order = followSong(r.music) >> 8;
         ++r.outcome.introFrames;
-        drawOpaque(s.tolvikImage, s.sceneFrame, 100, 30);
+        drawOpaque(slotImage(s, ImageSlot::Tolvik), s.sceneFrame, 100, 30);
         const std::int32_t drawn = vornitch::rand() % 128;
         w = s.calm ? calmIntroWeight(w, drawn) : drawn;
         drawBlended(s.sceneFrame, w, s.screenFrame, 0);
@@ -105,15 +105,15 @@ bool runMainScene(RunState& r, DemoState& s) {
 }
 
 void composeClosingPicture(DemoState& s, std::int32_t j1X) {
-    drawOpaque(s.tolvikImage, s.sceneFrame, 95, 70);
-    drawAdditive(s.j1Image, s.sceneFrame, j1X, 20);
-    drawAdditive(s.velkorImage, s.sceneFrame, 165, 0);
+    drawOpaque(slotImage(s, ImageSlot::Tolvik), s.sceneFrame, 95, 70);
+    drawAdditive(slotImage(s, ImageSlot::J1), s.sceneFrame, j1X, 20);
+    drawAdditive(slotImage(s, ImageSlot::Velkor), s.sceneFrame, 165, 0);
 }
 
 void clearClosingFrames(DemoState& s) {
     clearSurface(s.screenFrame);
     clearSurface(s.sceneFrame);
-    clearSurface(s.cmapWave);
+    clearSurface(slotImage(s, ImageSlot::CmapWave));
 }
 
 // Returns false when a quit was requested.
@@ -127,19 +127,23 @@ bool runClosing(RunState& r, DemoState& s) {
 
     enterPhase(r, DemoPhase::Fade);
     clearClosingFrames(s);
-    s.cosPhase = 0.0f;
-    s.wavePhase = 0;
+    // The fade reuses the scene's cosPhase as the wave's amplitude.
+    SceneMotion& m = s.motion;
+    m.cosPhase = 0.0f;
+    m.wavePhase = 0;
     composeClosingPicture(s, 36);
-    drawOpaque(s.sceneFrame, s.cmapSource, 0, 0);
+    Surface& source = slotImage(s, ImageSlot::CmapSource);
+    Surface& wave = slotImage(s, ImageSlot::CmapWave);
+    drawOpaque(s.sceneFrame, source, 0, 0);
     for (std::int32_t n = 128; n > 0; n -= 2) {
-        drawWave(s.cmapSource, s.cmapWave, truncToInt(s.cosPhase), s.wavePhase);
-        drawBlended(s.cmapWave, n, s.screenFrame, 128);
+        drawWave(source, wave, truncToInt(m.cosPhase), m.wavePhase);
+        drawBlended(wave, n, s.screenFrame, 128);
         waitRetrace();
         showFrame(s.screenFrame);
         clearSurface(s.screenFrame);
         if (quitRequested()) return false;
-        s.wavePhase += 4;
-        if (s.cosPhase < 16.0f) s.cosPhase += 1.0f;
+        m.wavePhase += 4;
+        if (m.cosPhase < 16.0f) m.cosPhase += 1.0f;
     }
     return true;
 }
@@ -161,6 +165,7 @@ void shutDown(RunState& r, DemoState& s) {
 PlatformRun platformRunOf(const RunState& r) {
     PlatformRun platform;
     platform.display = r.run.display;
+    platform.onScreenshotKey = r.run.onScreenshotKey;
     if (r.run.onFrame)
         platform.onPresent = [&r](const PresentedFrame& f) {
             r.run.onFrame(
@@ -184,7 +189,7 @@ MusicStart musicStartOf(const DemoRun& run) {
     if (run.dataBytes)
         start.songBytes = &run.dataBytes->song;
     else
-        start.songPath = (std::filesystem::path(run.dataFolder) / kSongFileName).string();
+        start.songPath = utf8FromPath(pathFromUtf8(run.dataFolder) / kSongFileName);
     return start;
 }
 
@@ -212,11 +217,7 @@ DemoOutcome runDemo(const DemoRun& run) {
         loadPictures(state, archiveOf(run), run.programName);
         outcome.seed = run.seed ? *run.seed : static_cast<std::uint32_t>(std::time(nullptr));
         vornitch::srand(outcome.seed);
-        state.sinPhase = 0.0f;
-        state.cosPhase = 0.0f;
-        state.scrollX = kFrameWidth;
-        state.imageCounter = 0;
-        state.wavePhase = 0;
+        startSceneMotion(state.motion);
         outcome.finished = runIntro(r, state) && runMainScene(r, state) && runClosing(r, state);
     }
     outcome.quit = quitRequested();

@@ -94,6 +94,9 @@ struct DemoRun {
     std::function<void(const DemoFrame&)> onFrame;
     std::function<bool(const MainSceneFrame&)> onMainSceneFrame;
     CaptureAudioSink captureAudio;
+    // What the live program hooks in: F12 in the window, on the window's
+    // thread, with the frame on screen (platform_run.h). It must not wait.
+    std::function<void(const std::uint8_t* displayBytes)> onScreenshotKey;
 };
 
 enum class MainSceneEnd {

@@ -1,17 +1,19 @@
 // demo_state.h - everything the presentation owns for one run: the two
-// frames, the fourteen image surfaces and the sequence variables, in one
-// record that runDemo sets up at its start and tears down at its end.
+// frames, the fourteen image surfaces and the scene's motion, in one record
+// that runDemo sets up at its start and tears down at its end.
 //
 // Usage:
 //     DemoState state;
-//     setUpDemoState(state);      // frames created, images empty, variables 0
+//     setUpDemoState(state);      // frames created, images empty, motion 0
 //     ...load, run the phases (composeSceneFrame(state) in the main scene)...
 //     tearDownDemoState(state);   // every Surface released, last slot first
 #pragma once
 
-#include <cstdint>
+#include <array>
 
 #include "graphics/surface.h"
+#include "sequence/image_slots.h"
+#include "sequence/scene_motion.h"
 
 struct DemoState {
     // The blended frame that is presented, and the frame images are drawn
@@ -19,43 +21,27 @@ struct DemoState {
     Surface screenFrame{};
     Surface sceneFrame{};
 
-    // The image surfaces, in slot order; empty until start-up loads them.
-    Surface j1Image{};
-    Surface j2Image{};
-    Surface j3Image{};
-    Surface cmapSource{};
-    Surface cmapWave{};
-    Surface velkorImage{};
-    Surface writeImages[7]{};
-    Surface tolvikImage{};
+    // The image surfaces, in slot order (image_slots.h); empty until the
+    // start-up loads them.
+    std::array<Surface, kImageSlotCount> images{};
 
-    // The sequence variables.
-    float sinPhase = 0.0f;
-    float cosPhase = 0.0f;
-    float sinSway = 0.0f;
-    float cosSway = 0.0f;
-    std::int32_t scrollX = 0;
-    std::int32_t imageCounter = 0;
-    std::int32_t wavePhase = 0;
+    SceneMotion motion{};
 
     // The calm variant (calm.h) in place of the exact presentation.
     bool calm = false;
 };
 
-// The image surfaces in slot order (0 j1Image ... 13 tolvikImage).
-constexpr int kImageSlots = 14;
-Surface& imageSlot(DemoState& state, int slot);
+inline Surface& slotImage(DemoState& state, ImageSlot slot) {
+    return state.images[slotIndex(slot)];
+}
+inline const Surface& slotImage(const DemoState& state, ImageSlot slot) {
+    return state.images[slotIndex(slot)];
+}
 
 // Creates both frames (not cleared: start-up clears them), puts every image
-// surface into the empty state, in slot order, and zeroes the variables.
+// surface into the empty state, in slot order, and zeroes the motion.
 void setUpDemoState(DemoState& state);
 
 // Releases the image surfaces from the last slot to the first, then
 // sceneFrame, then screenFrame. Safe on a record already torn down.
 void tearDownDemoState(DemoState& state);
-
-// Float to integer as the sequence does it everywhere: the value formed in
-// double precision, then truncated toward zero (7.9 -> 7, -0.5 -> 0).
-inline std::int32_t truncToInt(double value) {
-    return static_cast<std::int32_t>(value);
-}

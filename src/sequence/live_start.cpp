@@ -12,6 +12,7 @@
 #include "platform/paths.h"
 #include "platform/program_about.h"
 #include "platform/start_console.h"
+#include "platform/utf8_path.h"
 #include "sequence/capture_command.h"
 #include "sequence/capture_log.h"
 #include "sequence/data_folder.h"
@@ -42,7 +43,7 @@ std::string shellWord(const std::string& text) {
 // said on one line, when it cannot be made.
 bool openLog(LiveRun& run, const std::vector<std::string>& missingFiles) {
     const std::string& path = run.options.logFile;
-    run.log = path == "-" ? takeStandardOutput() : std::fopen(path.c_str(), "wb");
+    run.log = path == "-" ? takeStandardOutput() : openUtf8File(path, "wb");
     if (run.log == nullptr || std::fputs(captureLogHeader(missingFiles).c_str(), run.log) < 0) {
         say("cannot write " + path + ": " + std::strerror(errno));
         if (run.log != nullptr) std::fclose(run.log);

@@ -45,38 +45,21 @@ void report(const Failure& f, const std::string& programName) {
 }  // namespace
 
 void loadPictures(DemoState& s, const PakArchive& pak, const std::string& programName) {
-    const struct {
-        Surface* surface;
-        Picture picture;
-    } loads[] = {
-        {&s.j1Image, Picture::J1},
-        {&s.j2Image, Picture::J2},
-        {&s.j3Image, Picture::J3},
-        {&s.cmapSource, Picture::Cmap2},
-        {&s.cmapWave, Picture::Cmap2},
-        {&s.velkorImage, Picture::Velkor},
-        {&s.tolvikImage, Picture::Tolvik},
-        {&s.writeImages[0], Picture::Write1},
-        {&s.writeImages[1], Picture::Write2},
-        {&s.writeImages[2], Picture::Write3},
-        {&s.writeImages[3], Picture::Write4},
-        {&s.writeImages[4], Picture::Write5},
-        {&s.writeImages[5], Picture::Write6},
-        {&s.writeImages[6], Picture::Write7},
-    };
     std::vector<Failure> failures;
-    for (const auto& load : loads) {
-        const PictureName& picture = pictureName(load.picture);
+    for (ImageSlot slot : kSlotsInLoadOrder) {
+        const Picture picture = kImageSlots[slotIndex(slot)].picture;
+        const PictureName& name = pictureName(picture);
+        Surface& surface = slotImage(s, slot);
         std::string reason;
-        decodePakImage(pak, picture.fileName, *load.surface, reason);
+        decodePakImage(pak, name.fileName, surface, reason);
         // A picture that must be a whole frame but is not counts as a failed load.
-        if (reason.empty() && picture.fullFrame && !holdsFrame(*load.surface)) {
-            reason = "the picture is " + std::to_string(load.surface->width) + " x " +
-                     std::to_string(load.surface->height) + "; it must be " +
+        if (reason.empty() && name.fullFrame && !holdsFrame(surface)) {
+            reason = "the picture is " + std::to_string(surface.width) + " x " +
+                     std::to_string(surface.height) + "; it must be " +
                      std::to_string(kFrameWidth) + " x " + std::to_string(kFrameHeight);
-            releaseSurface(*load.surface);
+            releaseSurface(surface);
         }
-        if (!reason.empty()) note(failures, reason, load.picture);
+        if (!reason.empty()) note(failures, reason, picture);
     }
     for (const Failure& f : failures) report(f, programName);
 }

@@ -7,22 +7,32 @@
 #include "sequence/draw.h"
 #include "sequence/scene_motion.h"
 
-void composeSceneFrame(DemoState& s) {
-    const SceneMotion motion{s.sinPhase, s.cosPhase,     s.sinSway,  s.cosSway,
-                             s.scrollX,  s.imageCounter, s.wavePhase};
-    const ScenePlaces at = swayAndPlace(motion);
+namespace {
 
-    const Surface* const takingTurn[3] = {&s.j1Image, &s.j2Image, &s.j3Image};
-    drawOpaque(s.velkorImage, s.sceneFrame, at.velkorX, at.velkorY);
-    drawOpaque(*takingTurn[at.jImage], s.sceneFrame, at.jX, at.jY);
+// ScenePlaces::jImage picks one of these.
+constexpr ImageSlot kTakingTurn[3] = {ImageSlot::J1, ImageSlot::J2, ImageSlot::J3};
+
+// The scroller's lines, in the order of ScenePlaces::textX and textY.
+constexpr ImageSlot kTextLines[7] = {ImageSlot::Write1, ImageSlot::Write2, ImageSlot::Write3,
+                                     ImageSlot::Write4, ImageSlot::Write5, ImageSlot::Write6,
+                                     ImageSlot::Write7};
+
+}  // namespace
+
+void composeSceneFrame(DemoState& s) {
+    const ScenePlaces at = stepSceneMotion(s.motion);
+
+    drawOpaque(slotImage(s, ImageSlot::Velkor), s.sceneFrame, at.velkorX, at.velkorY);
+    drawOpaque(slotImage(s, kTakingTurn[at.jImage]), s.sceneFrame, at.jX, at.jY);
 
     // The wave picture is a whole frame, so the position it is given (the
     // sways, swapped) has no effect on where it lands.
-    drawWave(s.cmapSource, s.cmapWave, 8, s.wavePhase);
-    drawAdditive(s.cmapWave, s.sceneFrame, at.jY, at.jX);
+    Surface& wave = slotImage(s, ImageSlot::CmapWave);
+    drawWave(slotImage(s, ImageSlot::CmapSource), wave, 8, at.wavePhase);
+    drawAdditive(wave, s.sceneFrame, at.jY, at.jX);
 
     for (std::size_t line = 0; line < 7; ++line)
-        drawAdditive(s.writeImages[line], s.sceneFrame, at.textX[line], at.textY[line]);
+        drawAdditive(slotImage(s, kTextLines[line]), s.sceneFrame, at.textX[line], at.textY[line]);
 
     std::int32_t weightB = 56 + vornitch::rand() % 16;
     std::int32_t weightA = 64 + vornitch::rand() % 32;
@@ -39,6 +49,4 @@ void composeSceneFrame(DemoState& s) {
         fadeCalmScene(s.sceneFrame);
     else if (clear)
         clearSurface(s.sceneFrame);
-
-    advanceSceneCounters(motion);
 }

@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "graphics/frame_geometry.h"
-#include "sequence/demo_state.h"
 
 namespace {
 
@@ -30,7 +29,15 @@ int takingTurn(std::int32_t imageCounter) {
 
 }  // namespace
 
-ScenePlaces swayAndPlace(const SceneMotion& m) {
+void startSceneMotion(SceneMotion& m) {
+    m.sinPhase = 0.0f;
+    m.cosPhase = 0.0f;
+    m.scrollX = kFrameWidth;
+    m.imageCounter = 0;
+    m.wavePhase = 0;
+}
+
+ScenePlaces stepSceneMotion(SceneMotion& m) {
     m.sinSway = static_cast<float>(static_cast<double>(m.sinSway) +
                                    3.0 * std::sin(static_cast<double>(m.sinPhase) * kPi / 180.0));
     m.cosSway = static_cast<float>(static_cast<double>(m.cosSway) +
@@ -44,18 +51,19 @@ ScenePlaces swayAndPlace(const SceneMotion& m) {
     p.jX = truncToInt(m.sinSway);
     p.jY = truncToInt(m.cosSway);
     p.jImage = takingTurn(m.imageCounter);
+    p.wavePhase = m.wavePhase;
     for (std::size_t line = 0; line < 7; ++line) {
         p.textX[line] = m.scrollX + kScroller[line].xOffset;
         p.textY[line] = truncToInt(static_cast<double>(m.sinSway) +
                                    static_cast<double>(kScroller[line].yOffset));
     }
-    return p;
-}
 
-void advanceSceneCounters(const SceneMotion& m) {
+    // Nothing of the frame's drawing reads the motion, so the counters can
+    // step here: the frame draws from the places above.
     m.imageCounter += 13;
     m.wavePhase += 5;
     m.scrollX -= 4;
     if (m.imageCounter > 800) m.imageCounter = 0;
     if (m.scrollX < -2300) m.scrollX = kFrameWidth;
+    return p;
 }

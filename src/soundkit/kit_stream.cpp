@@ -3,11 +3,14 @@
 #include <cstring>
 #include <utility>
 
+#include "assets/file_bytes.h"
 #include "soundkit/kit_error.h"
 
 int ModuleFile::open(const char* fileName) {
     close();
-    if (fileName != nullptr) file_ = std::fopen(fileName, "rb");
+    // Never a FIFO or a device: one would block here, or never end.
+    FileRefusal refusal = FileRefusal::None;
+    if (fileName != nullptr) file_ = openRegularFile(fileName, refusal);
     return file_ != nullptr ? kKitOk : kKitCannotOpen;
 }
 

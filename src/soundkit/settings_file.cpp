@@ -1,11 +1,14 @@
 #include "soundkit/settings_file.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "assets/file_bytes.h"
+#include "platform/new_file.h"
+#include "platform/utf8_path.h"
 #include "soundkit/kit_error.h"
 #include "soundkit/settings_text.h"
 
@@ -19,13 +22,14 @@ constexpr std::size_t kMaxSettingsFileBytes = 16 * 1024;
 int loadSoundSettingsFile(const std::string& path, SoundSettings& settings, std::string& deviceName,
                           std::string& error) {
     std::error_code ec;
-    const auto status = std::filesystem::status(path, ec);
+    const auto status = std::filesystem::status(pathFromUtf8(path), ec);
     if (!std::filesystem::exists(status)) return kKitNoSettingsFile;
     if (!std::filesystem::is_regular_file(status)) {
         error = path + " is not a file";
         return kKitNotASettingsFile;
     }
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    FileRefusal refusal = FileRefusal::None;
+    std::FILE* file = openRegularFile(path.c_str(), refusal);
     std::vector<std::uint8_t> bytes;
     bool cut = false;
     const bool read = file != nullptr && readAtMost(file, kMaxSettingsFileBytes, bytes, cut);
@@ -56,28 +60,38 @@ int loadSoundSettingsFile(const std::string& path, SoundSettings& settings, std:
 
 int saveSoundSettingsFile(const std::string& path, const SoundSettings& settings,
                           const std::string& deviceName, std::string& error) {
-    const std::filesystem::path target(path);
+    const std::filesystem::path target = pathFromUtf8(path);
     std::error_code ec;
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
     if (ec) {
-        error = "cannot make " + target.parent_path().string() + ": " + ec.message();
+        error = "cannot make " + utf8FromPath(target.parent_path()) + ": " + ec.message();
         return kKitCannotWrite;
     }
-    const std::string temporary = path + ".new";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << "# Vornitch's sound settings, as last chosen on the setup page.\n"
-            << formatDeviceLine(deviceName) << formatSoundSettings(settings);
-        out.close();
-        if (!out) {
-            std::remove(temporary.c_str());
-            error = "cannot write " + temporary;
-            return kKitCannotWrite;
-        }
+    const std::string problem = outputNameProblem(path);
+    if (!problem.empty()) {
+        error = "cannot replace " + path + ": " + problem;
+        return kKitCannotWrite;
     }
-    std::filesystem::rename(temporary, target, ec);
+    // Made new, so that nothing planted under the temporary name (a link
+    // to another file, say) is written through.
+    const std::string temporary = path + ".new";
+    removeUtf8File(temporary);
+    std::FILE* out = createNewFile(temporary);
+    if (out == nullptr) {
+        error = "cannot write " + temporary + ": " + std::strerror(errno);
+        return kKitCannotWrite;
+    }
+    const std::string text = "# Vornitch's sound settings, as last chosen on the setup page.\n" +
+                             formatDeviceLine(deviceName) + formatSoundSettings(settings);
+    const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    if (std::fclose(out) != 0 || !written) {
+        removeUtf8File(temporary);
+        error = "cannot write " + temporary;
+        return kKitCannotWrite;
+    }
+    std::filesystem::rename(pathFromUtf8(temporary), target, ec);
     if (ec) {
-        std::remove(temporary.c_str());
+        removeUtf8File(temporary);
         error = "cannot replace " + path + ": " + ec.message();
         return kKitCannotWrite;
     }

@@ -16,7 +16,9 @@
 #include "common/ico_writer.h"
 #include "common/pak_writer.h"
 #include "common/pixel_aspect.h"
-#include "common/png_io.h"
+#include "media/png_io.h"
+#include "platform/utf8_arguments.h"
+#include "platform/utf8_path.h"
 
 namespace {
 
@@ -61,6 +63,7 @@ bool textLine(const std::string& font, const ScrollerText& line, TextMask& mask,
 }  // namespace
 
 int main(int argc, char** argv) {
+    useUtf8Arguments(argc, argv);
     std::string font, out, png, icon, notice;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -87,8 +90,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     std::error_code ec;
-    std::filesystem::create_directories(out, ec);
-    if (!png.empty()) std::filesystem::create_directories(png, ec);
+    std::filesystem::create_directories(pathFromUtf8(out), ec);
+    if (!png.empty()) std::filesystem::create_directories(pathFromUtf8(png), ec);
 
     struct DrawnPicture {
         const char* name;
@@ -119,7 +122,7 @@ int main(int argc, char** argv) {
         if (!png.empty()) {
             std::string stem = p.name;
             stem = stem.substr(0, stem.size() - 4);
-            if (!writePng((std::filesystem::path(png) / (stem + ".png")).string(),
+            if (!writePng(utf8FromPath(pathFromUtf8(png) / (stem + ".png")),
                           rgbFrom555(pixels.data(), p.canvas.width, p.canvas.height), error)) {
                 std::fprintf(stderr, "vornitch-assets: %s\n", error.c_str());
                 return 1;
@@ -128,10 +131,10 @@ int main(int argc, char** argv) {
     }
     std::vector<std::uint8_t> index, archive, iconFile, noticeFile;
     const std::vector<std::uint8_t> song = writeXm(composeSong());
-    const std::filesystem::path folder(out);
-    std::vector<OutputFile> files = {{(folder / "index.dat").string(), &index},
-                                     {(folder / "gfx.pak").string(), &archive},
-                                     {(folder / "rirare.xm").string(), &song}};
+    const std::filesystem::path folder = pathFromUtf8(out);
+    std::vector<OutputFile> files = {{utf8FromPath(folder / "index.dat"), &index},
+                                     {utf8FromPath(folder / "gfx.pak"), &archive},
+                                     {utf8FromPath(folder / "rirare.xm"), &song}};
     if (!icon.empty()) {
         std::vector<RgbaImage> sides;
         for (int side : kIconSides) sides.push_back(drawIcon(side));

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/png_io.h"
+#include "media/png_io.h"
 
 struct Colour {
     float r = 0, g = 0, b = 0;

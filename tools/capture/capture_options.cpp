@@ -9,15 +9,18 @@
 #include "soundkit/settings_text.h"
 
 const char* const kCaptureUsage =
-    "usage: vornitch-capture [--data DIR] [--out DIR] [--every K] [--video FILE]\n"
-    "                        [--lossless] [--fps RATE] [--scale N] [--scaling MODE]\n"
-    "                        [--sound SETTINGS] [--log FILE] [--seed N] [--key-at N]\n"
-    "                        [--intro-frames N] [--main-frames N] [--calm]\n"
+    "usage: vornitch-capture [--data DIR] [--out DIR [--force]] [--every K]\n"
+    "                        [--video FILE [--lossless]] [--fps RATE] [--scale N]\n"
+    "                        [--scaling MODE] [--sound SETTINGS] [--log FILE]\n"
+    "                        [--seed N] [--key-at N]\n"
+    "                        [--intro-frames N] [--main-frames N]\n"
     "Runs the presentation without a window, at a virtual 70.086 Hz, as fast as the\n"
     "machine allows, from rirare.xm, index.dat and gfx.pak.\n"
     "  --data DIR    the folder of the data files (else VORNITCH_DATA, the current\n"
     "                folder, then the installed data, as vornitch finds them)\n"
     "  --out DIR     every frame as DIR/frame-NNNNNN.png and the soundtrack as DIR/audio.wav\n"
+    "  --force       with --out, first removes the frames another run left in DIR\n"
+    "                (without it, a DIR holding frame-NNNNNN.png files is refused)\n"
     "  --every K     with --out, only every K-th frame (0, K, 2K, ...)\n"
     "  --video FILE  a video with the soundtrack, 1280 x 960 at 70.086 frames a second\n"
     "                (.mp4, .mkv or .mov: H.264 and AAC; needs ffmpeg)\n"
@@ -49,9 +52,12 @@ const char* const kCaptureUsage =
     "                fade; all else as with the same seed\n"
     "  --help        this text\n"
     "  --version     the version and the licence\n"
-    "Every output is made before the run starts, or the run is refused. Ctrl+C or\n"
-    "SIGTERM stops at the next frame and finishes every file (exit status 130 or 143;\n"
-    "a second one ends at once); a failed write stops it too, with exit status 1.\n";
+    "Every output is made before the run starts, or the run is refused; an output\n"
+    "that is a link, a device or one of the data files is refused. Each file is\n"
+    "written under a temporary name and takes its own when whole. Ctrl+C, SIGTERM\n"
+    "or SIGHUP stops at the next frame and finishes every file (exit status 130,\n"
+    "143 or 129; a second one ends at once); a failed write stops it too, with exit\n"
+    "status 1.\n";
 
 namespace {
 
@@ -97,13 +103,16 @@ bool takeSoundSettings(const char* value, CaptureOptions& options, std::string& 
 
 CaptureParse parseCaptureOptions(int argc, char** argv, CaptureOptions& options,
                                  std::string& error) {
-    // Every option but --help, --version, --lossless and --calm takes a value.
+    // Every option but --help, --version, --lossless, --force and --calm
+    // takes a value.
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") return CaptureParse::Help;
         if (arg == "--version") return CaptureParse::Version;
-        if (arg == "--lossless" || arg == "--calm") {  // options without a value
-            (arg == "--lossless" ? options.lossless : options.calm) = true;
+        if (arg == "--lossless" || arg == "--force" || arg == "--calm") {  // no value
+            (arg == "--lossless" ? options.lossless
+             : arg == "--force"  ? options.force
+                                 : options.calm) = true;
             continue;
         }
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -185,6 +194,10 @@ CaptureParse parseCaptureOptions(int argc, char** argv, CaptureOptions& options,
         }
     }
     // Options that would change nothing are refused rather than ignored.
+    if (options.force && options.outDir.empty()) {
+        error = "--force is for the frames of --out";
+        return CaptureParse::Error;
+    }
     if (options.keyAt && options.mainSceneFrames) {
         error = "--key-at and --main-frames both end the main scene: give one";
         return CaptureParse::Error;

@@ -13,6 +13,7 @@ struct CaptureOptions {
     std::string dataDir;                // --data; empty: found as vornitch finds it (data_folder.h)
     std::string outDir;                 // --out: PNG frames and audio.wav
     std::uint64_t every = 1;            // --every: write every K-th frame
+    bool force = false;                 // --force: --out's frames of another run removed first
     std::string videoFile;              // --video
     bool lossless = false;              // --lossless: every pixel and sample of the video kept
     std::string logFile;                // --log; "-": standard output

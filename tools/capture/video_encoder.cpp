@@ -2,7 +2,7 @@
 
 #include "common/frame_pipeline.h"
 #include "common/spawn.h"
-#include "common/yuv420.h"
+#include "media/yuv420.h"
 
 struct VideoEncoder {
     std::string pictureFile;
@@ -86,7 +86,7 @@ VideoEncoderHandle startVideoEncoder(int workers, const VideoFormat& format,
     work.handOn = [ffmpeg](const FrameJob& job, const std::vector<std::uint8_t>& bytes,
                            std::string& error) {
         for (std::uint64_t i = 0; i < job.copies; ++i)
-            if (!feedProgram(*ffmpeg, bytes.data(), bytes.size())) {
+            if (!feedProgram(*ffmpeg, bytes.data(), bytes.size(), kEncoderStallMs)) {
                 error = "ffmpeg stopped taking frames";
                 return false;
             }
@@ -109,10 +109,21 @@ bool videoEncoderFailed(const VideoEncoder& encoder) {
 int finishVideoEncoder(VideoEncoder& encoder) {
     if (encoder.finished) return encoder.status;
     const bool fedAll = finishFramePipeline(*encoder.pipeline);
-    encoder.status = finishProgram(encoder.ffmpeg);
+    encoder.status = finishProgram(encoder.ffmpeg, kEncoderFinishMs);
     encoder.finished = true;
     if (!fedAll && encoder.status == 0) encoder.status = -1;
     return encoder.status;
+}
+
+bool videoEncoderStalled(const VideoEncoder& encoder) {
+    return encoder.ffmpeg.stalled;
+}
+
+void endVideoEncoder(VideoEncoder& encoder) {
+    if (encoder.finished) return;
+    // Killed first, so that a write the pipeline's thread is making fails.
+    killProgram(encoder.ffmpeg);
+    finishVideoEncoder(encoder);
 }
 
 void VideoEncoderEnd::operator()(VideoEncoder* encoder) const {

@@ -4,7 +4,7 @@
 // added after.
 //
 // Usage:
-//     VideoEncoderHandle v = startVideoEncoder(workers, format, "v.mp4.video.mkv");
+//     VideoEncoderHandle v = startVideoEncoder(workers, format, "work/picture.mkv");
 //     if (!v) fail("ffmpeg did not start");
 //     queueVideoPicture(*v, pixels565, copies);   // false once ffmpeg stopped taking them
 //     ...
@@ -23,6 +23,12 @@
 
 #include "capture/video_rate.h"
 #include "common/png_frames.h"
+
+// An encoder that takes nothing for this long has stalled: it is ended.
+constexpr int kEncoderStallMs = 60000;
+// How long ffmpeg may take to finish the encode after the last frame, to add
+// the soundtrack, and ffprobe to count the frames.
+constexpr int kEncoderFinishMs = 300000;
 
 struct VideoFormat {
     FrameShape shape;
@@ -46,6 +52,12 @@ bool queueVideoPicture(VideoEncoder& encoder, const std::uint16_t* pixels565, st
 
 // Whether ffmpeg has stopped taking frames: cheap enough for every frame.
 bool videoEncoderFailed(const VideoEncoder& encoder);
+// Whether it was ended for taking no frame for kEncoderStallMs (after a
+// quit request, kStallAfterQuitMs), or for not ending kEncoderFinishMs
+// after its last frame.
+bool videoEncoderStalled(const VideoEncoder& encoder);
+// Ends ffmpeg and its process group now, and what is queued with it.
+void endVideoEncoder(VideoEncoder& encoder);
 
 // Feeds what is queued, ends ffmpeg's input and waits: its exit status, or
 // -1; any status but 0 when not every frame was taken.

@@ -1,5 +1,6 @@
 #include "capture/video_rate.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -47,4 +48,29 @@ bool parseFrameRate(const char* text, FrameRate& rate) {
 std::uint64_t refreshOfVideoFrame(std::uint64_t frame, FrameRate rate) {
     // frame * (seconds / frames) * (70086 / 1000), rounded down.
     return frame * rate.seconds * kDisplayRate.frames / (rate.frames * kDisplayRate.seconds);
+}
+
+namespace {
+
+// The copies that fill the video frames showing refreshes before `untilRefresh`.
+std::uint64_t framesBefore(VideoTimeline& timeline, std::uint64_t untilRefresh, FrameRate rate) {
+    std::uint64_t copies = 0;
+    while (refreshOfVideoFrame(timeline.framesSent + copies, rate) < untilRefresh) ++copies;
+    timeline.framesSent += copies;
+    return copies;
+}
+
+}  // namespace
+
+std::uint64_t videoFramesBeforePresent(VideoTimeline& timeline, std::uint64_t presentUnits,
+                                       FrameRate rate) {
+    const std::uint64_t refresh = presentUnits / kUnitsPerRetrace;
+    const std::uint64_t copies = framesBefore(timeline, refresh, rate);
+    timeline.heldFromRefresh = refresh;
+    return copies;
+}
+
+std::uint64_t videoFramesAtEnd(VideoTimeline& timeline, std::uint64_t endUnits, FrameRate rate) {
+    const std::uint64_t endRefresh = (endUnits + kUnitsPerRetrace - 1) / kUnitsPerRetrace;
+    return framesBefore(timeline, std::max(timeline.heldFromRefresh + 1, endRefresh), rate);
 }

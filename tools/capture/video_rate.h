@@ -27,3 +27,21 @@ bool parseFrameRate(const char* text, FrameRate& rate);
 
 // The refresh of the display video frame `frame` shows.
 std::uint64_t refreshOfVideoFrame(std::uint64_t frame, FrameRate rate);
+
+// The video frames a run's presents fill. Each present is held until the
+// next one (the still stays on screen for its 3.4 s), and of two presents
+// in one refresh the later is what the refresh shows; the last picture
+// stays up to the end of the soundtrack.
+struct VideoTimeline {
+    std::uint64_t framesSent = 0;
+    std::uint64_t heldFromRefresh = 0;  // the refresh of the picture held now
+};
+
+// The copies of the held picture that come before a present at
+// `presentUnits` (none, when it comes in the same refresh); from then on
+// the present's picture is the one held.
+std::uint64_t videoFramesBeforePresent(VideoTimeline& timeline, std::uint64_t presentUnits,
+                                       FrameRate rate);
+// The copies of the held picture that end the video, the soundtrack ending
+// at `endUnits`: at least its own refresh's.
+std::uint64_t videoFramesAtEnd(VideoTimeline& timeline, std::uint64_t endUnits, FrameRate rate);

@@ -1,38 +1,128 @@
 // The capture for a web page: the presentation on the virtual clock with no
 // sound output, its log and the CRC-32 of its soundtrack handed to the page
-// when it ends. Takes the capture tool's --data, --seed and --key-at.
+// when it ends. Takes the capture tool's --data, --seed, --key-at and
+// --sound, and:
+//
+//   --video-to-page  also hands the page every frame of the video
+//                    vornitch-capture --video makes (at 70.086 frames a
+//                    second, the 4:3 picture of --scale N, 4 by default, with
+//                    --scaling, in Y'CbCr 4:2:0: the same bytes its encoder
+//                    gets) and the soundtrack as it is mixed, for the page's
+//                    own encoder. The page may hold the capture back while
+//                    its encoder catches up, or stop it.
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
 #include "capture/capture_options.h"
 #include "capture/capture_session.h"
-#include "common/crc32.h"
+#include "capture/capture_sound.h"
+#include "capture/video_rate.h"
+#include "graphics/frame_geometry.h"
+#include "media/crc32.h"
+#include "media/frame_scale.h"
+#include "media/yuv420.h"
+#include "platform/display_memory.h"
+#include "platform/headless.h"
+#include "platform/session.h"
 #include "platform/web_host.h"
 #include "sequence/demo.h"
+#include "soundkit/capture.h"
+
+namespace {
+
+constexpr const char* kVideoToPage = "--video-to-page";
+// What the option reads as: a video, so that the capture tool's rules for
+// a video's options (--scale, --scaling) hold as they are.
+char kVideoOption[] = "--video";
+char kPageVideoName[] = "page.mkv";
+
+// The video's frames as the page gets them: each present held until the
+// next (video_rate.h), its picture made only when a frame shows it.
+struct PageVideo {
+    FrameShape shape;
+    VideoTimeline timeline;
+    std::vector<std::uint8_t> heldPicture = std::vector<std::uint8_t>(kDisplayBytes, 0);
+    std::vector<std::uint8_t> planes;
+    bool stopped = false;
+};
+
+void handHeldPicture(PageVideo& video, std::uint64_t copies) {
+    if (copies == 0 || video.stopped) return;
+    yuv420From(
+        shapedFrame(reinterpret_cast<const std::uint16_t*>(video.heldPicture.data()), video.shape),
+        video.planes);
+    const std::uint64_t first = video.timeline.framesSent - copies;
+    if (vornitch_web_capture_picture(video.planes.data(), static_cast<double>(video.planes.size()),
+                                     static_cast<double>(first),
+                                     static_cast<double>(copies)) == 0) {
+        video.stopped = true;
+        requestQuit();
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+    bool videoToPage = false;
+    std::vector<char*> args;
+    for (int i = 0; i < argc; ++i) {
+        if (i > 0 && std::strcmp(argv[i], kVideoToPage) == 0) {
+            videoToPage = true;
+            args.insert(args.end(), {kVideoOption, kPageVideoName});
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
     CaptureOptions options;
     std::string error;
-    if (parseCaptureOptions(argc, argv, options, error) != CaptureParse::Run)
+    if (parseCaptureOptions(static_cast<int>(args.size()), args.data(), options, error) !=
+        CaptureParse::Run)
         error = error.empty() ? "--help is not for a page" : error;
-    else if (!options.outDir.empty() || !options.videoFile.empty() || !options.logFile.empty())
-        error = "a page takes only --data, --seed and --key-at";
+    else if (!options.outDir.empty() || options.videoFile != (videoToPage ? kPageVideoName : "") ||
+             !options.logFile.empty() || options.rateGiven || options.lossless ||
+             options.soundSaved)
+        error =
+            "a page takes only --data, --seed, --key-at, --sound KEY=VALUE,..., --scale, "
+            "--scaling and --video-to-page";
     if (!error.empty()) {
         std::fprintf(stderr, "vornitch-capture: %s\n", error.c_str());
         return 2;
     }
     std::string log = kCaptureLogHeader;
-    // The soundtrack is kept only to be hashed: the same bytes as the
-    // capture tool's audio.wav holds after its header.
+    // The soundtrack is kept to be hashed: the same bytes as the capture
+    // tool's audio.wav holds after its header.
     std::vector<std::uint8_t> sound;
-    runDemo(captureRun(
+    PageVideo video;
+    const int scale = options.scale != 0 ? options.scale : kVideoScale;
+    video.shape = FrameShape{kFrameWidth * scale, kFrameWidth * scale * 3 / 4, options.scaling};
+    DemoRun run = captureRun(
         options,
-        [&sound](const std::uint8_t* bytes, std::size_t n) {
+        [&sound, videoToPage](const std::uint8_t* bytes, std::size_t n) {
             sound.insert(sound.end(), bytes, bytes + n);
+            if (videoToPage) vornitch_web_capture_sound(bytes, static_cast<double>(n));
         },
-        [&log](const DemoFrame& frame) { log += captureLogLine(frame); }));
+        [&log, &video, videoToPage](const DemoFrame& frame) {
+            log += captureLogLine(frame);
+            if (!videoToPage) return;
+            handHeldPicture(
+                video, videoFramesBeforePresent(video.timeline, frame.timeUnits, kDisplayRate));
+            std::memcpy(video.heldPicture.data(), frame.displayBytes, kDisplayBytes);
+        });
+    if (options.soundGiven) {
+        std::string note;
+        if (!captureSoundSettings(options, "", run.sound, error, note)) {
+            std::fprintf(stderr, "vornitch-capture: %s\n", error.c_str());
+            return 1;
+        }
+    }
+    runDemo(run);
+    if (videoToPage)
+        handHeldPicture(video, videoFramesAtEnd(video.timeline, headlessNowUnits(), kDisplayRate));
+    const CaptureFormat format = kitCaptureFormat();
     vornitch_web_capture_done(log.c_str(), crc32Of(sound.data(), sound.size()),
-                              static_cast<double>(sound.size()));
+                              static_cast<double>(sound.size()), format.rateHz, format.channels,
+                              format.bitsPerSample);
     return 0;
 }

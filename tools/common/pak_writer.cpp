@@ -9,8 +9,9 @@
 #include "assets/file_bytes.h"
 #include "assets/pak_index.h"
 #include "assets/tga_header.h"
-#include "common/disk_sync.h"
-#include "common/partial_file.h"
+#include "media/disk_sync.h"
+#include "media/partial_file.h"
+#include "platform/utf8_path.h"
 
 std::string pakNameProblem(const std::string& name) {
     if (name.empty()) return "an entry name cannot be empty";
@@ -82,45 +83,35 @@ std::string reasonNow() {
     return std::strerror(errno);
 }
 
-// Writes `bytes` to `path` and, with `sync`, to the disk itself before the
-// file is closed. Errors name the file as `shownName`.
-bool writeFile(const std::string& path, const std::string& shownName,
-               const std::vector<std::uint8_t>& bytes, bool sync, std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
-    if (f == nullptr) {
-        error = "cannot create " + shownName + ": " + reasonNow();
-        return false;
-    }
-    bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() && std::fflush(f) == 0;
-    if (ok && sync) ok = syncToDisk(f);
-    std::string reason = ok ? "" : reasonNow();
-    if (std::fclose(f) != 0 && ok) {
-        ok = false;
-        reason = reasonNow();
-    }
-    if (!ok) error = "cannot write " + shownName + ": " + reason;
-    return ok;
-}
-
 }  // namespace
 
 bool writeBytes(const std::string& path, const std::vector<std::uint8_t>& bytes,
                 std::string& error) {
-    return writeFile(path, path, bytes, false, error);
+    return writeWholeFile(path, bytes.data(), bytes.size(), error);
 }
 
 bool writeFilesTogether(const std::vector<OutputFile>& files, std::string& error) {
-    auto discardAll = [&files]() {
-        for (const OutputFile& f : files) discardPartial(f.path);
+    std::vector<PartialFile> partials(files.size());
+    auto discardAll = [&partials]() {
+        for (PartialFile& p : partials) discardPartial(p);
     };
-    for (const OutputFile& f : files) {
-        if (!writeFile(partialName(f.path), f.path, *f.bytes, true, error)) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const std::vector<std::uint8_t>& bytes = *files[i].bytes;
+        if (!openPartial(partials[i], files[i].path, error)) {
+            discardAll();
+            return false;
+        }
+        // Each one on the disk before any is renamed.
+        errno = 0;
+        if (std::fwrite(bytes.data(), 1, bytes.size(), partials[i].file) != bytes.size() ||
+            !syncToDisk(partials[i].file)) {
+            error = "cannot write " + files[i].path + ": " + reasonNow();
             discardAll();
             return false;
         }
     }
-    for (const OutputFile& f : files)
-        if (!commitPartial(f.path, error)) {
+    for (PartialFile& p : partials)
+        if (!commitPartial(p, false, error)) {
             discardAll();
             return false;
         }
@@ -134,7 +125,7 @@ bool readBytes(const std::string& path, std::vector<std::uint8_t>& bytes, std::s
 
 bool readBytesUpTo(const std::string& path, std::uint64_t maxBytes,
                    std::vector<std::uint8_t>& bytes, bool& cut, std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = openUtf8File(path, "rb");
     if (f == nullptr) {
         error = "cannot open " + path + ": " + reasonNow();
         return false;
@@ -147,7 +138,7 @@ bool readBytesUpTo(const std::string& path, std::uint64_t maxBytes,
 }
 
 bool fileLength(const std::string& path, std::uint64_t& bytes, std::string& error) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = openUtf8File(path, "rb");
     if (f == nullptr) {
         error = "cannot open " + path + ": " + reasonNow();
         return false;

@@ -1,20 +1,14 @@
 #include "common/png_frames.h"
 
 #include "common/frame_pipeline.h"
-#include "common/frame_scale.h"
-#include "common/partial_file.h"
-#include "common/png_io.h"
 #include "graphics/frame_geometry.h"
+#include "media/frame_scale.h"
+#include "media/partial_file.h"
+#include "media/png_io.h"
 
 struct PngFrames {
     FramePipelineHandle pipeline;
 };
-
-RgbImage shapedFrame(const std::uint16_t* pixels565, FrameShape shape) {
-    RgbImage frame = rgbFrom565(pixels565, kFrameWidth, kFrameHeight);
-    if (shape.width <= 0 || shape.height <= 0) return frame;
-    return scaleRgb(frame, shape.width, shape.height, shape.scaling);
-}
 
 PngFramesHandle startPngFrames(int workers, FrameShape shape) {
     FramePipelineWork work;

@@ -20,15 +20,8 @@
 #include <memory>
 #include <string>
 
-#include "common/png_io.h"
-#include "platform/display_scaling.h"
-
-// The size the 320 x 200 frames are written at; 0 x 0 for the frame as it is.
-struct FrameShape {
-    int width = 0;
-    int height = 0;
-    DisplayScaling scaling = DisplayScaling::Sharp;
-};
+#include "media/frame_scale.h"
+#include "media/png_io.h"
 
 struct PngFrames;
 // Ending a PngFrames that was not finished waits for what it has queued.
@@ -50,6 +43,3 @@ bool finishPngFrames(PngFrames& frames);
 bool pngFramesFailed(const PngFrames& frames);
 // The first failure ("cannot write PATH: reason"); empty while all is well.
 std::string pngFramesError(PngFrames& frames);
-
-// The picture a 320 x 200 5:6:5 frame is written as in `shape`.
-RgbImage shapedFrame(const std::uint16_t* pixels565, FrameShape shape);

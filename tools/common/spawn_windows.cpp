@@ -4,7 +4,6 @@
 #include <io.h>
 #include <windows.h>
 
-#include <cstdlib>
 #include <map>
 #include <sstream>
 #include <string>
@@ -13,6 +12,7 @@
 #include "common/spawn.h"
 #include "common/windows_command_line.h"
 #include "platform/paths.h"
+#include "platform/utf8_path.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ std::map<int, HANDLE>& running() {
 }
 
 bool isFile(const std::string& path) {
-    const DWORD attributes = GetFileAttributesA(path.c_str());
+    const DWORD attributes = GetFileAttributesW(pathFromUtf8(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
@@ -35,7 +35,7 @@ std::string programFile(const std::string& program) {
     std::vector<std::string> dirs;
     const std::string own = executableFolder();
     if (!own.empty()) dirs.push_back(own);
-    if (const char* path = std::getenv("PATH")) {
+    if (const std::string path = environmentUtf8("PATH"); !path.empty()) {
         std::stringstream list(path);
         std::string dir;
         while (std::getline(list, dir, ';'))
@@ -64,8 +64,9 @@ std::string whereToPutProgram(const std::string& program) {
 SpawnedProcess spawnProgram(const std::vector<std::string>& args, bool feedStdin) {
     SpawnedProcess process;
     if (args.empty()) return process;
-    std::string commandLine = windowsCommandLine(args);
-    const std::string file = programFile(args[0]);
+    // Wide, so that names in the arguments (the video's, say) keep every letter.
+    std::wstring commandLine = pathFromUtf8(windowsCommandLine(args)).native();
+    const std::wstring file = pathFromUtf8(programFile(args[0])).native();
 
     HANDLE readEnd = nullptr, writeEnd = nullptr;
     if (feedStdin) {
@@ -74,7 +75,7 @@ SpawnedProcess spawnProgram(const std::vector<std::string>& args, bool feedStdin
         SetHandleInformation(writeEnd, HANDLE_FLAG_INHERIT,
                              0);  // only the child's end is inherited
     }
-    STARTUPINFOA startup{};
+    STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdInput = feedStdin ? readEnd : GetStdHandle(STD_INPUT_HANDLE);
@@ -84,7 +85,7 @@ SpawnedProcess spawnProgram(const std::vector<std::string>& args, bool feedStdin
     // A process group of its own: a Ctrl+C in the console is ours alone, and
     // we end its input at a frame boundary.
     const BOOL started =
-        CreateProcessA(file.empty() ? nullptr : file.c_str(), commandLine.data(), nullptr, nullptr,
+        CreateProcessW(file.empty() ? nullptr : file.c_str(), commandLine.data(), nullptr, nullptr,
                        TRUE, CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup, &info);
     if (feedStdin) CloseHandle(readEnd);
     if (started == 0) {
@@ -102,7 +103,10 @@ SpawnedProcess spawnProgram(const std::vector<std::string>& args, bool feedStdin
     return process;
 }
 
-bool feedProgram(SpawnedProcess& process, const void* bytes, std::size_t size) {
+// A pipe's write cannot be given a limit here: a reader that stops taking
+// its input holds the write until it ends (a signal's quit request reaches
+// the encoder only through finishProgram's limit).
+bool feedProgram(SpawnedProcess& process, const void* bytes, std::size_t size, int) {
     const auto* next = static_cast<const char*>(bytes);
     while (size > 0) {
         const unsigned chunk = size > (1u << 20) ? (1u << 20) : static_cast<unsigned>(size);
@@ -114,17 +118,89 @@ bool feedProgram(SpawnedProcess& process, const void* bytes, std::size_t size) {
     return true;
 }
 
-int finishProgram(SpawnedProcess& process) {
-    if (process.stdinFd >= 0) _close(process.stdinFd);
-    process.stdinFd = -1;
+namespace {
+
+// Takes the process's handle out of the table; nullptr if it is not there.
+HANDLE takeHandle(SpawnedProcess& process) {
     const auto found = running().find(process.pid);
-    if (found == running().end()) return -1;
+    process.pid = -1;
+    if (found == running().end()) return nullptr;
     const HANDLE handle = found->second;
     running().erase(found);
-    process.pid = -1;
+    return handle;
+}
+
+}  // namespace
+
+int finishProgram(SpawnedProcess& process, int limitMs) {
+    if (process.stdinFd >= 0) _close(process.stdinFd);
+    process.stdinFd = -1;
+    const HANDLE handle = takeHandle(process);
+    if (handle == nullptr) return -1;
     DWORD status = 0;
-    const bool ended = WaitForSingleObject(handle, INFINITE) == WAIT_OBJECT_0 &&
-                       GetExitCodeProcess(handle, &status) != 0;
+    const DWORD waited = WaitForSingleObject(handle, static_cast<DWORD>(limitMs));
+    if (waited == WAIT_TIMEOUT) {
+        process.stalled = true;
+        TerminateProcess(handle, 1);
+        WaitForSingleObject(handle, 5000);
+    }
+    const bool ended = waited == WAIT_OBJECT_0 && GetExitCodeProcess(handle, &status) != 0;
     CloseHandle(handle);
     return ended ? static_cast<int>(status) : -1;
+}
+
+void endProgram(SpawnedProcess& process) {
+    if (process.stdinFd >= 0) _close(process.stdinFd);
+    process.stdinFd = -1;
+    const HANDLE handle = takeHandle(process);
+    if (handle == nullptr) return;
+    TerminateProcess(handle, 1);
+    WaitForSingleObject(handle, 5000);
+    CloseHandle(handle);
+}
+
+void killProgram(const SpawnedProcess& process) {
+    const auto found = running().find(process.pid);
+    if (found != running().end()) TerminateProcess(found->second, 1);
+}
+
+bool programOutput(const std::vector<std::string>& args, std::string& text, int limitMs) {
+    text.clear();
+    if (args.empty()) return false;
+    SECURITY_ATTRIBUTES inherit{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+    HANDLE readEnd = nullptr, writeEnd = nullptr;
+    if (CreatePipe(&readEnd, &writeEnd, &inherit, 0) == 0) return false;
+    SetHandleInformation(readEnd, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW startup{};
+    startup.cb = sizeof(startup);
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdInput = GetStdHandle(STD_INPUT_HANDLE);
+    startup.hStdOutput = writeEnd;
+    startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION info{};
+    std::wstring commandLine = pathFromUtf8(windowsCommandLine(args)).native();
+    const BOOL started =
+        CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE,
+                       CREATE_NEW_PROCESS_GROUP, nullptr, nullptr, &startup, &info);
+    CloseHandle(writeEnd);
+    if (started == 0) {
+        CloseHandle(readEnd);
+        return false;
+    }
+    CloseHandle(info.hThread);
+    // The output is short (a number); the read ends when the program does.
+    char buffer[4096];
+    DWORD n = 0;
+    while (ReadFile(readEnd, buffer, sizeof buffer, &n, nullptr) != 0 && n > 0)
+        text.append(buffer, n);
+    CloseHandle(readEnd);
+    DWORD status = 1;
+    if (WaitForSingleObject(info.hProcess, static_cast<DWORD>(limitMs)) != WAIT_OBJECT_0) {
+        TerminateProcess(info.hProcess, 1);
+        status = 1;
+    } else if (GetExitCodeProcess(info.hProcess, &status) == 0) {
+        status = 1;
+    }
+    CloseHandle(info.hProcess);
+    return status == 0;
 }

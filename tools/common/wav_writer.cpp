@@ -57,8 +57,8 @@ void noteWriteFailure(WavWriter& wav) {
 
 // How many sample bytes follow the header in the file as it stands.
 std::uint64_t bytesOnDisk(WavWriter& wav) {
-    if (std::fseek(wav.file, 0, SEEK_END) != 0) return 0;
-    const long end = std::ftell(wav.file);
+    if (std::fseek(wav.out.file, 0, SEEK_END) != 0) return 0;
+    const long end = std::ftell(wav.out.file);
     if (end < 0 || static_cast<std::uint64_t>(end) < kWavHeaderBytes) return 0;
     return static_cast<std::uint64_t>(end) - kWavHeaderBytes;
 }
@@ -69,15 +69,16 @@ bool openWav(WavWriter& wav, const std::string& path) {
     wav.path = path;
     wav.dataBytes = 0;
     wav.error.clear();
-    wav.file = std::fopen(path.c_str(), "wb");
-    if (wav.file == nullptr) {
-        noteFailure(wav, "cannot create " + path + ": " + std::strerror(errno));
+    std::string error;
+    if (!openPartial(wav.out, path, error)) {
+        noteFailure(wav, error);
         return false;
     }
     std::uint8_t h[kWavHeaderBytes];
     header(wav, 0, h);
-    if (std::fwrite(h, 1, kWavHeaderBytes, wav.file) != kWavHeaderBytes) {
+    if (std::fwrite(h, 1, kWavHeaderBytes, wav.out.file) != kWavHeaderBytes) {
         noteWriteFailure(wav);
+        discardWav(wav);
         return false;
     }
     return true;
@@ -90,11 +91,11 @@ void setWavFormat(WavWriter& wav, int rateHz, int channels, int bitsPerSample) {
 }
 
 bool writeWav(WavWriter& wav, const std::uint8_t* bytes, std::size_t count) {
-    if (wav.file == nullptr || !wav.error.empty()) return false;
+    if (wav.out.file == nullptr || !wav.error.empty()) return false;
     const std::uint64_t room = capacity(wav) - wav.dataBytes;
     const std::size_t take = count < room ? count : static_cast<std::size_t>(room);
     if (take > 0) {
-        const std::size_t written = std::fwrite(bytes, 1, take, wav.file);
+        const std::size_t written = std::fwrite(bytes, 1, take, wav.out.file);
         wav.dataBytes += written;
         if (written != take) {
             noteWriteFailure(wav);
@@ -110,11 +111,12 @@ bool writeWav(WavWriter& wav, const std::uint8_t* bytes, std::size_t count) {
 }
 
 bool finishWav(WavWriter& wav) {
-    if (wav.file == nullptr) {
+    std::FILE* file = wav.out.file;
+    if (file == nullptr) {
         noteFailure(wav, "cannot write " + wav.path + ": it was never opened");
         return false;
     }
-    if (std::fflush(wav.file) != 0) noteWriteFailure(wav);
+    if (std::fflush(file) != 0) noteWriteFailure(wav);
     // What was handed over may not all have reached the disk: the header
     // says what did, in whole sample frames.
     std::uint64_t data = bytesOnDisk(wav);
@@ -122,11 +124,14 @@ bool finishWav(WavWriter& wav) {
     data -= data % blockAlign(wav);
     std::uint8_t h[kWavHeaderBytes];
     header(wav, data, h);
-    if (std::fseek(wav.file, 0, SEEK_SET) != 0 ||
-        std::fwrite(h, 1, kWavHeaderBytes, wav.file) != kWavHeaderBytes ||
-        std::fflush(wav.file) != 0)
+    if (std::fseek(file, 0, SEEK_SET) != 0 ||
+        std::fwrite(h, 1, kWavHeaderBytes, file) != kWavHeaderBytes || std::fflush(file) != 0)
         noteWriteFailure(wav);
-    if (std::fclose(wav.file) != 0) noteWriteFailure(wav);
-    wav.file = nullptr;
+    std::string error;
+    if (!commitPartial(wav.out, false, error)) noteFailure(wav, error);
     return wav.error.empty();
+}
+
+void discardWav(WavWriter& wav) {
+    discardPartial(wav.out);
 }

@@ -6,7 +6,11 @@
 //     if (!openWav(wav, "audio.wav")) fail(wav.error);
 //     setWavFormat(wav, 44100, 2, 16);
 //     if (!writeWav(wav, bytes, n)) fail(wav.error);   // failed, or full
-//     if (!finishWav(wav)) fail(wav.error);
+//     if (!finishWav(wav)) fail(wav.error);   // or discardWav(wav)
+//
+// The samples go to a partial file beside it (common/partial_file.h), which
+// takes the real name only once finished: a run that is killed leaves no
+// file that claims to be the whole soundtrack.
 //
 // The header's sizes are 32-bit: a WAV file holds at most kWavMaxDataBytes
 // of samples. A write that would go past that keeps the whole sample frames
@@ -19,12 +23,14 @@
 #include <cstdio>
 #include <string>
 
+#include "media/partial_file.h"
+
 constexpr std::uint64_t kWavHeaderBytes = 44;
 // The RIFF size field counts 36 header bytes plus the samples.
 constexpr std::uint64_t kWavMaxDataBytes = 0xFFFFFFFFu - 36;
 
 struct WavWriter {
-    std::FILE* file = nullptr;
+    PartialFile out;
     std::string path;
     std::uint64_t dataBytes = 0;  // handed to the file so far
     std::uint64_t maxDataBytes = kWavMaxDataBytes;
@@ -36,13 +42,18 @@ struct WavWriter {
     std::string error;
 };
 
-// Creates the file with a provisional header; false with `error` set.
+// Creates the (partial) file with a provisional header; false with `error`
+// set and nothing left behind.
 bool openWav(WavWriter& wav, const std::string& path);
 // The format the samples come in; it may be set or changed up to the finish.
 void setWavFormat(WavWriter& wav, int rateHz, int channels, int bitsPerSample);
 // Appends samples; false once the file has failed or is full (`error` says
 // which). Nothing more is written after that.
 bool writeWav(WavWriter& wav, const std::uint8_t* bytes, std::size_t count);
-// Writes the header for what the file holds and closes it; false if anything
-// failed on the way (`error` keeps the first failure).
+// Writes the header for what the file holds, closes it and gives it its name;
+// false if anything failed on the way (`error` keeps the first failure). A
+// file whose writes failed still gets its name, with a header saying what
+// it holds.
 bool finishWav(WavWriter& wav);
+// Closes and removes what was written.
+void discardWav(WavWriter& wav);

@@ -58,23 +58,32 @@ void writeInstrument(Bytes& out, const XmInstrument& inst) {
     out.u16(1);     // one sample
     out.u32(40);    // sample header size
     out.zeros(96);  // every note plays sample 0
-    // Volume envelope: 12 points of (x, y), then the panning envelope.
-    const std::size_t points = std::min<std::size_t>(inst.volumeEnvelope.size(), 12);
-    for (std::size_t i = 0; i < 12; ++i) {
-        out.u16(i < points ? inst.volumeEnvelope[i].first : 0);
-        out.u16(i < points ? inst.volumeEnvelope[i].second : 0);
+    // The volume envelope's 12 points of (x, y), then the panning envelope's.
+    using Points = std::vector<std::pair<std::uint16_t, std::uint16_t>>;
+    const auto pointCount = [](const Points& p) { return std::min<std::size_t>(p.size(), 12); };
+    for (const Points* envelope : {&inst.volumeEnvelope, &inst.panningEnvelope}) {
+        const std::size_t points = pointCount(*envelope);
+        for (std::size_t i = 0; i < 12; ++i) {
+            out.u16(i < points ? (*envelope)[i].first : 0);
+            out.u16(i < points ? (*envelope)[i].second : 0);
+        }
     }
-    out.zeros(48);
-    out.u8(static_cast<unsigned>(points));
-    out.u8(0);  // panning points
-    out.u8(0);
-    out.u8(0);
-    out.u8(0);  // volume sustain, loop start, loop end
-    out.u8(0);
-    out.u8(0);
-    out.u8(0);                   // the same for panning
-    out.u8(points > 0 ? 1 : 0);  // volume envelope on
-    out.u8(0);
+    const std::size_t volumePoints = pointCount(inst.volumeEnvelope);
+    const std::size_t panningPoints = pointCount(inst.panningEnvelope);
+    out.u8(static_cast<unsigned>(volumePoints));
+    out.u8(static_cast<unsigned>(panningPoints));
+    for (const XmEnvelopeShape* shape : {&inst.volumeShape, &inst.panningShape}) {
+        out.u8(shape->sustainPoint);
+        out.u8(shape->loopStart);
+        out.u8(shape->loopEnd);
+    }
+    // Each envelope's flags: 1 on, 2 sustain, 4 loop.
+    const auto flags = [](std::size_t points, const XmEnvelopeShape& shape) {
+        if (points == 0) return 0u;
+        return 1u | (shape.sustain ? 2u : 0u) | (shape.loop ? 4u : 0u);
+    };
+    out.u8(flags(volumePoints, inst.volumeShape));
+    out.u8(flags(panningPoints, inst.panningShape));
     out.u8(inst.vibratoType);
     out.u8(inst.vibratoSweep);
     out.u8(inst.vibratoDepth);
@@ -89,7 +98,8 @@ void writeInstrument(Bytes& out, const XmInstrument& inst) {
     out.u32(s.loopLength * bytesPerPoint);
     out.u8(s.volume);
     out.u8(static_cast<std::uint8_t>(s.finetune));
-    out.u8((s.loopLength > 0 ? 1u : 0u) | (s.sixteenBit ? 0x10u : 0u));
+    const unsigned loopBits = s.loopLength == 0 ? 0u : s.loopKind == XmLoop::PingPong ? 2u : 1u;
+    out.u8(loopBits | (s.sixteenBit ? 0x10u : 0u));
     out.u8(s.panning);
     out.u8(static_cast<std::uint8_t>(s.relativeNote));
     out.u8(0);

@@ -20,16 +20,30 @@ struct XmPattern {
     std::vector<XmCell> cells;  // rows * channels, row after row
 };
 
+// How a sample repeats once its loop is reached.
+enum class XmLoop { Forward, PingPong };
+
 struct XmSample {
     std::string name;
     std::vector<std::int16_t> data;  // written as 16-bit when sixteenBit, else as 8-bit (>> 8)
     bool sixteenBit = false;
     std::uint32_t loopStart = 0;   // in sample points
     std::uint32_t loopLength = 0;  // 0: no loop
+    XmLoop loopKind = XmLoop::Forward;
     std::uint8_t volume = 64;
     std::int8_t finetune = 0;
     std::uint8_t panning = 128;
     std::int8_t relativeNote = 0;
+};
+
+// Where an envelope holds while the key is down and where it repeats, as
+// indices of its points.
+struct XmEnvelopeShape {
+    bool sustain = false;
+    std::uint8_t sustainPoint = 0;
+    bool loop = false;
+    std::uint8_t loopStart = 0;
+    std::uint8_t loopEnd = 0;
 };
 
 struct XmInstrument {
@@ -37,6 +51,10 @@ struct XmInstrument {
     XmSample sample;
     // Volume envelope points (tick, value 0..64); empty for none.
     std::vector<std::pair<std::uint16_t, std::uint16_t>> volumeEnvelope;
+    XmEnvelopeShape volumeShape;
+    // Panning envelope points (tick, value 0..64, 32 the middle); empty for none.
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> panningEnvelope;
+    XmEnvelopeShape panningShape;
     std::uint16_t fadeout = 0;
     // Auto-vibrato: type (0 sine), sweep, depth, rate.
     std::uint8_t vibratoType = 0, vibratoSweep = 0, vibratoDepth = 0, vibratoRate = 0;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "graphics/frame_geometry.h"
-#include "measure/scene_paths.h"
+#include "sequence/scene_motion.h"
 
 namespace {
 
@@ -46,10 +46,11 @@ BoxCuts countBoxCuts(const ScenePictures& pictures, int frames, int memoryFrames
             }
     };
     draw(pictures.intro, 0, 100, 30);
-    ScenePath path;
+    SceneMotion motion;
+    startSceneMotion(motion);
     for (frame = 0; frame < frames; ++frame) {
         cutThisFrame = false;
-        const ScenePlaces p = nextScenePlaces(path);
+        const ScenePlaces p = stepSceneMotion(motion);
         draw(pictures.velkor, 1, p.velkorX, p.velkorY);
         draw(pictures.j[p.jImage], 2, p.jX, p.jY);  // the three take turns in one place
         if (cutThisFrame) {

@@ -7,9 +7,10 @@
 
 #include "graphics/frame_geometry.h"
 #include "measure/luminance.h"
+#include "platform/utf8_path.h"
 
 bool readCaptureLog(const std::string& path, std::vector<LoggedFrame>& frames, std::string& error) {
-    std::ifstream in(path);
+    std::ifstream in(pathFromUtf8(path));
     std::string line;
     if (!in || !std::getline(in, line) || line.rfind("frame\tms\tphase", 0) != 0) {
         error = path + ": not a capture log";
@@ -48,8 +49,7 @@ std::vector<LoggedFrame> shownFrames(const std::vector<LoggedFrame>& frames,
 bool readCapturedFrame(const std::string& dir, int index, RgbImage& image, std::string& error) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06d.png", index);
-    if (!readPng((std::filesystem::path(dir) / name).string(), image, error, kFramePixels))
-        return false;
+    if (!readPng(utf8FromPath(pathFromUtf8(dir) / name), image, error, kFramePixels)) return false;
     if (image.width != kFrameWidth || image.height != kFrameHeight) {
         error = std::string(name) + " is not a " + std::to_string(kFrameWidth) + " x " +
                 std::to_string(kFrameHeight) + " frame";

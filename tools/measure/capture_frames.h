@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "common/png_io.h"
+#include "media/png_io.h"
 
 struct LoggedFrame {
     int index = 0;

@@ -19,9 +19,9 @@
 
 #include <vector>
 
-#include "common/png_io.h"
 #include "graphics/frame_geometry.h"
 #include "measure/flashes.h"
+#include "media/png_io.h"
 
 constexpr int kFieldWidth = kFrameWidth / 3;
 constexpr int kFieldHeight = kFrameHeight / 3;

@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "common/png_io.h"
+#include "media/png_io.h"
 
 struct FrameDifference {
     double absoluteSum = 0, squaredSum = 0;  // over every channel of every pixel

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "common/png_io.h"
 #include "graphics/surface.h"
 #include "measure/flashes.h"
-#include "measure/scene_paths.h"
+#include "media/png_io.h"
+#include "sequence/scene_motion.h"
 
 // Flashes by area, frame after frame. Four kinds of area: the four
 // quarters of the screen; every area of a quarter's size (160 x 100) on a

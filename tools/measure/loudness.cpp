@@ -5,6 +5,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/utf8_path.h"
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -78,7 +80,7 @@ double loudnessOf(double meanSquare) {
 }  // namespace
 
 bool readWav(const std::string& path, StereoSamples& samples, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(pathFromUtf8(path), std::ios::binary);
     const std::vector<std::uint8_t> b((std::istreambuf_iterator<char>(in)),
                                       std::istreambuf_iterator<char>());
     if (!in.eof() && !in.good()) {

@@ -16,6 +16,8 @@
 #include "measure/loudness.h"
 #include "measure/picture_shape.h"
 #include "platform/retrace_clock.h"
+#include "platform/utf8_arguments.h"
+#include "sequence/scene_motion.h"
 
 namespace {
 
@@ -201,11 +203,12 @@ int contrast(const std::string& dir, const std::string& log) {
             return fail("the text pictures cannot be read here");
         roles.push_back(textRolesOf(text[static_cast<std::size_t>(i)]));
     }
-    ScenePath path;
+    SceneMotion motion;
+    startSceneMotion(motion);
     std::vector<double> all, clear;
     std::string error;
     if (!forEachFrame(dir, log, "main", error, [&](std::size_t, const RgbImage& frame) {
-            const TextContrast c = textContrast(luminanceOf(frame), nextScenePlaces(path), roles);
+            const TextContrast c = textContrast(luminanceOf(frame), stepSceneMotion(motion), roles);
             if (c.all == 0) return;
             all.push_back(c.all);
             clear.push_back(c.clear);
@@ -274,6 +277,7 @@ int sound(const std::string& wav) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    useUtf8Arguments(argc, argv);
     const std::vector<std::string> a(argv + 1, argv + argc);
     const std::size_t n = a.size();
     if (n == 1 && a[0] == "--help") {

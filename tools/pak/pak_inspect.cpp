@@ -1,6 +1,8 @@
 #include "pak/pak_inspect.h"
 
+#include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <set>
 
 #include "assets/pak_index.h"
@@ -24,11 +26,37 @@ std::string printableName(const std::string& name) {
     return shown;
 }
 
+namespace {
+
+// Names that Windows takes for a device in any folder, with any extension
+// ("nul.tga" is NUL too).
+bool isWindowsDeviceName(const std::string& name) {
+    std::string stem = name.substr(0, name.find('.'));
+    while (!stem.empty() && stem.back() == ' ') stem.pop_back();
+    for (char& c : stem) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"})
+        if (stem == device) return true;
+    return stem.size() == 4 && (stem.rfind("COM", 0) == 0 || stem.rfind("LPT", 0) == 0) &&
+           stem[3] >= '1' && stem[3] <= '9';
+}
+
+}  // namespace
+
+// An archive made on one system is extracted on another, so every system
+// refuses what would leave --to or land elsewhere on any of them.
 std::string extractNameProblem(const std::string& name) {
     if (name.empty()) return "it has no name";
     if (name.find('\0') != std::string::npos) return "its name holds a NUL byte";
     if (name.find('/') != std::string::npos) return "its name holds a '/'";
+    if (name.find('\\') != std::string::npos) return "its name holds a '\\'";
+    if (name.find(':') != std::string::npos) return "its name holds a ':' (a drive or a stream)";
     if (name == "." || name == "..") return "its name is a folder's";
+    for (const char c : name)
+        if (static_cast<unsigned char>(c) < 0x20 || std::strchr("<>\"|?*", c) != nullptr)
+            return "its name holds a character Windows does not allow in a file name";
+    if (name.back() == '.' || name.back() == ' ')
+        return "its name ends in a dot or a blank, which Windows drops";
+    if (isWindowsDeviceName(name)) return "its name is a Windows device's";
     return "";
 }
 

@@ -29,6 +29,9 @@ PakInspection inspectPak(const std::vector<std::uint8_t>& index,
 // `name` fit to print: a byte outside printable ASCII (a NUL, say) as \xNN.
 std::string printableName(const std::string& name);
 
-// Why an entry of this name cannot become a file (empty, a folder's name,
-// a '/' or a NUL byte in it); empty when it can.
+// Why an entry of this name cannot become a file in the folder it is
+// extracted to, on this system or another: empty, a folder's name, a path
+// separator, a drive, a NUL byte or a character Windows refuses in it, a
+// dot or blank at its end, or a Windows device's name (CON, nul.tga, COM1);
+// empty when it can.
 std::string extractNameProblem(const std::string& name);

@@ -9,11 +9,13 @@
 
 #include "assets/pak_index.h"
 #include "common/pak_writer.h"
-#include "common/png_io.h"
+#include "media/png_io.h"
 #include "pak/pak_inspect.h"
 #include "pak/tga_image.h"
 #include "platform/program_about.h"
 #include "platform/start_console.h"
+#include "platform/utf8_arguments.h"
+#include "platform/utf8_path.h"
 #include "sequence/data_folder.h"
 
 namespace {
@@ -63,9 +65,9 @@ bool archiveFiles(Options& o, bool reads, std::string& error) {
         if (!data.note.empty()) std::fprintf(stderr, "vornitch-pak: %s\n", data.note.c_str());
         o.data = data.folder;
     }
-    const std::filesystem::path folder(o.data);
-    if (o.index.empty()) o.index = (folder / kPakIndexName).string();
-    if (o.archive.empty()) o.archive = (folder / kPakArchiveName).string();
+    const std::filesystem::path folder = pathFromUtf8(o.data);
+    if (o.index.empty()) o.index = utf8FromPath(folder / kPakIndexName);
+    if (o.archive.empty()) o.archive = utf8FromPath(folder / kPakArchiveName);
     return true;
 }
 
@@ -117,8 +119,9 @@ int extract(const Options& o) {
     const PakInspection inspection = inspectPak(pak.index, pak.archive);
     const std::vector<std::uint8_t>& archive = pak.archive;
     std::error_code ec;
-    std::filesystem::create_directories(o.to, ec);
-    if (ec || !std::filesystem::is_directory(o.to))
+    const std::filesystem::path to = pathFromUtf8(o.to);
+    std::filesystem::create_directories(to, ec);
+    if (ec || !std::filesystem::is_directory(to))
         return fail("cannot make the folder " + o.to + ": " +
                     (ec ? ec.message() : std::string("a file of that name is in the way")));
     int status = 0;
@@ -147,8 +150,8 @@ int extract(const Options& o) {
         const std::vector<std::uint8_t> bytes(
             archive.begin() + static_cast<long>(e.offset),
             archive.begin() + static_cast<long>(e.offset + e.size));
-        const std::filesystem::path base = std::filesystem::path(o.to) / e.name;
-        if (!writeBytes(base.string(), bytes, error)) {
+        const std::filesystem::path base = to / pathFromUtf8(e.name);
+        if (!writeBytes(utf8FromPath(base), bytes, error)) {
             status = fail(error);
             continue;
         }
@@ -159,7 +162,7 @@ int extract(const Options& o) {
             pixels[i] = static_cast<std::uint16_t>(bytes[18 + 2 * i] | bytes[19 + 2 * i] << 8);
         std::filesystem::path pngPath = base;
         pngPath.replace_extension(".png");
-        if (!writePng(pngPath.string(), rgbFrom555(pixels.data(), e.width, e.height), error))
+        if (!writePng(utf8FromPath(pngPath), rgbFrom555(pixels.data(), e.width, e.height), error))
             status = fail(error);
     }
     for (const std::string& missing : wanted) status = fail("no entry named \"" + missing + "\"");
@@ -169,7 +172,7 @@ int extract(const Options& o) {
 // A TGA or PNG file as the TGA entry it becomes (a PNG converted to 16-bit
 // 5:5:5). False, with `error` naming the file, when it cannot be one.
 bool readPicture(const std::string& file, std::vector<std::uint8_t>& tga, std::string& error) {
-    std::string extension = std::filesystem::path(file).extension().string();
+    std::string extension = utf8FromPath(pathFromUtf8(file).extension());
     for (char& c : extension) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     DecodedTga image;
     if (extension == ".png") {
@@ -186,7 +189,13 @@ bool readPicture(const std::string& file, std::vector<std::uint8_t>& tga, std::s
         image.pixels555 = pixels555From(rgb);
     } else if (extension == ".tga") {
         std::vector<std::uint8_t> bytes;
-        if (!readBytes(file, bytes, error)) return false;
+        bool cut = false;
+        if (!readBytesUpTo(file, kMaxTgaFileBytes, bytes, cut, error)) return false;
+        if (cut) {
+            error = file + " is longer than any TGA picture an archive can hold (" +
+                    std::to_string(kMaxTgaFileBytes) + " bytes)";
+            return false;
+        }
         if (!decodeTga(bytes, image, error)) {
             error = file + ": " + error;
             return false;
@@ -217,16 +226,16 @@ int build(const Options& o) {
     if (o.names.empty()) return fail("build needs at least one TGA or PNG file");
     std::error_code ec;
     for (const std::string& existing : {o.index, o.archive})
-        if (!o.force && std::filesystem::exists(existing, ec))
+        if (!o.force && std::filesystem::exists(pathFromUtf8(existing), ec))
             return fail(existing + " is already there; --force replaces it");
     std::vector<PakBuildEntry> entries;
     std::string error;
     for (const std::string& file : o.names) {
         std::vector<std::uint8_t> tga;
         if (!readPicture(file, tga, error)) return fail(error);
-        std::filesystem::path name = std::filesystem::path(file).filename();
+        std::filesystem::path name = pathFromUtf8(file).filename();
         name.replace_extension(".tga");
-        entries.push_back({name.string(), std::move(tga)});
+        entries.push_back({utf8FromPath(name), std::move(tga)});
     }
     return writePak(o, entries);
 }
@@ -301,6 +310,7 @@ const char* commandHelp(const std::string& command) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    useUtf8Arguments(argc, argv);
     holdOwnConsoleAtExit();
     if (argc < 2) {
         std::fputs(kUsage, stderr);

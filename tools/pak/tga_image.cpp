@@ -2,7 +2,7 @@
 
 #include "assets/tga_header.h"
 #include "common/pak_writer.h"
-#include "common/png_io.h"
+#include "media/png_io.h"
 
 bool decodeTga(const std::vector<std::uint8_t>& bytes, DecodedTga& image, std::string& error) {
     if (bytes.size() < kTgaHeaderBytes) {

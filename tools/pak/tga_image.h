@@ -5,6 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "assets/tga_header.h"
+#include "common/pak_writer.h"
+
+// The longest TGA file that can hold a picture an archive takes: the header,
+// the longest image id and colour map, kMaxPicturePixels at 32 bits, and
+// room for the extension area and footer TGA 2.0 files end with. A longer
+// file (an endless one, say) is refused before more of it is read.
+constexpr std::uint64_t kMaxTgaFileBytes =
+    kTgaHeaderBytes + 255 + 65535u * 4 + kMaxPicturePixels * 4 + 64 * 1024;
+
 struct DecodedTga {
     int width = 0;
     int height = 0;

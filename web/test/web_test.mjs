@@ -12,6 +12,7 @@ import {
     testHeldStartKey, testKeyboard, testOffline, testPanelClick, testPhones, testRunLink, testScreenshot, testServer,
     testSoundHeldBack,
 } from './page_use.mjs';
+import { testRunVideo } from './run_video.mjs';
 
 const [siteArg, toolArg, shotsArg] = process.argv.slice(2);
 if (!siteArg || !toolArg) {
@@ -383,6 +384,7 @@ try {
     for (const rateHz of [120, 144]) await testDisplayRate(browser, site, native, rateHz);
     await testSettingsRemembered(browser, site);
     await testCaptures(browser, site);
+    await testRunVideo(browser, site, check, tool, dataDir);
     await testDroppedFiles(browser, site);
     const phases = phasesOf(native.log);
     await testKeyboard(browser, site, check);

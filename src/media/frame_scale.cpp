@@ -1,8 +1,9 @@
-#include "common/frame_scale.h"
+#include "media/frame_scale.h"
 
 #include <algorithm>
 #include <climits>
 
+#include "graphics/frame_geometry.h"
 #include "platform/picture_fit.h"
 
 namespace {
@@ -108,4 +109,14 @@ RgbImage scaleRgb(const RgbImage& source, int width, int height, DisplayScaling 
             o[i] = static_cast<std::uint8_t>((a[i] * wa + b[i] * wb + 32768) >> 16);
     }
     return out;
+}
+
+FrameShape windowShape(int scale, DisplayScaling scaling) {
+    return FrameShape{kFrameWidth * scale, kFrameWidth * scale * 3 / 4, scaling};
+}
+
+RgbImage shapedFrame(const std::uint16_t* pixels565, FrameShape shape) {
+    RgbImage frame = rgbFrom565(pixels565, kFrameWidth, kFrameHeight);
+    if (shape.width <= 0 || shape.height <= 0) return frame;
+    return scaleRgb(frame, shape.width, shape.height, shape.scaling);
 }

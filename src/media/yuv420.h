@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/png_io.h"
+#include "media/png_io.h"
 
 // `image`'s width and height must be even; `planes` gets width * height *
 // 3 / 2 bytes.

@@ -1,4 +1,4 @@
-#include "common/png_io.h"
+#include "media/png_io.h"
 
 #include <png.h>
 
@@ -7,16 +7,10 @@
 #include <cstring>
 #include <new>
 
-#include "common/partial_file.h"
+#include "media/partial_file.h"
+#include "platform/utf8_path.h"
 
 namespace {
-
-std::uint8_t widen5(unsigned v) {
-    return static_cast<std::uint8_t>((v << 3) | (v >> 2));
-}
-std::uint8_t widen6(unsigned v) {
-    return static_cast<std::uint8_t>((v << 2) | (v >> 4));
-}
 
 // libpng reports a failure here instead of on standard error.
 extern "C" void onPngError(png_structp png, png_const_charp) {
@@ -100,11 +94,14 @@ bool writePng(const std::string& path, const RgbImage& image, std::string& error
     return writeWholeFile(path, bytes.data(), bytes.size(), error);
 }
 
-bool readPng(const std::string& path, RgbImage& image, std::string& error,
-             std::uint64_t maxPixels) {
+namespace {
+
+// The picture in `file`, which `path` names in errors.
+bool readPngFile(std::FILE* file, const std::string& path, RgbImage& image, std::string& error,
+                 std::uint64_t maxPixels) {
     png_image reader{};
     reader.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&reader, path.c_str()) == 0) {
+    if (png_image_begin_read_from_stdio(&reader, file) == 0) {
         error = path + ": " + reader.message;
         return false;
     }
@@ -127,58 +124,17 @@ bool readPng(const std::string& path, RgbImage& image, std::string& error,
     return true;
 }
 
-namespace {
-
-// Widens each pixel's three fields (`fields` returns red, green, blue and
-// the bit width of green) to 8 bits.
-template <typename Fields>
-RgbImage widenAll(const std::uint16_t* pixels, int width, int height, Fields fields) {
-    RgbImage image{width, height, {}};
-    const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    image.rgb.resize(count * 3);
-    std::uint8_t* out = image.rgb.data();
-    for (std::size_t i = 0; i < count; ++i, out += 3) {
-        unsigned r = 0, g = 0, b = 0;
-        bool sixBitGreen = false;
-        fields(pixels[i], r, g, b, sixBitGreen);
-        out[0] = widen5(r);
-        out[1] = sixBitGreen ? widen6(g) : widen5(g);
-        out[2] = widen5(b);
-    }
-    return image;
-}
-
 }  // namespace
 
-RgbImage rgbFrom565(const std::uint16_t* pixels, int width, int height) {
-    return widenAll(pixels, width, height,
-                    [](unsigned p, unsigned& r, unsigned& g, unsigned& b, bool& six) {
-                        r = p >> 11;
-                        g = (p >> 5) & 63;
-                        b = p & 31;
-                        six = true;
-                    });
-}
-
-RgbImage rgbFrom555(const std::uint16_t* pixels, int width, int height) {
-    return widenAll(pixels, width, height,
-                    [](unsigned p, unsigned& r, unsigned& g, unsigned& b, bool& six) {
-                        r = (p >> 10) & 31;
-                        g = (p >> 5) & 31;
-                        b = p & 31;
-                        six = false;
-                    });
-}
-
-std::uint16_t pixel555FromRgb(unsigned red, unsigned green, unsigned blue) {
-    auto to5 = [](unsigned v) { return (v * 31 + 127) / 255; };
-    return static_cast<std::uint16_t>(to5(red) << 10 | to5(green) << 5 | to5(blue));
-}
-
-std::vector<std::uint16_t> pixels555From(const RgbImage& image) {
-    std::vector<std::uint16_t> out;
-    out.reserve(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height));
-    for (std::size_t i = 0; i + 2 < image.rgb.size(); i += 3)
-        out.push_back(pixel555FromRgb(image.rgb[i], image.rgb[i + 1], image.rgb[i + 2]));
-    return out;
+bool readPng(const std::string& path, RgbImage& image, std::string& error,
+             std::uint64_t maxPixels) {
+    // Opened here, not by libpng, whose fopen would not take every name on Windows.
+    std::FILE* file = openUtf8File(path, "rb");
+    if (file == nullptr) {
+        error = path + ": " + std::strerror(errno);
+        return false;
+    }
+    const bool read = readPngFile(file, path, image, error, maxPixels);
+    std::fclose(file);
+    return read;
 }

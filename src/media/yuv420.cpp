@@ -1,4 +1,4 @@
-#include "common/yuv420.h"
+#include "media/yuv420.h"
 
 #include <algorithm>
 

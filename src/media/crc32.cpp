@@ -1,4 +1,4 @@
-#include "common/crc32.h"
+#include "media/crc32.h"
 
 #include "graphics/x86_intrinsics.h"
 
