@@ -164,6 +164,8 @@ trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
 export DISPLAY=$xvfb_display
 unset WAYLAND_DISPLAY
 
+# A first start: no calm choice remembered, so the notice about flashing comes first.
+find "$win/wine/drive_c/users" -path '*/vornitch/sound.conf' -delete 2>/dev/null || true
 start=$(seconds)
 (cd "$program" && exec "${wine_run[@]}" ./vornitch.exe >"$check/live-out.txt" 2>"$check/live-err.txt" </dev/null) &
 live_pid=$!
@@ -178,6 +180,18 @@ for _ in $(seq 1 300); do
 done
 if $window_up; then
     echo "window open after $(took "$start")"
+    # The notice stands still in the window until a key answers it (x: as made).
+    sleep 2
+    xwd -root -silent >"$check/notice-1.xwd"
+    sleep 0.5
+    xwd -root -silent >"$check/notice-2.xwd"
+    lit=$(tr -d '\000-\020' <"$check/notice-1.xwd" | wc -c)
+    if [[ $lit -gt 20000 ]] && cmp -s "$check/notice-1.xwd" "$check/notice-2.xwd"; then
+        echo "the notice about flashing before the presentation"
+    else
+        fail "no notice before the presentation ($lit lit bytes)"
+    fi
+    xdotool search --name '^Vornitch$' windowfocus --sync key x || fail "no key could be sent"
     # The intro lasts 11.5 s; then the main scene moves on every frame.
     sleep 13
     xwd -root -silent >"$check/window-1.xwd"

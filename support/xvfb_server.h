@@ -35,8 +35,10 @@ class XvfbServer {
             close(fds[0]);
             if (freopen("/dev/null", "w", stderr) == nullptr) _exit(127);
             const std::string fd = std::to_string(fds[1]);
+            // -noreset: a server whose last client left resets, and refuses
+            // the next one for a moment (a program started again in a test).
             execl(binary, binary, "-displayfd", fd.c_str(), "-screen", "0", screen, "-nolisten",
-                  "tcp", blackRoot ? "-br" : "-wr", static_cast<char*>(nullptr));
+                  "tcp", "-noreset", blackRoot ? "-br" : "-wr", static_cast<char*>(nullptr));
             _exit(127);
         }
         close(fds[1]);

@@ -85,12 +85,13 @@ TEST(CaptureOptions, TakesTheSoundSettingsScaleAndRate) {
     CaptureOptions o;
     std::string error;
     ASSERT_EQ(CaptureParse::Run,
-              parse({"--video", "v.mp4", "--out", "o", "--sound", "saved,rate=22050", "--sound",
-                     "bits=8", "--scale", "3", "--scaling", "smooth", "--fps", "59.94"},
+              parse({"--video", "v.mp4", "--out", "o", "--sound", "saved,rate=22050", "--calm",
+                     "--sound", "bits=8", "--scale", "3", "--scaling", "smooth", "--fps", "59.94"},
                     o, error))
         << error;
     EXPECT_TRUE(o.soundGiven);
     EXPECT_TRUE(o.soundSaved);
+    EXPECT_TRUE(o.calm) << "a flag between options that take values";
     EXPECT_EQ(3, o.scale);
     EXPECT_EQ(DisplayScaling::Smooth, o.scaling);
     EXPECT_EQ(5994u, o.videoRate.frames);
@@ -99,6 +100,7 @@ TEST(CaptureOptions, TakesTheSoundSettingsScaleAndRate) {
     CaptureOptions defaults;
     ASSERT_EQ(CaptureParse::Run, parse({"--out", "o"}, defaults, error));
     EXPECT_FALSE(defaults.soundGiven);
+    EXPECT_FALSE(defaults.calm) << "the exact presentation unless asked";
     EXPECT_EQ(0, defaults.scale) << "PNG frames as display memory holds them";
     EXPECT_EQ(kDisplayRate.frames, defaults.videoRate.frames);
     EXPECT_EQ(kDisplayRate.seconds, defaults.videoRate.seconds);

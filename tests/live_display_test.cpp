@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "live_keys.h"
 #include "platform/display.h"
 #include "platform/display_scaling.h"
 #include "platform/host.h"
@@ -54,15 +55,6 @@ class LiveWindow : public ::testing::Test {
 void present(const std::vector<std::uint16_t>& frame) {
     waitRetrace();
     presentFrame(frame.data());
-}
-
-void pushKey(SDL_Keycode key) {
-    liveCallOnHostThread([key] {
-        SDL_Event event{};
-        event.type = SDL_KEYDOWN;
-        event.key.keysym.sym = key;
-        SDL_PushEvent(&event);
-    });
 }
 
 // Returns once the window's thread has handled every event pushed so far.

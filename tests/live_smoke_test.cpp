@@ -21,31 +21,11 @@
 #include "media/png_io.h"
 #include "test_support.h"
 #include "xvfb_server.h"
+#include "xwd_screenshot.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-// The bytes of the root window's picture (xwd's pixel data).
-std::vector<std::uint8_t> screenshot(const std::filesystem::path& folder) {
-    const ToolResult r = runTool("xwd -root -silent", folder);
-    const std::string& x = r.out;
-    if (r.status != 0 || x.size() < 100) return {};
-    auto be32 = [&](std::size_t at) {
-        return static_cast<std::uint32_t>(
-            static_cast<unsigned char>(x[at]) << 24 | static_cast<unsigned char>(x[at + 1]) << 16 |
-            static_cast<unsigned char>(x[at + 2]) << 8 | static_cast<unsigned char>(x[at + 3]));
-    };
-    const std::size_t start = be32(0) + static_cast<std::size_t>(be32(19 * 4)) * 12;
-    if (start >= x.size()) return {};
-    return std::vector<std::uint8_t>(x.begin() + static_cast<long>(start), x.end());
-}
-
-std::size_t litBytes(const std::vector<std::uint8_t>& pixels) {
-    std::size_t lit = 0;
-    for (std::uint8_t b : pixels) lit += b > 16 ? 1 : 0;
-    return lit;
-}
 
 const char* const kCredits =
     "Vornitch. 7June1999,6:15am\nCode.Gfx.Idea.Krovan/Glimmerfen\nMusic.Gfx.Idea.Orvashe/Plenk\n\n"
@@ -66,7 +46,9 @@ class LiveProgram : public TempFolderTest {
     }
     // Starts the program with `args` and waits for its window.
     void startProgram(const std::vector<std::string>& args) {
-        std::vector<char*> argv = {const_cast<char*>(VORNITCH_PROGRAM)};
+        // --exact: no notice before the run (calm_notice_test.cpp).
+        std::vector<char*> argv = {const_cast<char*>(VORNITCH_PROGRAM),
+                                   const_cast<char*>("--exact")};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
         const std::string out = path("out.txt"), err = path("err.txt");
@@ -78,6 +60,7 @@ class LiveProgram : public TempFolderTest {
                 _exit(126);
             setenv("VORNITCH_DATA", folder.c_str(), 1);
             setenv("SDL_AUDIODRIVER", "none", 1);
+            setenv("XDG_CONFIG_HOME", folder.c_str(), 1);  // no settings of the user's
             if (checkLeaks()) {
                 setenv("ASAN_OPTIONS", "detect_leaks=1", 1);
                 setenv("LSAN_OPTIONS", "suppressions=" VORNITCH_LEAK_SUPPRESSIONS, 1);

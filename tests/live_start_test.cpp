@@ -30,12 +30,16 @@ TEST(LiveCommandLine, OptionsSetTheirFieldsAndStrayArgumentsAreNamed) {
     EXPECT_FALSE(parse({"--fullscreen", "--window"}).fullscreen);
     EXPECT_TRUE(parse({"--nosound"}).noSound);
     EXPECT_TRUE(parse({"--setup"}).setup);
+    EXPECT_EQ(parse({"--calm"}).calm, std::optional<bool>(true));
+    EXPECT_EQ(parse({"--exact"}).calm, std::optional<bool>(false));
+    EXPECT_EQ(parse({"--exact", "--calm"}).calm, std::optional<bool>(true)) << "the last one";
     EXPECT_EQ(parse({"--data", "/some/where"}).dataDir, "/some/where");
     EXPECT_TRUE(parse({"--scaling", "nearest"}).scalingGiven);
     EXPECT_EQ(parse({"--scaling", "nearest"}).scaling, DisplayScaling::Nearest);
 
     const LiveOptions none = parse({});
     EXPECT_FALSE(none.help || none.version || none.fullscreen || none.noSound || none.setup);
+    EXPECT_FALSE(none.calm) << "as remembered";
     EXPECT_TRUE(none.warnings.empty());
 
     const LiveOptions stray = parse({"-x", "--data", "d", "hello", "--scaling", "big"});
@@ -57,8 +61,12 @@ TEST(CaptureCommand, CarriesWhatTheCaptureNeedsToRepeatTheRun) {
     shown.introFrames = 800;
     shown.phaseReached = DemoPhase::Fade;
     shown.mainSceneFrames = 163;
-    DemoRun calmRun;
-    calmRun.calm = true;
+    // Calm as the run played it (the setup page's row may have changed it),
+    // said once: --calm, never again among the --sound settings.
+    DemoOutcome calmShown = shown;
+    calmShown.calm = true;
+    DemoRun calmRow;
+    calmRow.sound.calm = 1;
     DemoRun loud;
     loud.sound.amplify = 300;
     DemoOutcome paged = shown;
@@ -74,7 +82,8 @@ TEST(CaptureCommand, CarriesWhatTheCaptureNeedsToRepeatTheRun) {
         const char* command;
     } cases[] = {
         {DemoRun{}, shown, "vornitch-capture --seed 9 --intro-frames 800 --main-frames 163"},
-        {calmRun, shown, "vornitch-capture --seed 9 --intro-frames 800 --main-frames 163 --calm"},
+        {calmRow, calmShown,
+         "vornitch-capture --seed 9 --intro-frames 800 --main-frames 163 --calm"},
         {loud, shown,
          "vornitch-capture --seed 9 --intro-frames 800 --main-frames 163 --sound amplify=300"},
         {loud, paged,
@@ -148,10 +157,13 @@ class LiveProgramStart : public DataFolders {
                         "scripts/windows-check.sh starts it";
 #endif
     }
+    // --exact: the run itself, without the notice a first start without a
+    // terminal shows (calm_notice_test.cpp).
     ToolResult run(const std::string& args, const std::string& environment = "") {
-        return runTool("env -u DISPLAY -u WAYLAND_DISPLAY -u VORNITCH_DATA XDG_CONFIG_HOME=" +
-                           path("config") + " " + environment + " " + VORNITCH_PROGRAM + " " + args,
-                       folder);
+        return runTool(
+            "env -u DISPLAY -u WAYLAND_DISPLAY -u VORNITCH_DATA XDG_CONFIG_HOME=" + path("config") +
+                " " + environment + " " + VORNITCH_PROGRAM + " --exact " + args,
+            folder);
     }
 };
 
@@ -159,6 +171,8 @@ TEST_F(LiveProgramStart, HelpAndVersionAnswerAndEnd) {
     const ToolResult help = run("--help");
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--data DIR"), std::string::npos) << help.out;
+    EXPECT_NE(help.out.find("flashes"), std::string::npos) << "the warning comes first";
+    EXPECT_NE(help.out.find("--calm"), std::string::npos) << help.out;
     EXPECT_EQ(help.out.find("Vornitch. 7June1999"), std::string::npos) << "no presentation";
 
     const ToolResult version = run("--version");

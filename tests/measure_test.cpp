@@ -1,11 +1,14 @@
-// The measurements behind the default data's figures: flashes in a series
-// and in areas of the screen, and integrated loudness.
+// The measurements behind the default data's figures: flashes in a series,
+// in areas of the screen and in the fields of the accessibility guidelines,
+// and integrated loudness.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <vector>
 
+#include "graphics/frame_geometry.h"
+#include "measure/field_flashes.h"
 #include "measure/flashes.h"
 #include "measure/frame_measures.h"
 #include "measure/loudness.h"
@@ -32,24 +35,98 @@ std::vector<double> swell(int frames, int halfPeriod, double low, double high) {
     return v;
 }
 
-TEST(Flashes, PairsOfOpposingChangesOfATenthPerSecond) {
+// Luminance swings by a tenth with the darker side below 0.8; the red of
+// saturated red (0 to 320) by 20, at any level.
+TEST(Flashes, PairsOfOpposingSwingsPerSecond) {
+    const TransitionRule light = kLuminanceTransition, red = kRedTransition;
     const struct {
         const char* what;
         std::vector<double> series;
+        TransitionRule rule;
         int flashesPerSecond;
     } cases[] = {
-        {"every frame between 0 and 0.3", pulses(140, 2, 1, 0.0, 0.3), 35},
-        {"changes of 0.09 are not transitions", pulses(140, 2, 1, 0.0, 0.09), 0},
-        {"between two bright states", pulses(140, 2, 1, 0.85, 1.0), 0},
-        {"a one-frame pulse twice a second", pulses(140, 35, 1, 0.0, 0.5), 2},
-        {"three pulses a second, the most allowed", pulses(210, 23, 2, 0.05, 0.4), 3},
-        {"a slow swell: small steps that add up", swell(240, 30, 0.0, 0.5), 1},
-        {"steady", std::vector<double>(140, 0.6), 0},
+        {"every frame between 0 and 0.3", pulses(140, 2, 1, 0.0, 0.3), light, 35},
+        {"changes of 0.09 are not transitions", pulses(140, 2, 1, 0.0, 0.09), light, 0},
+        {"between two bright states", pulses(140, 2, 1, 0.85, 1.0), light, 0},
+        {"a one-frame pulse twice a second", pulses(140, 35, 1, 0.0, 0.5), light, 2},
+        {"three pulses a second, the most allowed", pulses(210, 23, 2, 0.05, 0.4), light, 3},
+        {"a slow swell: small steps that add up", swell(240, 30, 0.0, 0.5), light, 1},
+        {"steady", std::vector<double>(140, 0.6), light, 0},
+        // A fall from 1.0 has swung far enough at 0.85, still too bright to
+        // count; it counts once it goes on below 0.8.
+        {"falls that end dark after a bright swing",
+         [] {
+             std::vector<double> v;
+             for (int i = 0; i < 140; ++i) v.push_back(i % 6 < 2 ? 1.0 : i % 6 < 4 ? 0.85 : 0.5);
+             return v;
+         }(),
+         light, 12},
+        {"full red on and off every frame", pulses(140, 2, 1, 0.0, 320.0), red, 35},
+        {"between two bright reds", pulses(140, 2, 1, 280.0, 310.0), red, 35},
+        {"red swings of 19", pulses(140, 2, 1, 100.0, 119.0), red, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(c.flashesPerSecond,
-                  worstFlashSecond(flashTransitions(c.series), kFramesPerSecond).flashesPerSecond)
+        EXPECT_EQ(
+            c.flashesPerSecond,
+            worstFlashSecond(flashTransitions(c.series, c.rule), kFramesPerSecond).flashesPerSecond)
             << c.what;
+}
+
+// Whole frames of known flashes through the field measure, frames 1/70.086 s
+// apart: the worst second's general and red counts, and where.
+TEST(FieldFlashes, CountsWhatAFieldOfAThirdOfThePictureSees) {
+    struct Patch {
+        int x, y, width, height;
+    };
+    using Rgb = std::array<std::uint8_t, 3>;
+    const Patch whole{0, 0, 320, 200};
+    const Rgb white{255, 255, 255}, black{0, 0, 0}, lightGrey{237, 237, 237};
+    const Rgb darkRed{160, 0, 0}, dullRed{120, 60, 60};
+    const double oneRefresh = 1000.0 / 70.086, twoRefreshes = 2 * oneRefresh;
+    const struct {
+        const char* what;
+        Patch patch;
+        Rgb on, off;
+        int period;      // frames; on for the first half (rounded up)
+        double frameMs;  // how long each frame is shown
+        int general, red;
+    } cases[] = {
+        {"4 times a second", whole, white, black, 17, oneRefresh, 4, 0},
+        {"3 times a second", whole, white, black, 23, oneRefresh, 3, 0},
+        {"4 a second, held twice as long", whole, white, black, 17, twoRefreshes, 2, 0},
+        {"a twentieth of the field", {150, 90, 20, 20}, white, black, 17, oneRefresh, 0, 0},
+        {"a third of the field", {200, 120, 60, 40}, white, black, 17, oneRefresh, 4, 0},
+        {"dark saturated red: red only", whole, darkRed, black, 17, oneRefresh, 0, 4},
+        {"a dull red is not saturated", whole, dullRed, black, 17, oneRefresh, 0, 0},
+        {"the darker side above 0.8", whole, white, lightGrey, 17, oneRefresh, 0, 0},
+    };
+    for (const auto& c : cases) {
+        FieldFlashes flashes = makeFieldFlashes();
+        RgbImage frame;
+        frame.width = kFrameWidth;
+        frame.height = kFrameHeight;
+        for (int i = 0; i < 150; ++i) {
+            frame.rgb.assign(static_cast<std::size_t>(kFramePixels) * 3, 0);
+            const auto& colour = i % c.period < (c.period + 1) / 2 ? c.on : c.off;
+            for (int y = c.patch.y; y < c.patch.y + c.patch.height; ++y)
+                for (int x = c.patch.x; x < c.patch.x + c.patch.width; ++x)
+                    for (std::size_t k = 0; k < 3; ++k)
+                        frame.rgb[static_cast<std::size_t>(y * kFrameWidth + x) * 3 + k] =
+                            colour[k];
+            addShownFrame(flashes, frame, i * c.frameMs, i);
+        }
+        const FieldFlashFigure general = worstGeneralField(flashes);
+        const FieldFlashFigure red = worstRedField(flashes);
+        EXPECT_EQ(c.general, general.flashes) << c.what;
+        EXPECT_EQ(c.red, red.flashes) << c.what;
+        if (general.flashes > 0) {
+            EXPECT_LT(general.fieldX, c.patch.x + c.patch.width) << c.what;
+            EXPECT_GT(general.fieldX + kFieldWidth, c.patch.x) << c.what;
+            EXPECT_LT(general.fieldY, c.patch.y + c.patch.height) << c.what;
+            EXPECT_GT(general.fieldY + kFieldHeight, c.patch.y) << c.what;
+            EXPECT_LT(general.lastFrame - general.firstFrame, 1000.0 / c.frameMs) << c.what;
+        }
+    }
 }
 
 // A 20 x 20 patch flickering between black and white: a flash for a small

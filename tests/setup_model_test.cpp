@@ -29,13 +29,13 @@ TEST(SetupModel, StartsOnTheRememberedDeviceWhileItIsListed) {
     EXPECT_EQ(0, startingSoundDevice({quietDevice()}, "Speakers")) << "only quiet left";
 }
 
-TEST(SetupModel, ShowsSixteenRowsInTheirOrder) {
+TEST(SetupModel, ShowsItsRowsInTheirOrder) {
     const char* expected[] = {
         " device:", "   port:", "  port2:", "    dma:", "   dma2:", "    irq:",
         "   irq2:", "   rate:", " 16 bit:", " stereo:", "intrplt:", "amplify:",
-        "panning:", " reverb:", " chorus:", "   srnd:"};
+        "panning:", " reverb:", " chorus:", "   srnd:", "   calm:"};
     const SetupState s = threeDevices();
-    ASSERT_EQ(16, setupRowCount());
+    ASSERT_EQ(17, setupRowCount());
     for (int row = 0; row < setupRowCount(); ++row) EXPECT_STREQ(expected[row], setupRowLabel(row));
     EXPECT_EQ("default output", setupRowValue(s, 0));
     EXPECT_EQ("none", setupRowValue(s, 1)) << "no card resources";
@@ -85,6 +85,37 @@ TEST(SetupModel, ArrowsSkipTheCardRowsAndChangeValuesWithinRange) {
     setupHandleKey(s, SetupKey::Up);
     setupHandleKey(s, SetupKey::Up);
     EXPECT_EQ(9, s.row);
+}
+
+// The calm row is the last one, one Up from the device; the page says what
+// it is for under the rows and still fits a terminal of 24 lines.
+TEST(SetupModel, TheCalmRowTogglesAndThePageWarnsOfTheFlashing) {
+    SetupState s = threeDevices();
+    const int calmRow = setupRowCount() - 1;
+    EXPECT_EQ("no", setupRowValue(s, calmRow)) << "the exact presentation unless chosen";
+    setupHandleKey(s, SetupKey::Up);
+    EXPECT_EQ(calmRow, s.row);
+    setupHandleKey(s, SetupKey::Right);
+    EXPECT_EQ(1, s.values.calm);
+    EXPECT_EQ("yes", setupRowValue(s, s.row));
+    setupHandleKey(s, SetupKey::Left);
+    EXPECT_EQ(0, s.values.calm);
+
+    const std::string page = renderSetupPage(s);
+    EXPECT_NE(std::string::npos, page.find(kSetupFlashWarning));
+    EXPECT_NE(std::string::npos, std::string(kSetupFlashWarning).find("calm"));
+    int lines = 1;
+    for (std::size_t at = page.find("\r\n"); at != std::string::npos;
+         at = page.find("\r\n", at + 2))
+        ++lines;
+    EXPECT_LE(lines, 24) << "the last line break must not scroll a 24-line terminal";
+    for (std::size_t at = 0, end = 0; at < page.size(); at = end + 2) {
+        end = page.find("\r\n", at);
+        if (end == std::string::npos) end = page.size();
+        const std::string line = page.substr(at, end - at);
+        const std::size_t shown = line.size() - (line.find("\x1b[K") != std::string::npos ? 3 : 0);
+        EXPECT_LE(shown, 80u) << line;
+    }
 }
 
 TEST(SetupModel, ReverbAndChorusRunFromMinus100To100) {

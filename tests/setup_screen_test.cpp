@@ -167,20 +167,26 @@ TEST(SetupScreenOnATerminal, TheProgramRemembersWhatThePageStartedWith) {
                                                   "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=dummy"};
     const std::string down = "\x1b[B", right = "\x1b[C", left = "\x1b[D", stop = "\x03";
 
-    // Left on "device": from the default output to quiet; Down to "rate",
-    // Right: 48000; Down twice to "stereo", Right: mono.
-    const std::string first = runOnTerminal(
-        {left, down, right, down, down, right, "\r", "\r", stop}, program, environment);
+    const std::string up = "\x1b[A";
+    // Up to "calm", Right: yes, Down back to "device"; Left on "device": from
+    // the default output to quiet; Down to "rate", Right: 48000; Down twice
+    // to "stereo", Right: mono.
+    const std::string first =
+        runOnTerminal({up, right, down, left, down, right, down, down, right, "\r", "\r", stop},
+                      program, environment);
     ASSERT_NE(std::string::npos, first.find("device: default output")) << "detection's choice";
+    EXPECT_NE(std::string::npos, first.find(kSetupFlashWarning)) << "the page warns of flashing";
     std::ifstream saved(std::string(folder) + "/vornitch/sound.conf");
     const std::string text((std::istreambuf_iterator<char>(saved)), {});
     EXPECT_NE(std::string::npos, text.find("device=quiet\n")) << text;
     EXPECT_NE(std::string::npos, text.find("rate=48000")) << text;
     EXPECT_NE(std::string::npos, text.find("stereo=no")) << text;
+    EXPECT_NE(std::string::npos, text.find("calm=yes\n")) << text;
 
     const std::string again = runOnTerminal({"\x1b", "\x1b", stop}, program, environment);
     EXPECT_NE(std::string::npos, again.find("48000 Hz")) << "the page starts from the saved rate";
     EXPECT_NE(std::string::npos, again.find("device: quiet")) << "and from the saved device";
+    EXPECT_NE(std::string::npos, again.find("calm: yes")) << "and the saved calm choice";
     EXPECT_EQ(std::string::npos, again.find("device: default output"));
     EXPECT_NE(std::string::npos, again.find("Esc twice: go on without sound"));
     std::filesystem::remove_all(folder);

@@ -32,6 +32,7 @@ SoundSettings everyValueChanged() {
     s.reverb = -100;
     s.chorus = 70;
     s.surround = 1;
+    s.calm = 1;
     return s;
 }
 
@@ -58,6 +59,7 @@ TEST(SoundSettingsText, EachKeyTakesItsValues) {
         {"reverb=-100", &SoundSettings::reverb, -100},
         {"chorus=55", &SoundSettings::chorus, 55},
         {"surround=on", &SoundSettings::surround, 1},
+        {"calm=yes", &SoundSettings::calm, 1},
         {" reverb = 30 ", &SoundSettings::reverb, 30},
     };
     for (const Accepted& c : cases) {
@@ -75,6 +77,7 @@ TEST(SoundSettingsText, RefusesAWrongKeyOrValueAndChangesNothing) {
         "amplify=-1", "panning=101",         "reverb=-101",
         "chorus=",    "interpolation=cubic", "volume=3",
         "rate",       "rate=48000,bits=12",  "rate=99999999999999999999",
+        "calm=maybe",
     };
     for (const char* text : refused) {
         SoundSettings s = defaults();
@@ -104,11 +107,11 @@ TEST(SoundSettingsText, EachRowIsWrittenAndShownInItsOwnWords) {
     const SoundSettings s = everyValueChanged();
     EXPECT_EQ(formatSoundSettings(s),
               "rate=22050\nbits=8\nstereo=no\ninterpolation=spline\namplify=250\npanning=-40\n"
-              "reverb=-100\nchorus=70\nsurround=on\n");
+              "reverb=-100\nchorus=70\nsurround=on\ncalm=yes\n");
     const SetupState page = makeSetupState({quietDevice()}, 0, s);
     const char* const shown[] = {"22050 Hz", "no",     "no",   "spline", "250 %",
-                                 "-40 %",    "-100 %", "70 %", "on"};
-    for (int row = 7; row < 16; ++row)
+                                 "-40 %",    "-100 %", "70 %", "on",     "yes"};
+    for (int row = 7; row < 17; ++row)
         EXPECT_EQ(shown[row - 7], setupRowValue(page, row)) << setupRowLabel(row);
 
     SoundSettings others = defaults();

@@ -95,6 +95,10 @@ int keyPressed() {
     return state().framesPresented >= state().keyAtFrame ? 1 : 0;
 }
 
+int firstKeyPressed() {
+    return keyPressed() != 0 ? kOtherKey : 0;
+}
+
 void delayMs(std::uint32_t milliseconds) {
     advanceClockTo(state().nowUnits + unitsFromMs(milliseconds));
 }

@@ -1,9 +1,11 @@
 // platform_run.h - what a run hands its platform as it begins. Each platform
 // implements beginPlatformRun (chosen at link time): the live window keeps
 // the display options, the present listener (its time the steady clock's
-// since the window opened) and the screenshot key's, the headless platform resets its virtual
-// clock, display memory and keys and keeps the two listeners, the web page keeps nothing. The
-// presentation calls it first thing in every run.
+// since the run began) and the screenshot key's, restarts the display's
+// time and forgets the keys pressed so far (a notice's answer, say), the
+// headless platform resets its virtual clock, display memory and keys and
+// keeps the two listeners, the web page keeps nothing. The presentation
+// calls it first thing in every run.
 //
 // Usage (inside runDemo):
 //     PlatformRun platform;

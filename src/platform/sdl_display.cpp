@@ -63,6 +63,10 @@ void beginPlatformRun(const PlatformRun& run) {
     Presentation& p = presentation();
     p.onPresent = run.onPresent;
     p.presented = 0;
+    // A window already open (the notice before the run) starts the run's
+    // time afresh, as opening it would.
+    p.origin = Clock::now();
+    forgetHostKeys();
 }
 
 void setVideoMode(std::uint16_t mode) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/keyboard.h"
 #include "platform/live.h"
 #include "platform/sdl_screen.h"
 #include "platform/session.h"
@@ -56,6 +57,7 @@ struct HostLink {
     std::uint64_t shownSerial = 0;                             // host thread only
     bool redrawWanted = false;                                 // host thread only
     std::atomic<bool> keySeen{false};
+    std::atomic<int> firstKey{0};
     std::atomic<bool> windowOpen{false};
     std::atomic<std::uint64_t> framesShown{0};
 };
@@ -93,6 +95,13 @@ bool isModifierOnly(SDL_Keycode key) {
     }
 }
 
+// SDL names a letter or digit key by its lower-case character.
+int keyboardKeyOf(SDL_Keycode code) {
+    if ((code >= SDLK_a && code <= SDLK_z) || (code >= SDLK_0 && code <= SDLK_9))
+        return static_cast<int>(code);
+    return kOtherKey;
+}
+
 void handleKey(HostLink& l, const SDL_KeyboardEvent& key) {
     const SDL_Keycode code = key.keysym.sym;
     const bool altEnter =
@@ -114,7 +123,10 @@ void handleKey(HostLink& l, const SDL_KeyboardEvent& key) {
         if (key.repeat == 0 && listener) listener(shownFrame(l.frames));
         return;
     }
-    if (!isModifierOnly(code)) l.keySeen.store(true);
+    if (isModifierOnly(code)) return;
+    int noFirstYet = 0;
+    l.firstKey.compare_exchange_strong(noFirstYet, keyboardKeyOf(code));
+    l.keySeen.store(true);
 }
 
 void handleWindowEvent(HostLink& l, const SDL_WindowEvent& window) {
@@ -370,6 +382,16 @@ void keepScreenshotListener(std::function<void(const std::uint8_t* displayBytes)
 
 bool hostKeySeen() {
     return link().keySeen.load();
+}
+
+int hostFirstKey() {
+    return link().firstKey.load();
+}
+
+void forgetHostKeys() {
+    HostLink& l = link();
+    l.keySeen.store(false);
+    l.firstKey.store(0);
 }
 
 bool hostWindowOpen() {

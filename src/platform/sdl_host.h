@@ -32,8 +32,12 @@ void waitUntilOrQuit(std::chrono::steady_clock::time_point deadline);
 // Any thread.
 void keepScreenshotListener(std::function<void(const std::uint8_t* displayBytes)> listener);
 
-// Whether a key press (not a window control) has been seen.
+// Whether a key press (not a window control) has been seen, and the first
+// one (as keyboard.h's firstKeyPressed gives it); both forgotten when a run
+// begins.
 bool hostKeySeen();
+int hostFirstKey();
+void forgetHostKeys();
 
 // Whether the display was lost (and the loss already said on standard error).
 bool hostDisplayLost();

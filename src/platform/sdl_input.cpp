@@ -10,6 +10,10 @@ int keyPressed() {
     return hostKeySeen() ? 1 : 0;
 }
 
+int firstKeyPressed() {
+    return hostFirstKey();
+}
+
 void delayMs(std::uint32_t milliseconds) {
     if (milliseconds == 0) return;
     waitUntilOrQuit(std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds));

@@ -29,6 +29,10 @@ int keyPressed() {
     return keySeen ? 1 : 0;
 }
 
+int firstKeyPressed() {
+    return keySeen ? kOtherKey : 0;
+}
+
 void delayMs(std::uint32_t milliseconds) {
     if (milliseconds == 0) return;
     webWaitUntilMs(vornitch_web_now_ms() + milliseconds);

@@ -8,7 +8,8 @@ namespace {
 
 // The KEY=VALUE entries of `settings` that differ from the defaults,
 // separated by commas, in the setup page's order.
-std::string changedSoundSettings(const SoundSettings& settings) {
+std::string changedSoundSettings(SoundSettings settings) {
+    settings.calm = 0;  // said by --calm
     std::istringstream given(formatSoundSettings(settings));
     std::istringstream defaults(formatSoundSettings(defaultSoundSettings()));
     std::string changed;
@@ -29,7 +30,7 @@ std::string captureCommandLine(const DemoRun& run, const DemoOutcome& outcome) {
                           " --intro-frames " + std::to_string(outcome.introFrames);
     if (outcome.phaseReached != DemoPhase::Intro)
         command += " --main-frames " + std::to_string(outcome.mainSceneFrames);
-    if (run.calm) command += " --calm";
+    if (outcome.calm) command += " --calm";
     const SoundSettings& sound = outcome.setupPage.started ? outcome.setupPage.values : run.sound;
     if (sound.noSound == 0) {
         const std::string changed = changedSoundSettings(sound);

@@ -15,6 +15,7 @@
 #include "platform/session.h"
 #include "platform/timing.h"
 #include "platform/utf8_path.h"
+#include "sequence/calm.h"
 #include "sequence/data_folder.h"
 #include "sequence/demo_state.h"
 #include "sequence/draw.h"
@@ -47,11 +48,13 @@ bool runIntro(RunState& r, DemoState& s) {
     enterPhase(r, DemoPhase::Intro);
     const std::uint64_t startMs = elapsedMs();
     const std::optional<std::uint64_t> setLength = r.run.introFrames;
+    std::int32_t w = 0;
     for (;;) {
         const std::int32_t order = followSong(r.music) >> 8;
         ++r.outcome.introFrames;
         drawOpaque(slotImage(s, ImageSlot::Tolvik), s.sceneFrame, 100, 30);
-        const std::int32_t w = vornitch::rand() % 128;
+        const std::int32_t drawn = vornitch::rand() % 128;
+        w = s.calm ? calmIntroWeight(w, drawn) : drawn;
         drawBlended(s.sceneFrame, w, s.screenFrame, 0);
         waitRetrace();
         showFrame(s.screenFrame);
@@ -180,6 +183,7 @@ MusicStart musicStartOf(const DemoRun& run) {
     start.sound.settings = run.sound;
     start.sound.settings.showSetup = run.showSetupPage ? 1 : 0;
     start.sound.preferredDevice = run.soundDevice;
+    start.sound.settings.calm = run.calm ? 1 : 0;  // where the page's calm row starts
     start.sound.captureSink = run.captureAudio;
     start.sound.programName = run.programName;
     if (run.dataBytes)
@@ -203,6 +207,9 @@ DemoOutcome runDemo(const DemoRun& run) {
     DemoState state;
     setUpDemoState(state);
     startMusic(r.music, musicStartOf(run), outcome.setupPage);
+    // The setup page's calm row, where it was shown, has the last word.
+    state.calm = outcome.setupPage.calm.value_or(run.calm);
+    outcome.calm = state.calm;
     if (!quitRequested()) setVideoMode(kVideoMode320x200x16);
     if (!quitRequested()) {
         clearSurface(state.sceneFrame);

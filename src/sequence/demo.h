@@ -80,7 +80,8 @@ struct DemoRun {
     // then but a quit: neither the song, nor a key, nor the intro's 15 s.
     std::optional<std::uint64_t> introFrames;
     std::optional<std::uint64_t> mainSceneFrames;
-    // The calm variant of the presentation.
+    // The calm variant of the presentation (sequence/calm.h); where the
+    // setup page's calm row starts, and the page's choice wins.
     bool calm = false;
     // How a window shows the frames.
     DisplayOptions display;
@@ -116,6 +117,7 @@ struct DemoOutcome {
     std::uint64_t introFrames = 0;
     std::uint64_t mainSceneFrames = 0;
     std::uint32_t seed = 0;  // the seed the run used (the time's, when none was given)
+    bool calm = false;       // the variant it played: the setup page's row, else DemoRun::calm
     bool finished = false;   // the closing ran to its end
     bool quit = false;       // a quit request (window closed, Ctrl+C) cut the run short
     int exitStatus = 0;

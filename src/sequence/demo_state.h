@@ -26,6 +26,9 @@ struct DemoState {
     std::array<Surface, kImageSlotCount> images{};
 
     SceneMotion motion{};
+
+    // The calm variant (calm.h) in place of the exact presentation.
+    bool calm = false;
 };
 
 inline Surface& slotImage(DemoState& state, ImageSlot slot) {

@@ -9,6 +9,7 @@ namespace {
 const char* const kUsage =
     "usage: vornitch [OPTION...]\n"
     "Shows the Vornitch presentation in a window, with sound.\n"
+    "Warning: it flashes, fast and brightly; --calm shows a calm variant.\n"
     "  --fullscreen       start in fullscreen (Alt+Enter or F11 toggles it)\n"
     "  --window           start in a window (the default)\n"
     "  --data DIR         the folder with rirare.xm, index.dat and gfx.pak\n"
@@ -18,6 +19,11 @@ const char* const kUsage =
     "  --seed N           seed of the random numbers (default: the time)\n"
     "  --log FILE         one line per presented frame, as vornitch-capture --log\n"
     "                     writes it (\"-\": standard output)\n"
+    "  --calm             the calm variant: the intro's flicker and the main scene's\n"
+    "                     flashes made gentle, all else as made (and no notice)\n"
+    "  --exact            the presentation as made, flashing (and no notice)\n"
+    "                     Without either: as last chosen on the setup page or the\n"
+    "                     first start's notice, else as made.\n"
     "  --version          the version\n"
     "  --help             this text\n";
 
@@ -55,6 +61,8 @@ LiveOptions parseLiveOptions(int argc, const char* const* argv) {
             o.noSound = true;
         } else if (std::strcmp(a, "--setup") == 0) {
             o.setup = true;
+        } else if (std::strcmp(a, "--calm") == 0 || std::strcmp(a, "--exact") == 0) {
+            o.calm = std::strcmp(a, "--calm") == 0;
         } else if (std::strcmp(a, "--data") == 0) {
             if (hasNext)
                 o.dataDir = argv[++i];

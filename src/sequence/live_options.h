@@ -2,7 +2,7 @@
 //
 //     vornitch [--fullscreen | --window] [--data DIR] [--nosound] [--setup]
 //              [--scaling nearest|sharp|smooth] [--seed N] [--log FILE]
-//              [--help] [--version]
+//              [--calm | --exact] [--help] [--version]
 //
 // An argument it does not know is named in `warnings` and otherwise ignored,
 // so the program runs as it always did with stray arguments.
@@ -21,7 +21,8 @@ struct LiveOptions {
     bool fullscreen = false;
     bool noSound = false;
     bool setup = false;
-    std::string dataDir;  // empty: look for the data (see data_folder.h)
+    std::optional<bool> calm;  // --calm, --exact (the last one given); none: as remembered
+    std::string dataDir;       // empty: look for the data (see data_folder.h)
     bool scalingGiven = false;
     DisplayScaling scaling = DisplayScaling::Sharp;  // when given
     std::optional<std::uint32_t> seed;               // --seed, else the time

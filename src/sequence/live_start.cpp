@@ -21,6 +21,9 @@
 
 namespace {
 
+// Before the file is read: no calm line in it leaves this.
+constexpr std::int32_t kCalmNotChosen = -1;
+
 void say(const std::string& line) {
     std::fprintf(stderr, "vornitch: %s\n", line.c_str());
 }
@@ -62,6 +65,15 @@ void sayFatal(const std::string& line) {
     reportFatalError("vornitch: " + line);
 }
 
+std::uint64_t noticeWaitMs() {
+    const char* value = std::getenv("VORNITCH_NOTICE_WAIT_MS");
+    const std::string text = value != nullptr ? value : "";
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos ||
+        text.size() > 6)
+        return kCalmNoticeWaitMs;
+    return std::stoull(text);
+}
+
 }  // namespace
 
 bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
@@ -91,16 +103,33 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
     setSoundDefaults(settings);
     const std::string configFolder = userConfigFolder();
     if (!configFolder.empty()) run.settingsPath = configFolder + "/sound.conf";
+    // A calm line read from the file leaves 0 or 1 here: calm was chosen.
+    settings.calm = kCalmNotChosen;
     if (!run.settingsPath.empty()) {
         std::string error;
         const int read =
             loadSoundSettingsFile(run.settingsPath, settings, run.demo.soundDevice, error);
-        if (read != 0 && read != kKitNoSettingsFile)
+        if (read != 0 && read != kKitNoSettingsFile) {
             say(error + "; the sound settings start from their defaults");
+            settings.calm = kCalmNotChosen;
+        }
     }
+    const std::optional<bool> rememberedCalm =
+        settings.calm == kCalmNotChosen ? std::nullopt : std::optional<bool>(settings.calm != 0);
     if (o.noSound) settings.noSound = 1;
-    if (o.setup && !o.noSound && !setupTerminalAvailable())
+    const bool terminal = setupTerminalAvailable();
+    if (o.setup && !o.noSound && !terminal)
         say("--setup: the sound setup page needs a terminal; starting without it");
+
+    run.demo.calm = o.calm.value_or(rememberedCalm.value_or(false));
+    settings.calm = run.demo.calm ? 1 : 0;
+    const bool calmChosen = o.calm || rememberedCalm;
+    // From a terminal the setup page (always shown there, unless --nosound)
+    // carries the warning; without one the notice does.
+    run.showCalmNotice = !calmChosen && !terminal;
+    run.noticeWaitMs = noticeWaitMs();
+    if (!calmChosen && terminal && o.noSound)
+        say("warning: the presentation flashes; vornitch --calm shows it without flashing");
     run.demo.display.scaling = o.scalingGiven ? o.scaling : defaultDisplayScaling();
     run.demo.display.fullscreen = o.fullscreen;
     run.demo.seed = o.seed;
@@ -117,6 +146,16 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
         return false;
     }
     return true;
+}
+
+void takeCalmNoticeAnswer(LiveRun& run, std::optional<bool> calm) {
+    if (!calm) return;  // the exact run, and the notice again next time
+    run.demo.calm = *calm;
+    run.demo.sound.calm = *calm ? 1 : 0;
+    std::string error;
+    if (!run.settingsPath.empty() &&
+        saveSoundSettingsFile(run.settingsPath, run.demo.sound, run.demo.soundDevice, error) != 0)
+        say(error);
 }
 
 int finishLiveRun(LiveRun& run, const DemoOutcome& outcome) {

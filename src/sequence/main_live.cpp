@@ -1,6 +1,7 @@
 // vornitch: the presentation in a window, with sound (see live_start.h for
 // its command line). The main thread keeps the window; the presentation runs
-// beside it, and screenshots (F12) are saved on a thread of their own.
+// beside it, after the notice about flashing when it is due, and
+// screenshots (F12) are saved on a thread of their own.
 #include <ctime>
 
 #include "media/screenshots.h"
@@ -8,6 +9,7 @@
 #include "platform/session.h"
 #include "platform/start_console.h"
 #include "platform/utf8_arguments.h"
+#include "sequence/calm_notice.h"
 #include "sequence/demo.h"
 #include "sequence/live_start.h"
 
@@ -28,6 +30,8 @@ int main(int argc, char** argv) {
     // thread: a lost display ends the process from the window's thread,
     // after that.
     return runOnHostThread([&run, &screenshots] {
+        if (run.showCalmNotice)
+            takeCalmNoticeAnswer(run, showCalmNotice(run.demo.display, run.noticeWaitMs));
         const int status = finishLiveRun(run, runDemo(run.demo));
         finishScreenshots(*screenshots);
         return status;

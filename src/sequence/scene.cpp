@@ -2,6 +2,7 @@
 
 #include "platform/display.h"
 #include "platform/random.h"
+#include "sequence/calm.h"
 #include "sequence/demo_state.h"
 #include "sequence/draw.h"
 #include "sequence/scene_motion.h"
@@ -33,11 +34,19 @@ void composeSceneFrame(DemoState& s) {
     for (std::size_t line = 0; line < 7; ++line)
         drawAdditive(slotImage(s, kTextLines[line]), s.sceneFrame, at.textX[line], at.textY[line]);
 
-    const std::int32_t weightB = 56 + vornitch::rand() % 16;
-    const std::int32_t weightA = 64 + vornitch::rand() % 32;
+    std::int32_t weightB = 56 + vornitch::rand() % 16;
+    std::int32_t weightA = 64 + vornitch::rand() % 32;
+    if (s.calm) {
+        weightB = kCalmShownWeight;
+        weightA = kCalmSceneWeight;
+    }
     drawBlended(s.sceneFrame, weightA, s.screenFrame, weightB);
     waitRetrace();
     showFrame(s.screenFrame);
 
-    if (vornitch::rand() % 20 < 2) clearSurface(s.sceneFrame);
+    const bool clear = vornitch::rand() % 20 < 2;
+    if (s.calm)
+        fadeCalmScene(s.sceneFrame);
+    else if (clear)
+        clearSurface(s.sceneFrame);
 }

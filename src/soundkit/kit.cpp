@@ -66,10 +66,14 @@ bool chooseDevice(const SoundStart& start, SoundDevice& device, SoundSettings& v
     if (setupScreenWanted(settings) && setupTerminalAvailable()) {
         const int starting = startingSoundDevice(devices, start.preferredDevice);
         SetupState screen = makeSetupState(devices, starting, settings);
-        if (runSetupScreen(screen) != SetupOutcome::Start) return false;
+        const bool started = runSetupScreen(screen) == SetupOutcome::Start;
+        const bool calm = screen.values.calm != 0;
+        if (pageChoice != nullptr) pageChoice->calm = calm;
+        if (!started) return false;
         device = screen.devices[static_cast<std::size_t>(screen.device)];
         values = screen.values;
-        if (pageChoice != nullptr) *pageChoice = SetupPageChoice{true, screen.values, device.name};
+        if (pageChoice != nullptr)
+            *pageChoice = SetupPageChoice{true, screen.values, device.name, calm};
         return true;
     }
     // Without the page, detection's device, whatever was chosen on it before.

@@ -28,6 +28,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "soundkit/capture.h"
@@ -55,6 +56,10 @@ struct SetupPageChoice {
     bool started = false;
     SoundSettings values{};
     std::string deviceName;  // as the page showed it
+    // The calm row (values.calm) as the page was left, started or quit (a
+    // viewer who asked for calm and then went on without sound still gets
+    // it); none when the page was not shown.
+    std::optional<bool> calm;
 };
 
 // The kit's module record: empty when zero-initialised.

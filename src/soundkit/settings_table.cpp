@@ -67,6 +67,8 @@ std::vector<SettingRow> makeRows() {
         percent(" chorus:", "chorus", "chorus", &SoundSettings::chorus, kBalanceRangePercent),
         named("   srnd:", "surround", SettingKind::Switch, "surround", &SoundSettings::surround,
               {"off", "on"}),
+        named("   calm:", "calm, without the flashing", SettingKind::Switch, "calm",
+              &SoundSettings::calm, {"no", "yes"}),
     };
     return rows;
 }

@@ -57,6 +57,9 @@ void change(SetupState& s, int direction) {
 
 }  // namespace
 
+const char* const kSetupFlashWarning =
+    "Warning: this presentation flashes. calm: yes shows it without flashing.";
+
 int setupRowCount() {
     return static_cast<int>(settingRows().size());
 }
@@ -156,12 +159,15 @@ std::string renderSetupPage(const SetupState& s) {
         page += setupRowValue(s, row);
         page += "\x1b[K\r\n";
     }
-    page += "\r\n   Up/Down: choose a row   Left/Right: change it\r\n";
+    // 24 lines in all: the last one ends without a line break, so that a
+    // terminal of 24 lines does not scroll.
+    page += "\r\n   " + std::string(kSetupFlashWarning) + "\x1b[K\r\n";
+    page += "   Up/Down: choose a row   Left/Right: change it\r\n";
     if (s.armed == SetupKey::Return)
-        page += "   Press Return again to start.\x1b[K\r\n";
+        page += "   Press Return again to start.\x1b[K";
     else if (s.armed == SetupKey::Escape)
-        page += "   Press Esc again to go on without sound.\x1b[K\r\n";
+        page += "   Press Esc again to go on without sound.\x1b[K";
     else
-        page += "   Return twice: start   Esc twice: go on without sound\x1b[K\r\n";
+        page += "   Return twice: start   Esc twice: go on without sound\x1b[K";
     return page;
 }

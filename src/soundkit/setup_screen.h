@@ -3,7 +3,9 @@
 // One row per entry of the settings table (settings_table.h), each with its
 // current value: the device, the card resources (port, port2, dma, dma2,
 // irq, irq2: none for today's outputs), rate, 16 bit, stereo, interpolation,
-// amplification, panning, reverb, chorus and surround. Up and Down move
+// amplification, panning, reverb, chorus and surround, and the program's own
+// calm row (the presentation without its flashing), which a line under the
+// rows points to. Up and Down move
 // between the rows that can change, Left and Right change the value. Return
 // pressed twice starts; Esc pressed twice quits. The state and its key
 // handling are kept apart from the terminal, so they can be driven by tests.
@@ -36,6 +38,9 @@ struct SetupState {
     SetupKey armed = SetupKey::Other;  // Return or Escape pressed once
     SetupOutcome outcome = SetupOutcome::Running;
 };
+
+// The page's line about the presentation's flashing and the calm row.
+extern const char* const kSetupFlashWarning;
 
 // How many rows the page has: one for each row of the settings table.
 int setupRowCount();

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/notice.h"
 #include "assets/picture_names.h"
 #include "assets/pictures.h"
 #include "assets/song.h"
@@ -23,8 +24,10 @@ namespace {
 
 const char* const kUsage =
     "usage: vornitch-assets --font FONT.ttf --out DIR [--png DIR] [--icon FILE.ico]\n"
+    "                       [--notice FILE.cpp]\n"
     "Writes DIR/rirare.xm, DIR/index.dat and DIR/gfx.pak; with --png, every picture\n"
-    "also as a PNG file for looking at; with --icon, the icon of vornitch.exe.\n";
+    "also as a PNG file for looking at; with --icon, the icon of vornitch.exe; with\n"
+    "--notice, the source file of the live program's notice about flashing.\n";
 
 // The sizes Windows shows a program's icon at: lists, the taskbar, the
 // desktop and the largest views of Explorer.
@@ -61,19 +64,21 @@ bool textLine(const std::string& font, const ScrollerText& line, TextMask& mask,
 
 int main(int argc, char** argv) {
     useUtf8Arguments(argc, argv);
-    std::string font, out, png, icon;
+    std::string font, out, png, icon, notice;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help") {
             std::fputs(kUsage, stdout);
             return 0;
         }
-        if ((arg == "--font" || arg == "--out" || arg == "--png" || arg == "--icon") &&
+        if ((arg == "--font" || arg == "--out" || arg == "--png" || arg == "--icon" ||
+             arg == "--notice") &&
             i + 1 < argc) {
-            (arg == "--font"  ? font
-             : arg == "--out" ? out
-             : arg == "--png" ? png
-                              : icon) = argv[++i];
+            (arg == "--font"   ? font
+             : arg == "--out"  ? out
+             : arg == "--png"  ? png
+             : arg == "--icon" ? icon
+                               : notice) = argv[++i];
         } else {
             std::fprintf(stderr, "vornitch-assets: unexpected argument %s\n%s", arg.c_str(),
                          kUsage);
@@ -124,7 +129,7 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::vector<std::uint8_t> index, archive, iconFile;
+    std::vector<std::uint8_t> index, archive, iconFile, noticeFile;
     const std::vector<std::uint8_t> song = writeXm(composeSong());
     const std::filesystem::path folder = pathFromUtf8(out);
     std::vector<OutputFile> files = {{utf8FromPath(folder / "index.dat"), &index},
@@ -138,6 +143,15 @@ int main(int argc, char** argv) {
             return 1;
         }
         files.push_back({icon, &iconFile});
+    }
+    if (!notice.empty()) {
+        std::string source;
+        if (!makeNoticeSource(font, source, error)) {
+            std::fprintf(stderr, "vornitch-assets: %s\n", error.c_str());
+            return 1;
+        }
+        noticeFile.assign(source.begin(), source.end());
+        files.push_back({notice, &noticeFile});
     }
     // All complete before any replaces what a build made before.
     if (!buildPak(entries, index, archive, error) || !writeFilesTogether(files, error)) {

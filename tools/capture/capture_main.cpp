@@ -107,6 +107,8 @@ int main(int argc, char** argv) {
         }
         if (!note.empty()) std::fprintf(stderr, "vornitch-capture: %s\n", note.c_str());
         run.sound = settings;
+        // The calm row is among the settings (calm=yes, or as the page saved it).
+        if (settings.calm != 0) run.calm = true;
     }
     const int scale = c.options.scale != 0 ? c.options.scale : kVideoScale;
     c.videoShape = FrameShape{kFrameWidth * scale, kFrameWidth * scale * 3 / 4, c.options.scaling};

@@ -47,6 +47,9 @@ const char* const kCaptureUsage =
     "  --main-frames N   the main scene ends at the top of its frame N, as a key there\n"
     "                ends it, and nothing ends it before (vornitch prints both for the\n"
     "                run it showed)\n"
+    "  --calm        the calm variant: the intro's brightness and the main scene's\n"
+    "                blend held steady, its sudden wipes to black turned into a steady\n"
+    "                fade; all else as with the same seed\n"
     "  --help        this text\n"
     "  --version     the version and the licence\n"
     "Every output is made before the run starts, or the run is refused; an output\n"
@@ -100,18 +103,20 @@ bool takeSoundSettings(const char* value, CaptureOptions& options, std::string& 
 
 CaptureParse parseCaptureOptions(int argc, char** argv, CaptureOptions& options,
                                  std::string& error) {
-    // Every option but --help, --version, --lossless and --force takes a
-    // value: two arguments at a time.
-    for (int i = 1; i < argc; i += 2) {
+    // Every option but --help, --version, --lossless, --force and --calm
+    // takes a value.
+    for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--help" || arg == "-h") return CaptureParse::Help;
         if (arg == "--version") return CaptureParse::Version;
-        if (arg == "--lossless" || arg == "--force") {  // options without a value
-            (arg == "--lossless" ? options.lossless : options.force) = true;
-            --i;
+        if (arg == "--lossless" || arg == "--force" || arg == "--calm") {  // no value
+            (arg == "--lossless" ? options.lossless
+             : arg == "--force"  ? options.force
+                                 : options.calm) = true;
             continue;
         }
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+        ++i;  // past the value
         auto needValue = [&]() {
             if (value == nullptr) error = arg + " needs a value";
             return value != nullptr;

@@ -23,6 +23,7 @@ struct CaptureOptions {
     // repeat a run watched in the window.
     std::optional<std::uint64_t> introFrames;
     std::optional<std::uint64_t> mainSceneFrames;
+    bool calm = false;  // --calm: the calm variant
     // --sound: the soundtrack mixed with other settings than the defaults.
     bool soundGiven = false;
     bool soundSaved = false;    // "saved": from the settings vornitch remembers

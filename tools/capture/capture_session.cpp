@@ -40,6 +40,7 @@ DemoRun captureRun(const CaptureOptions& options, CaptureAudioSink audio,
     run.seed = options.seed;
     run.introFrames = options.introFrames;
     run.mainSceneFrames = options.mainSceneFrames;
+    run.calm = options.calm;
     run.captureAudio = std::move(audio);
     run.onFrame = std::move(frames);
     // A main scene of a set length needs no key.

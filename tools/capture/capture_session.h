@@ -18,7 +18,7 @@
 #include "soundkit/capture.h"
 
 // The run of a capture with `options` (its data folder, the current one
-// when none is given; its seed, key and phases of set lengths):
+// when none is given; its seed, key, phases of set lengths and calm):
 // the sound goes to `audio` as the virtual clock moves and every presented
 // frame to `frames`; a key comes at the top of main-scene frame --key-at
 // when it is given, else, when the song cannot end the main scene (none

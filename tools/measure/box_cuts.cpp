@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "graphics/frame_geometry.h"
 #include "sequence/scene_motion.h"
 
 namespace {
 
-constexpr int kWidth = 320, kHeight = 200;
 constexpr int kNobody = -1;
 
 // Visible: brighter than about 4 % in the channels' sum.
@@ -22,7 +22,7 @@ struct Owner {
 }  // namespace
 
 BoxCuts countBoxCuts(const ScenePictures& pictures, int frames, int memoryFrames) {
-    std::vector<Owner> owners(kWidth * kHeight);
+    std::vector<Owner> owners(kFrameWidth * kFrameHeight);
     BoxCuts cuts;
     int frame = -1;
     bool cutThisFrame = false;
@@ -32,8 +32,8 @@ BoxCuts countBoxCuts(const ScenePictures& pictures, int frames, int memoryFrames
         for (int row = 0; row < s->height; ++row)
             for (int col = 0; col < s->width; ++col) {
                 const int sx = x + col, sy = y + row;
-                if (sx < 0 || sy < 0 || sx >= kWidth || sy >= kHeight) continue;
-                Owner& o = owners[static_cast<std::size_t>(sy * kWidth + sx)];
+                if (sx < 0 || sy < 0 || sx >= kFrameWidth || sy >= kFrameHeight) continue;
+                Owner& o = owners[static_cast<std::size_t>(sy * kFrameWidth + sx)];
                 if (visible(s->pixels[row * s->width + col])) {
                     o = {id, frame};
                     continue;

@@ -20,8 +20,7 @@ bool readCaptureLog(const std::string& path, std::vector<LoggedFrame>& frames, s
     while (std::getline(in, line)) {
         std::istringstream fields(line);
         LoggedFrame f;
-        double ms = 0;
-        if (!(fields >> f.index >> ms >> f.phase)) {
+        if (!(fields >> f.index >> f.ms >> f.phase)) {
             error = path + ": a line that is not a frame: " + line;
             return false;
         }
@@ -37,12 +36,23 @@ std::vector<int> framesOfPhase(const std::vector<LoggedFrame>& frames, const std
     return out;
 }
 
+std::vector<LoggedFrame> shownFrames(const std::vector<LoggedFrame>& frames,
+                                     const std::string& phase) {
+    std::vector<LoggedFrame> out;
+    for (std::size_t i = 0; i < frames.size(); ++i) {
+        if (i + 1 < frames.size() && frames[i + 1].ms <= frames[i].ms) continue;
+        if (phase.empty() || frames[i].phase == phase) out.push_back(frames[i]);
+    }
+    return out;
+}
+
 bool readCapturedFrame(const std::string& dir, int index, RgbImage& image, std::string& error) {
     char name[32];
     std::snprintf(name, sizeof name, "frame-%06d.png", index);
     if (!readPng(utf8FromPath(pathFromUtf8(dir) / name), image, error, kFramePixels)) return false;
     if (image.width != kFrameWidth || image.height != kFrameHeight) {
-        error = std::string(name) + " is not a 320 x 200 frame";
+        error = std::string(name) + " is not a " + std::to_string(kFrameWidth) + " x " +
+                std::to_string(kFrameHeight) + " frame";
         return false;
     }
     return true;

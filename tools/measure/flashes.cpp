@@ -4,63 +4,82 @@
 
 namespace {
 
-constexpr double kChange = 0.1;
-constexpr double kBrightState = 0.8;
+// Just under 1000: times made from frame numbers carry rounding errors, and
+// a span of exactly a second must not slip into it by one of them.
+constexpr double kSecondMs = 1000.0 - 1e-6;
 
 }  // namespace
 
-bool completesTransition(LuminanceTurns& t, double v) {
+bool completesTransition(SeriesTurns& t, double v, const TransitionRule& rule) {
     if (!t.started) {
-        t = {true, 0, v, v, v};
+        t = SeriesTurns{};
+        t.started = true;
+        t.low = t.high = t.turn = v;
         return false;
     }
     if (t.direction == 0) {
         t.low = std::min(t.low, v);
         t.high = std::max(t.high, v);
-        if (t.high - t.low < kChange) return false;
+        if (t.high - t.low < rule.change) return false;
         t.direction = v == t.high ? 1 : -1;
         t.turn = v;
-        return t.low < kBrightState;
+        // A first rise has its darker end behind it; a first fall, at v or below.
+        if (t.direction > 0) return t.low < rule.darkerBelow;
+        t.fallPending = v >= rule.darkerBelow;
+        return !t.fallPending;
     }
     if (t.direction > 0) {
         if (v > t.turn) {
             t.turn = v;
             return false;
         }
-        if (t.turn - v < kChange) return false;
+        if (t.turn - v < rule.change) return false;
         t.direction = -1;
         t.turn = v;
-        return v < kBrightState;
+        t.fallPending = v >= rule.darkerBelow;
+        return !t.fallPending;
     }
     if (v < t.turn) {
         t.turn = v;
+        if (t.fallPending && v < rule.darkerBelow) {
+            t.fallPending = false;
+            return true;
+        }
         return false;
     }
-    if (v - t.turn < kChange) return false;
-    const bool counted = t.turn < kBrightState;
+    if (v - t.turn < rule.change) return false;
+    const bool counted = t.turn < rule.darkerBelow;
     t.direction = 1;
     t.turn = v;
+    t.fallPending = false;
     return counted;
 }
 
-std::vector<int> flashTransitions(const std::vector<double>& luminance) {
+std::vector<int> flashTransitions(const std::vector<double>& series, const TransitionRule& rule) {
     std::vector<int> frames;
-    LuminanceTurns turns;
-    for (std::size_t i = 0; i < luminance.size(); ++i)
-        if (completesTransition(turns, luminance[i])) frames.push_back(static_cast<int>(i));
+    SeriesTurns turns;
+    for (std::size_t i = 0; i < series.size(); ++i)
+        if (completesTransition(turns, series[i], rule)) frames.push_back(static_cast<int>(i));
     return frames;
 }
 
-FlashFigure worstFlashSecond(const std::vector<int>& t, int framesPerSecond) {
-    FlashFigure worst;
-    std::size_t first = 0;
-    for (std::size_t last = 0; last < t.size(); ++last) {
-        while (t[last] - t[first] >= framesPerSecond) ++first;
-        const int flashes = static_cast<int>(last - first + 1) / 2;
-        if (flashes > worst.flashesPerSecond) {
-            worst.flashesPerSecond = flashes;
-            worst.firstFrame = t[first];
-        }
+void addTransition(FlashWindow& w, double ms, int frame) {
+    std::vector<FlashWindow::Transition>& last = w.lastSecond;
+    const auto stillIn =
+        std::find_if(last.begin(), last.end(),
+                     [&](const FlashWindow::Transition& t) { return ms - t.ms < kSecondMs; });
+    last.erase(last.begin(), stillIn);
+    last.push_back({ms, frame});
+    const int flashes = static_cast<int>(last.size()) / 2;
+    if (flashes > w.worstFlashes) {
+        w.worstFlashes = flashes;
+        w.worstFirstFrame = last.front().frame;
+        w.worstLastFrame = frame;
     }
-    return worst;
+}
+
+FlashFigure worstFlashSecond(const std::vector<int>& transitionFrames, double framesPerSecond) {
+    FlashWindow w;
+    for (int frame : transitionFrames) addTransition(w, frame * 1000.0 / framesPerSecond, frame);
+    return {w.worstFlashes, w.worstFirstFrame};
 }

@@ -3,29 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "graphics/frame_geometry.h"
+#include "measure/area_sums.h"
+#include "measure/field_flashes.h"
 #include "measure/luminance.h"
 
 namespace {
 
-constexpr int kWidth = 320, kHeight = 200;
-constexpr int kAreaWidth = 160, kAreaHeight = 100, kAreaStep = 20;
 constexpr int kRing = 4;
-
-// Sums over the rectangles from (0, 0) to (x, y), exclusive.
-struct AreaSums {
-    std::vector<double> sums = std::vector<double>((kWidth + 1) * (kHeight + 1), 0.0);
-    double& at(int x, int y) { return sums[static_cast<std::size_t>(y * (kWidth + 1) + x)]; }
-    template <typename Value>
-    void fill(Value value) {
-        for (int y = 0; y < kHeight; ++y)
-            for (int x = 0; x < kWidth; ++x)
-                at(x + 1, y + 1) = value(y * kWidth + x) + at(x, y + 1) + at(x + 1, y) - at(x, y);
-    }
-    double of(const FlashArea& a) {
-        const int x1 = a.x + a.width, y1 = a.y + a.height;
-        return at(x1, y1) - at(a.x, y1) - at(x1, a.y) + at(a.x, a.y);
-    }
-};
 
 // A picture pixel's brightness, 0..3 (the three channels at their maxima).
 double strength(Pixel565 p) {
@@ -37,8 +22,8 @@ double strength(Pixel565 p) {
 FlashAreas makeFlashAreas() {
     FlashAreas a;
     auto grid = [&](AreaKind kind, int w, int h, int stepX, int stepY) {
-        for (int y = 0; y + h <= kHeight; y += stepY)
-            for (int x = 0; x + w <= kWidth; x += stepX) {
+        for (int y = 0; y + h <= kFrameHeight; y += stepY)
+            for (int x = 0; x + w <= kFrameWidth; x += stepX) {
                 FlashArea area;
                 area.kind = kind;
                 area.x = x;
@@ -50,9 +35,9 @@ FlashAreas makeFlashAreas() {
     };
     grid(AreaKind::quarter, 160, 100, 160, 100);
     grid(AreaKind::quarterSized, 160, 100, 20, 20);
-    grid(AreaKind::field, 107, 67, 10, 10);
+    grid(AreaKind::field, kFieldWidth, kFieldHeight, 10, 10);
     grid(AreaKind::small, 40, 25, 5, 5);
-    a.pixels.resize(kWidth * kHeight);
+    a.pixels.resize(kFrameWidth * kFrameHeight);
     return a;
 }
 
@@ -65,15 +50,17 @@ void addFrameToAreas(const std::vector<double>& luminance, FlashAreas& a) {
     turns.fill([&](int i) { return static_cast<double>(turned[static_cast<std::size_t>(i)]); });
     for (FlashArea& area : a.areas) {
         const double pixels = area.width * area.height;
-        if (completesTransition(area.meanTurns, light.of(area) / pixels))
+        if (completesTransition(area.meanTurns,
+                                light.of(area.x, area.y, area.width, area.height) / pixels))
             area.meanTransitions.push_back(a.frames);
-        if (turns.of(area) >= pixels / 4) area.pixelTransitions.push_back(a.frames);
+        if (turns.of(area.x, area.y, area.width, area.height) >= pixels / 4)
+            area.pixelTransitions.push_back(a.frames);
     }
     ++a.frames;
 }
 
 AreaFlashFigure worstArea(const FlashAreas& areas, AreaKind kind, bool byPixels,
-                          int framesPerSecond) {
+                          double framesPerSecond) {
     AreaFlashFigure worst;
     for (const FlashArea& area : areas.areas) {
         if (area.kind != kind) continue;
@@ -148,14 +135,15 @@ TextContrast textContrast(const std::vector<double>& luminance, const ScenePlace
     for (std::size_t line = 0; line < lines.size(); ++line) {
         const TextRoles& t = lines[line];
         const int x0 = places.textX[line] - kRing, y0 = places.textY[line] - kRing;
-        if (t.role.empty() || x0 >= kWidth || x0 + t.width <= 0) continue;
+        if (t.role.empty() || x0 >= kFrameWidth || x0 + t.width <= 0) continue;
         double coreSum = 0, ringSum = 0, clearSum = 0;
         int cores = 0, rings = 0, clears = 0;
-        for (int y = std::max(0, -y0); y < t.height && y0 + y < kHeight; ++y)
-            for (int x = std::max(0, -x0); x < t.width && x0 + x < kWidth; ++x) {
+        for (int y = std::max(0, -y0); y < t.height && y0 + y < kFrameHeight; ++y)
+            for (int x = std::max(0, -x0); x < t.width && x0 + x < kFrameWidth; ++x) {
                 const char r = t.role[static_cast<std::size_t>(y * t.width + x)];
                 if (r == 0) continue;
-                const double l = luminance[static_cast<std::size_t>((y0 + y) * kWidth + x0 + x)];
+                const double l =
+                    luminance[static_cast<std::size_t>((y0 + y) * kFrameWidth + x0 + x)];
                 if (r == 'c') {
                     coreSum += l;
                     ++cores;

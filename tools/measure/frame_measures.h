@@ -13,8 +13,8 @@
 
 // Flashes by area, frame after frame. Four kinds of area: the four
 // quarters of the screen; every area of a quarter's size (160 x 100) on a
-// 20-pixel grid; every area of the guideline's ten-degree field (its
-// 341 x 256 of a 1024 x 768 screen, here 107 x 67) on a 10-pixel grid; and,
+// 20-pixel grid; every area of a ten-degree field (field_flashes.h) on a
+// 10-pixel grid; and,
 // for a screen seen from closer, every area of 40 x 25 on a 5-pixel grid. Each
 // area is counted two ways: by its mean luminance, and by its pixels (a
 // transition of the area when a quarter of its pixels complete one in the
@@ -23,12 +23,12 @@ enum class AreaKind { quarter, quarterSized, field, small };
 struct FlashArea {
     AreaKind kind = AreaKind::quarter;
     int x = 0, y = 0, width = 0, height = 0;
-    LuminanceTurns meanTurns;
+    SeriesTurns meanTurns;
     std::vector<int> meanTransitions, pixelTransitions;
 };
 struct FlashAreas {
     std::vector<FlashArea> areas;
-    std::vector<LuminanceTurns> pixels;
+    std::vector<SeriesTurns> pixels;
     int frames = 0;
 };
 FlashAreas makeFlashAreas();
@@ -38,7 +38,7 @@ struct AreaFlashFigure {
     const FlashArea* area = nullptr;
 };
 AreaFlashFigure worstArea(const FlashAreas& areas, AreaKind kind, bool byPixels,
-                          int framesPerSecond);
+                          double framesPerSecond);
 
 // Mean squared difference between a pixel and the mean of its four
 // neighbours, per channel on 8-bit levels: a checkerboard of two levels

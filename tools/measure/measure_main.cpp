@@ -10,9 +10,12 @@
 #include "assets/pak.h"
 #include "measure/box_cuts.h"
 #include "measure/capture_frames.h"
+#include "measure/field_flashes.h"
+#include "measure/frame_difference.h"
 #include "measure/frame_measures.h"
 #include "measure/loudness.h"
 #include "measure/picture_shape.h"
+#include "platform/retrace_clock.h"
 #include "platform/utf8_arguments.h"
 #include "sequence/scene_motion.h"
 
@@ -25,6 +28,14 @@ const char* const kUsage =
     "                         their size, of a ten-degree field, and of 40 x 25; a\n"
     "                         flash is a pair of opposing changes of 10 % or more of\n"
     "                         relative luminance\n"
+    "  wcag DIR LOG [PHASE]   the general and red flashes of the frames as shown (of\n"
+    "                         PHASE, else of all) by the web's accessibility\n"
+    "                         guidelines (WCAG 2.3.1): the worst second's count in\n"
+    "                         any field of a third of the picture's width and height,\n"
+    "                         where it is, and whether it passes (at most 3 of each)\n"
+    "  difference DIR DIR2 LOG  per phase, how far the frames in DIR2 lie from those\n"
+    "                         in DIR (a run captured twice, with other settings):\n"
+    "                         mean absolute difference, PSNR, mean luminance\n"
     "  grain DIR LOG PHASE    the frames' high-frequency energy\n"
     "  contrast DIR LOG       the scroller text's contrast on main-scene frames\n"
     "                         (run where index.dat and gfx.pak are)\n"
@@ -34,9 +45,11 @@ const char* const kUsage =
     "                         over width as shown on a 4:3 screen\n"
     "  sound WAV              integrated loudness (BS.1770), peak, full-scale samples,\n"
     "                         and the side channel against the middle\n"
-    "DIR and LOG: what vornitch-capture --out DIR --log LOG wrote.\n";
+    "DIR and LOG: what vornitch-capture --out DIR --log LOG wrote (every frame, no\n"
+    "--every, for flashes and wcag).\n";
 
-constexpr int kFramesPerSecond = 70;  // 70.086 Hz: any 70 frames take less than a second
+// The emulated display's 70.086 Hz.
+const double kFramesPerSecond = 1000.0 / msFromUnits(kUnitsPerRetrace);
 
 int fail(const std::string& error) {
     std::fprintf(stderr, "vornitch-measure: %s\n", error.c_str());
@@ -94,6 +107,75 @@ int flashes(const std::string& dir, const std::string& log, const std::string& p
                         byPixels ? "by a quarter of its pixels" : "by its mean luminance",
                         w.figure.flashesPerSecond, w.area->x, w.area->y, w.figure.firstFrame);
         }
+    return 0;
+}
+
+void printFieldFigure(const char* kind, const FieldFlashFigure& f,
+                      const std::vector<LoggedFrame>& shown) {
+    if (f.flashes == 0) {
+        std::printf("%s flashes: none\n", kind);
+        return;
+    }
+    const auto phaseOf = [&](int frame) {
+        for (const LoggedFrame& l : shown)
+            if (l.index == frame) return l.phase;
+        return std::string();
+    };
+    std::printf("%s flashes: %d in the worst second, field at %d,%d, frames %d (%s) to %d (%s)\n",
+                kind, f.flashes, f.fieldX, f.fieldY, f.firstFrame, phaseOf(f.firstFrame).c_str(),
+                f.lastFrame, phaseOf(f.lastFrame).c_str());
+}
+
+int wcag(const std::string& dir, const std::string& log, const std::string& phase) {
+    std::vector<LoggedFrame> frames;
+    std::string error;
+    if (!readCaptureLog(log, frames, error)) return fail(error);
+    const std::vector<LoggedFrame> shown = shownFrames(frames, phase);
+    if (shown.empty())
+        return fail(log + ": no " + (phase.empty() ? std::string() : phase + " ") + "frames in it");
+    FieldFlashes flashes = makeFieldFlashes();
+    RgbImage image;
+    for (const LoggedFrame& f : shown) {
+        if (!readCapturedFrame(dir, f.index, image, error)) return fail(error);
+        addShownFrame(flashes, image, f.ms, f.index);
+    }
+    const FieldFlashFigure general = worstGeneralField(flashes);
+    const FieldFlashFigure red = worstRedField(flashes);
+    std::printf("%s%zu frames shown, frames %d to %d; the field %d x %d, at every place\n",
+                phase.empty() ? "" : (phase + ", ").c_str(), shown.size(), shown.front().index,
+                shown.back().index, kFieldWidth, kFieldHeight);
+    printFieldFigure("general", general, shown);
+    printFieldFigure("red", red, shown);
+    if (general.flashes <= kMostFlashesPerSecond && red.flashes <= kMostFlashesPerSecond)
+        std::printf("passes: at most %d general and %d red flashes in any second\n",
+                    kMostFlashesPerSecond, kMostFlashesPerSecond);
+    else
+        std::printf("fails: %d general and %d red flashes in one second, more than %d\n",
+                    general.flashes, red.flashes, kMostFlashesPerSecond);
+    return 0;
+}
+
+int difference(const std::string& dirA, const std::string& dirB, const std::string& log) {
+    std::vector<LoggedFrame> frames;
+    std::string error;
+    if (!readCaptureLog(log, frames, error)) return fail(error);
+    RgbImage a, b;
+    for (const char* phase : {"intro", "main", "still", "fade"}) {
+        FrameDifference d;
+        for (const LoggedFrame& f : frames) {
+            if (f.phase != phase) continue;
+            if (!readCapturedFrame(dirA, f.index, a, error) ||
+                !readCapturedFrame(dirB, f.index, b, error))
+                return fail(error);
+            addFramePair(d, a, b);
+        }
+        if (d.frames == 0) continue;
+        std::printf(
+            "%-5s %5d frames: mean absolute difference %6.2f of 255, PSNR %6.2f dB; mean "
+            "luminance %.4f and %.4f\n",
+            phase, d.frames, meanAbsoluteDifference(d), psnrDb(d), d.luminanceSumA / d.pixels,
+            d.luminanceSumB / d.pixels);
+    }
     return 0;
 }
 
@@ -204,6 +286,8 @@ int main(int argc, char** argv) {
     }
     try {
         if (n == 4 && a[0] == "flashes") return flashes(a[1], a[2], a[3]);
+        if ((n == 3 || n == 4) && a[0] == "wcag") return wcag(a[1], a[2], n == 4 ? a[3] : "");
+        if (n == 4 && a[0] == "difference") return difference(a[1], a[2], a[3]);
         if (n == 4 && a[0] == "grain") return grain(a[1], a[2], a[3]);
         if (n == 3 && a[0] == "contrast") return contrast(a[1], a[2]);
         if ((n == 1 || n == 2) && a[0] == "boxes") {

@@ -278,8 +278,8 @@ async function testSettingsRemembered(browser, site) {
     const defaults = await values();
     check(JSON.stringify(defaults) === JSON.stringify(['device: web audio', 'rate: 44100 Hz', '16 bit: yes',
         'stereo: yes', 'interpolation: linear', 'amplify: 100 %', 'stereo separation: 100 %', 'reverb: 0 %',
-        'chorus: 0 %', 'surround: off']), 'the settings panel has the setup page\'s rows, in words, and defaults',
-        JSON.stringify(defaults));
+        'chorus: 0 %', 'surround: off', 'calm, without the flashing: no']),
+        'the settings panel has the setup page\'s rows, in words, and defaults', JSON.stringify(defaults));
     const rateRow = defaults.findIndex((v) => v.startsWith('rate:'));
     await page.click('button[aria-label="rate: higher"]');
     await page.reload();
