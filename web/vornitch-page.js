@@ -365,6 +365,11 @@ class SettingsPanel {
             saved = null;
         }
         if (saved) module.ccall('vornitch_setup_restore', null, ['string'], [saved]);
+        // Calm starts from the browser's wish for less motion, until the
+        // visitor has chosen it here.
+        const reduceMotion = window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches;
+        if (reduceMotion && !(saved || '').split('\n').some((line) => line.startsWith('calm=')))
+            module.ccall('vornitch_setup_restore', null, ['string'], ['calm=yes']);
         // Settings in the page's address (a link to a run) come on top, for
         // this visit: they are remembered only once changed here.
         const asked = [...new URLSearchParams(location.search)].filter(([key]) => !kRunParameters.includes(key));

@@ -397,3 +397,20 @@ export async function testScreenshot(browser, site, check, phases) {
     fs.rmSync(folder, { recursive: true, force: true });
     await page.close();
 }
+
+// The calm row starts from the browser's wish for less motion, and the
+// warning beside it names it.
+export async function testReducedMotion(browser, site, check) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+    await page.goto(`${site.url}index.html`);
+    await ready(page);
+    const calm = await page.$$eval('#settings tr', (rows) => rows.map((r) => `${r.querySelector('th').textContent}: ` +
+        r.querySelector('output').textContent).find((v) => v.startsWith('calm')));
+    check(calm === 'calm, without the flashing: yes', 'with less motion asked for, the calm row starts on', `${calm}`);
+    const warning = await page.$eval('#flash-warning', (p) => p.textContent);
+    check(/flashes/.test(warning) && warning.includes('calm, without the flashing'),
+        'the start panel warns of the flashing beside the calm row', warning);
+    await context.close();
+}

@@ -9,8 +9,8 @@ import {
     crcColumn, launchChromium, nativeCapture, openPage, pageCapture, pageDisplay, serveSite, sleep,
 } from './browser.mjs';
 import {
-    testHeldStartKey, testKeyboard, testOffline, testPanelClick, testPhones, testRunLink, testScreenshot, testServer,
-    testSoundHeldBack,
+    testHeldStartKey, testKeyboard, testOffline, testPanelClick, testPhones, testReducedMotion, testRunLink,
+    testScreenshot, testServer, testSoundHeldBack,
 } from './page_use.mjs';
 import { testRunVideo } from './run_video.mjs';
 
@@ -393,6 +393,7 @@ try {
     await testPhones(browser, site, check, phases, shotsDir);
     await testSoundHeldBack(browser, site, check);
     await testOffline(browser, site, check);
+    await testReducedMotion(browser, site, check);
     await testRunLink(browser, site, check, phases);
     await testScreenshot(browser, site, check, phases);
     await testServer(siteDir, path.resolve('scripts/serve-site.py'), check);
