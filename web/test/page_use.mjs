@@ -412,5 +412,35 @@ export async function testReducedMotion(browser, site, check) {
     const warning = await page.$eval('#flash-warning', (p) => p.textContent);
     check(/flashes/.test(warning) && warning.includes('calm, without the flashing'),
         'the start panel warns of the flashing beside the calm row', warning);
+    // The run takes the row: the calm intro's brightness moves a little from
+    // frame to frame, the exact one's jumps (each frame a new random one).
+    const introSteps = async (target) => {
+        await target.evaluate(() => {
+            const screen = window.vornitchPage.screen;
+            const present = screen.present.bind(screen);
+            window.vornitchSums = [];
+            screen.present = (module, pointer) => {
+                const pixels = new Uint16Array(module.HEAPU8.buffer, pointer, 64000);
+                let sum = 0;
+                for (let i = 0; i < 64000; i += 7) sum += pixels[i] >> 11;
+                window.vornitchSums.push(sum);
+                present(module, pointer);
+            };
+        });
+        await target.click('#start');
+        await target.waitForFunction(() => window.vornitchSums.length > 60, { timeout: 20000 });
+        const sums = await target.evaluate(() => window.vornitchSums.slice(10, 60));
+        const top = Math.max(...sums, 1);
+        return Math.max(...sums.slice(1).map((v, i) => Math.abs(v - sums[i]))) / top;
+    };
+    const calmStep = await introSteps(page);
+    const exactContext = await browser.createBrowserContext();
+    const exactPage = await exactContext.newPage();
+    await exactPage.goto(`${site.url}index.html`);
+    await ready(exactPage);
+    const exactStep = await introSteps(exactPage);
+    check(calmStep < 0.2 && exactStep > 0.5, 'the page\'s run is calm when its calm row is on, exact when it is off',
+        `largest step between intro frames: calm ${calmStep.toFixed(2)}, exact ${exactStep.toFixed(2)} of the brightest`);
+    await exactContext.close();
     await context.close();
 }
