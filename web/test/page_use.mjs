@@ -217,7 +217,7 @@ export async function testPhones(browser, site, check, phases, shotsDir) {
             check(creditViolations.length === 0, 'axe-core: no violations at the credits', creditViolations.join(' | '));
         }
         check(errors.length === 0, `${name}: no console error`, errors.join(' | '));
-        await context.close();
+        await context.close().catch(() => undefined);  // chromium may have let it go already
     }
 }
 
@@ -434,13 +434,16 @@ export async function testReducedMotion(browser, site, check) {
         return Math.max(...sums.slice(1).map((v, i) => Math.abs(v - sums[i]))) / top;
     };
     const calmStep = await introSteps(page);
-    const exactContext = await browser.createBrowserContext();
-    const exactPage = await exactContext.newPage();
+    await page.close();
+    // Nothing was chosen on the panel, so without the wish the row is off.
+    const exactPage = await context.newPage();
+    await exactPage.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'no-preference' }]);
     await exactPage.goto(`${site.url}index.html`);
     await ready(exactPage);
     const exactStep = await introSteps(exactPage);
     check(calmStep < 0.2 && exactStep > 0.5, 'the page\'s run is calm when its calm row is on, exact when it is off',
         `largest step between intro frames: calm ${calmStep.toFixed(2)}, exact ${exactStep.toFixed(2)} of the brightest`);
-    await exactContext.close();
-    await context.close();
+    await exactPage.close();
+    // Chromium may have let go of a context whose pages are closed.
+    await context.close().catch(() => undefined);
 }
