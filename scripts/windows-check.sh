@@ -180,13 +180,24 @@ for _ in $(seq 1 300); do
 done
 if $window_up; then
     echo "window open after $(took "$start")"
-    # The notice stands still in the window until a key answers it (x: as made).
-    sleep 2
-    xwd -root -silent >"$check/notice-1.xwd"
-    sleep 0.5
-    xwd -root -silent >"$check/notice-2.xwd"
-    lit=$(tr -d '\000-\020' <"$check/notice-1.xwd" | wc -c)
-    if [[ $lit -gt 20000 ]] && cmp -s "$check/notice-1.xwd" "$check/notice-2.xwd"; then
+    # The notice stands still in the window until a key answers it (x: as made),
+    # while the presentation changes every frame. A loaded machine may take a
+    # while to draw it: looked at in pairs of pictures, for 6 s at the most,
+    # well within the notice's 10 s.
+    sleep 1
+    notice=false
+    lit=0
+    for _ in $(seq 1 12); do
+        xwd -root -silent >"$check/notice-1.xwd"
+        sleep 0.5
+        xwd -root -silent >"$check/notice-2.xwd"
+        lit=$(tr -d '\000-\020' <"$check/notice-1.xwd" | wc -c)
+        if [[ $lit -gt 20000 ]] && cmp -s "$check/notice-1.xwd" "$check/notice-2.xwd"; then
+            notice=true
+            break
+        fi
+    done
+    if $notice; then
         echo "the notice about flashing before the presentation"
     else
         fail "no notice before the presentation ($lit lit bytes)"
