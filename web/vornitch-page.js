@@ -589,45 +589,29 @@ class Page {
             this.active();
         });
         stage.addEventListener('pointermove', () => this.active());
-        $('start').addEventListener('click', (event) => {
-            event.stopPropagation();
-            this.start();
-        });
-        $('defaults').addEventListener('click', (event) => {
-            event.stopPropagation();
-            this.settings.defaults();
-        });
-        $('default-data').addEventListener('click', (event) => {
-            event.stopPropagation();
-            this.useDefaultData();
-        });
-        for (const id of ['fullscreen', 'touch-fullscreen']) {
+        // The page's buttons: each acts on its own click alone (the click
+        // does not go on to the stage, where it would start or key the show).
+        const buttons = {
+            'start': () => this.start(),
+            'defaults': () => this.settings.defaults(),
+            'default-data': () => this.useDefaultData(),
+            'fullscreen': () => this.toggleFullscreen(),
+            'touch-fullscreen': () => this.toggleFullscreen(),
+            'touch-end': () => this.pressKey(),
+            'touch-sound': () => this.setMuted(!this.sound.muted),
+            'sound-off': () => this.turnSoundOn(),
+            'video-save': () => this.saveVideo(),
+            'video-cancel': () => {
+                this.videoCancelled = true;
+                $('video-status').textContent = 'Cancelling\u2026';
+            },
+        };
+        for (const [id, action] of Object.entries(buttons)) {
             $(id).addEventListener('click', (event) => {
                 event.stopPropagation();
-                this.toggleFullscreen();
+                action();
             });
         }
-        $('touch-end').addEventListener('click', (event) => {
-            event.stopPropagation();
-            this.pressKey();
-        });
-        $('touch-sound').addEventListener('click', (event) => {
-            event.stopPropagation();
-            this.setMuted(!this.sound.muted);
-        });
-        $('sound-off').addEventListener('click', (event) => {
-            event.stopPropagation();
-            this.turnSoundOn();
-        });
-        $('video-save').addEventListener('click', (event) => {
-            event.stopPropagation();
-            this.saveVideo();
-        });
-        $('video-cancel').addEventListener('click', (event) => {
-            event.stopPropagation();
-            this.videoCancelled = true;
-            $('video-status').textContent = 'Cancelling\u2026';
-        });
         stage.addEventListener('dragover', (event) => {
             event.preventDefault();
             stage.classList.add('dragging');
