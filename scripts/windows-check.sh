@@ -43,6 +43,31 @@ ends_within() { # TENTHS PID [keep]
     return 1
 }
 took() { awk -v from="$1" -v to="$(seconds)" 'BEGIN { printf "%.1f s", to - from }'; }
+# Whether FILE holds TEXT as a console shows it: escape sequences, cursor moves and blanks out.
+console_shows() { # FILE TEXT
+    [[ -f $1 ]] && tr -d '\r ' <"$1" | sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' | grep -q "$2"
+}
+# A Wine session (a wineserver) kept up until the next one or the end of the check: most runs
+# here are short, and each session's start costs more than a run. Wine names the session's user
+# (and so %APPDATA%) after USER of its first program, and its desktop's display after DISPLAY.
+# That first program starts the session's own, which stay to its end: with no standard handles,
+# so that none holds a pipe a caller reads to its end.
+wine_server() { WINEPREFIX=$win/wine wineserver "$@"; }
+wine_session_end() {
+    wine_server -k 2>/dev/null || true
+    wine_server -w
+}
+wine_session() { # [VAR=VALUE...]: the first program's environment
+    wine_session_end
+    wine_server -p
+    env "$@" "${wine_run[@]}" cmd /c exit 0 </dev/null >/dev/null 2>&1
+}
+xvfb_pid=""
+cleanup() {
+    wine_session_end
+    [[ -z $xvfb_pid ]] || kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
 
 version=$(sed -n 's/^project(vornitch VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 zip=$win/vornitch-$version-windows.zip
@@ -58,6 +83,7 @@ export SDL_AUDIODRIVER=none # the quiet device: no sound card here
 
 start=$(seconds)
 "${wine_run[@]}" cmd /c exit 0 # makes the prefix, if need be
+wine_session
 echo "Wine ready: $(took "$start")"
 
 # 1. The test suites.
@@ -108,11 +134,11 @@ names_windows=$win/wine/drive_c/users/$names_user
 bash tests/names_test.sh "$names_native" "$program" "$native" "$root/build/tools/vornitch-pak" \
     "$root/build/src/vornitch" >"$check/names-native.txt" 2>&1 ||
     fail "the native programs under other names (see $check/names-native.txt)"
-WINEPREFIX=$win/wine wineserver -p 30 # kept up between the many short runs
+wine_session USER="$names_user"
 bash tests/names_test.sh "$names_windows" "$program" "$program/vornitch-capture.exe" "$program/vornitch-pak.exe" \
     "$program/vornitch.exe" "${wine_run[@]}" >"$check/names-windows.txt" 2>&1 ||
     fail "the Windows programs from C:\\users\\$names_user\\Downloads\\démo (see $check/names-windows.txt)"
-WINEPREFIX=$win/wine wineserver -k 2>/dev/null || true
+wine_session_end
 for made in "Ausgabe ü/Protokoll ö.tsv" "Bilder é/audio.wav" "Bilder é/frame-000500.png" "Ton ä/audio.wav"; do
     cmp -s "$names_native/Downloads/démo/$made" "$names_windows/Downloads/démo/$made" ||
         fail "under other names: $made from vornitch-capture.exe differs from the native one"
@@ -126,7 +152,11 @@ cp "$program"/{rirare.xm,index.dat,gfx.pak} "$check/stopped/"
 (cd "$check/stopped" && exec "${wine_run[@]}" "$program/vornitch-capture.exe" --seed 1 --out frames \
     --every 1 --log log.tsv >out.txt 2>err.txt) &
 capture_pid=$!
-sleep 1.5
+# Stopped once it is well into the run (of 3000 frames and more).
+for _ in $(seq 1 100); do
+    [[ $(find "$check/stopped/frames" -name 'frame-*.png' 2>/dev/null | wc -l) -gt 300 ]] && break
+    sleep 0.1
+done
 kill -INT "$capture_pid" 2>/dev/null || true
 status=0
 wait "$capture_pid" || status=$?
@@ -150,19 +180,29 @@ for n in $(seq 90 130); do
     [[ -e /tmp/.X$n-lock ]] && continue
     Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp >"$check/xvfb.log" 2>&1 &
     xvfb_pid=$!
-    sleep 1
-    if kill -0 "$xvfb_pid" 2>/dev/null; then
+    # Up once the display's lock names it and it takes connections (another server's display
+    # number makes it end).
+    xvfb_up() { [[ $(tr -d ' ' 2>/dev/null <"/tmp/.X$n-lock") == "$xvfb_pid" ]] &&
+        DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; }
+    for _ in $(seq 1 50); do
+        xvfb_up && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$xvfb_pid" 2>/dev/null && xvfb_up; then
         xvfb_display=":$n"
         break
     fi
+    kill "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
 done
 [[ -n $xvfb_display ]] || {
     fail "no X server could be started"
     exit 1
 }
-trap 'kill "$xvfb_pid" 2>/dev/null || true' EXIT
 export DISPLAY=$xvfb_display
 unset WAYLAND_DISPLAY
+wine_session # its desktop on this display
 
 # A first start: no calm choice remembered, so the notice about flashing comes first.
 find "$win/wine/drive_c/users" -path '*/vornitch/sound.conf' -delete 2>/dev/null || true
@@ -182,12 +222,11 @@ if $window_up; then
     echo "window open after $(took "$start")"
     # The notice stands still in the window until a key answers it (x: as made),
     # while the presentation changes every frame. A loaded machine may take a
-    # while to draw it: looked at in pairs of pictures, for 6 s at the most,
+    # while to draw it: looked at in pairs of pictures, for 7 s at the most,
     # well within the notice's 10 s.
-    sleep 1
     notice=false
     lit=0
-    for _ in $(seq 1 12); do
+    for _ in $(seq 1 14); do
         xwd -root -silent >"$check/notice-1.xwd"
         sleep 0.5
         xwd -root -silent >"$check/notice-2.xwd"
@@ -249,10 +288,20 @@ fi
 #    comes up there, Return twice starts, the credit lines are printed there,
 #    and the prompt waits for it and takes its status as %errorlevel%.
 start=$(seconds)
+# The keys come as what they answer shows on the console (the typescript, written as it comes);
+# the input stays open until the prompt has printed the status.
+wait_console() { # TEXT TENTHS
+    for _ in $(seq 1 "$2"); do
+        console_shows "$check/console.txt" "$1" && return 0
+        sleep 0.1
+    done
+    return 1
+}
+rm -f "$check/console.txt"
 (
-    sleep 5
+    wait_console "Vornitchsoundsetup" 300
     printf '\r'
-    sleep 1
+    wait_console "PressReturnagaintostart" 100
     printf '\r'
     for _ in $(seq 1 300); do
         xdotool search --name '^Vornitch$' >/dev/null 2>&1 && break
@@ -260,15 +309,13 @@ start=$(seconds)
     done
     sleep 13
     xdotool search --name '^Vornitch$' windowfocus --sync key a
-    sleep 12
+    wait_console "status=" 300
 ) | (cd "$program" && script -qefc "$(printf '%q ' "${wine_run[@]}") cmd /c 'vornitch & echo status=%errorlevel%'" \
     "$check/console.txt" >/dev/null 2>&1) || fail "vornitch.exe from a console ended with status $?"
-# The console's own rendering: escape sequences and cursor moves out, blanks aside.
-page=$(tr -d '\r ' <"$check/console.txt" | sed 's/\x1b\[[0-9;?]*[A-Za-z]//g')
-grep -q "Vornitchsoundsetup" <<<"$page" || fail "no setup page on the console (see $check/console.txt)"
-grep -q "PressReturnagaintostart" <<<"$page" || fail "the setup page took no Return"
-grep -q "Code.Gfx.Idea.Krovan/Glimmerfen" <<<"$page" || fail "no credit lines on the console"
-grep -q "status=0" <<<"$page" || fail "the prompt did not take vornitch's status 0"
+console_shows "$check/console.txt" "Vornitchsoundsetup" || fail "no setup page on the console (see $check/console.txt)"
+console_shows "$check/console.txt" "PressReturnagaintostart" || fail "the setup page took no Return"
+console_shows "$check/console.txt" "Code.Gfx.Idea.Krovan/Glimmerfen" || fail "no credit lines on the console"
+console_shows "$check/console.txt" "status=0" || fail "the prompt did not take vornitch's status 0"
 # With no data the status is 1, and the prompt has it too.
 mkdir -p "$check/no-data"
 cp "$program"/vornitch.{com,exe} "$check/no-data/"
@@ -337,7 +384,13 @@ fi
 for exe in vornitch-capture vornitch-pak; do
     (cd "$program" && exec "${wine_run[@]}" start /wait "$exe.exe" </dev/null >/dev/null 2>&1) &
     tool_pid=$!
-    sleep 5
+    # Its console window comes up before the usage is written: still there 2 s later, it waits.
+    for _ in $(seq 1 100); do
+        xdotool search --name "$exe.exe\$" >/dev/null 2>&1 && break
+        kill -0 "$tool_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    sleep 2
     if ! kill -0 "$tool_pid" 2>/dev/null; then
         fail "$exe.exe double-clicked: its window closed by itself"
         continue
@@ -357,10 +410,12 @@ done
 
 # The window at 150 % scaling (Wine's LogPixels 144, which Windows' scaling
 # setting also sets): the programs draw in the monitor's pixels, so the
-# window is as large in pixels as at 96, not scaled up.
+# window is as large in pixels as at 96, not scaled up. Each size in a
+# session of its own, which reads LogPixels as it starts.
+wine_session_end
 window_size() { # the first size of vornitch.exe's window, started at LOGPIXELS dots per inch
     "${wine_run[@]}" reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$1" /f >/dev/null 2>&1
-    WINEPREFIX=$win/wine wineserver -w
+    wine_session_end # which writes the registry out
     (cd "$program" && exec "${wine_run[@]}" ./vornitch.exe --nosound >/dev/null 2>&1 </dev/null) &
     local pid=$! size=""
     for _ in $(seq 1 300); do
@@ -370,14 +425,13 @@ window_size() { # the first size of vornitch.exe's window, started at LOGPIXELS 
     done
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
-    WINEPREFIX=$win/wine wineserver -k 2>/dev/null || true
-    WINEPREFIX=$win/wine wineserver -w
+    wine_session_end
     echo "${size:-none}"
 }
 size_96=$(window_size 96)
 size_144=$(window_size 144)
 "${wine_run[@]}" reg delete 'HKCU\Control Panel\Desktop' /v LogPixels /f >/dev/null 2>&1 || true
-WINEPREFIX=$win/wine wineserver -w
+wine_session_end
 if [[ $size_96 == none || $size_96 != "$size_144" ]]; then
     fail "the window at 96 dots per inch is $size_96, at 144 $size_144"
 else
