@@ -38,7 +38,11 @@ options_of() {
         zlib) echo "-DBUILD_SHARED_LIBS=OFF" ;;
         libpng1.6) echo "-DPNG_SHARED=OFF -DPNG_STATIC=ON -DPNG_EXECUTABLES=OFF -DPNG_TESTS=OFF" \
             "-DZLIB_INCLUDE_DIR=$zlib/include -DZLIB_LIBRARY=$zlib/lib/libz.a" ;;
-        libsdl2) echo "-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_STATIC_PIC=OFF" ;;
+        # SDL with what the programs use (video, the renderers, audio, events, threads, timers):
+        # no joysticks, haptics, sensors, power, locale, URLs or Vulkan, a sixth of its build.
+        libsdl2) echo "-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_STATIC_PIC=OFF" \
+            "-DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF" \
+            "-DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_VULKAN=OFF" ;;
         googletest) echo "-DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -Dgtest_force_shared_crt=ON" ;;
     esac
 }
