@@ -367,8 +367,9 @@ TEST_F(CaptureOutput, AnEncoderThatFailsIsReportedAndLeavesNoVideo) {
         {"cat > /dev/null; exit 0", "ffmpeg wrote no video for v.mp4"},
     };
     for (const BadEncoder& c : cases) {
-        const ToolResult r = runTool(
-            withFakeEncoder(c.script) + kCapture + " --video v.mp4 --key-at 0 --seed 1", folder);
+        const ToolResult r = runTool(withFakeEncoder(c.script) + kCapture +
+                                         " --video v.mp4 --intro-frames 70 --key-at 0 --seed 1",
+                                     folder);
         EXPECT_EQ(1, r.status) << c.script << ": " << r.err;
         EXPECT_EQ("vornitch-capture: " + std::string(c.line) + "\n", r.err) << c.script;
         EXPECT_NE(std::string::npos, r.out.find(kLastCredit));

@@ -163,7 +163,7 @@ TEST_F(CaptureShare, At60FramesASecondEachFrameShowsItsTimesPictureInStepWithThe
     if (!haveFfmpeg(folder)) GTEST_SKIP() << "ffmpeg is not installed (Debian package ffmpeg)";
     const ToolResult r = runTool(kCapture +
                                      " --video v.mp4 --fps 60 --scale 1 --out raw --log log.tsv "
-                                     "--seed 4 --key-at 0",
+                                     "--seed 4 --intro-frames 300 --key-at 0",
                                  folder);
     ASSERT_EQ(0, r.status) << r.err;
 
@@ -270,7 +270,7 @@ TEST_F(CaptureShare, ALosslessVideoDecodesToTheCapturedFramesAndSamplesExactly) 
     if (!haveFfmpeg(folder)) GTEST_SKIP() << "ffmpeg is not installed (Debian package ffmpeg)";
     const ToolResult r = runTool(kCapture +
                                      " --video v.mkv --lossless --scale 1 --out raw --log log.tsv "
-                                     "--seed 5 --key-at 0",
+                                     "--seed 5 --intro-frames 140 --key-at 0",
                                  folder);
     ASSERT_EQ(0, r.status) << r.err;
     const ToolResult probe =

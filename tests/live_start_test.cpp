@@ -257,12 +257,12 @@ TEST_F(LiveProgramStart, AFifoAsADataFileIsRefusedAndOneSigtermEndsTheRun) {
         const std::string fifo = path(std::string("data/") + c.file);
         std::filesystem::remove(fifo);
         ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
-        // SIGTERM after 3 s, then SIGKILL 20 s later if it is still there
+        // SIGTERM after 1.5 s, then SIGKILL 20 s later if it is still there
         // (--foreground: else timeout also signals its whole process group,
         // and a second SIGTERM is the one that ends the program at once).
         const ToolResult r =
             run("--data data --nosound",
-                "SDL_VIDEODRIVER=dummy timeout --foreground --preserve-status -k 20 3");
+                "SDL_VIDEODRIVER=dummy timeout --foreground --preserve-status -k 20 1.5");
         std::filesystem::remove(fifo);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << r.out << r.err;
