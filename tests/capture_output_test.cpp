@@ -17,13 +17,14 @@
 #include <thread>
 #include <vector>
 
+#include "build_paths.h"
 #include "media/png_io.h"
 #include "test_support.h"
 
 namespace {
 
-const std::string kCapture = VORNITCH_CAPTURE_TOOL;
-const std::string kData = VORNITCH_DATA_DIR;
+const std::string kCapture = buildPaths::captureTool;
+const std::string kData = buildPaths::dataDir;
 const char* const kLastCredit = "4hour production, very weird.enjoy? :)\n";
 
 std::size_t lineCount(const std::string& text) {

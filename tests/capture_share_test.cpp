@@ -12,14 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "media/frame_scale.h"
 #include "media/png_io.h"
 #include "test_support.h"
 
 namespace {
 
-const std::string kCapture = VORNITCH_CAPTURE_TOOL;
-const std::string kData = VORNITCH_DATA_DIR;
+const std::string kCapture = buildPaths::captureTool;
+const std::string kData = buildPaths::dataDir;
 
 std::uint32_t le(const std::string& bytes, std::size_t at, int count) {
     std::uint32_t v = 0;

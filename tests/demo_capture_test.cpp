@@ -15,14 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "measure/capture_frames.h"
 #include "measure/frame_measures.h"
 #include "test_support.h"
 
 namespace {
 
-const std::string kCapture = VORNITCH_CAPTURE_TOOL;
-const std::string kData = VORNITCH_DATA_DIR;
+const std::string kCapture = buildPaths::captureTool;
+const std::string kData = buildPaths::dataDir;
 
 struct LogLine {
     std::uint64_t frame = 0;
@@ -173,7 +174,7 @@ TEST_F(DemoCapture, WithoutTheSongTheIntroEndsAfterFifteenSeconds) {
 // rirare.xm: refused (no song), cut short, or looping before order 2. Each
 // run ends without a key given, with the credits and status 0.
 TEST_F(DemoCapture, SongsThatCannotEndThePhasesStillEndTheRun) {
-    const std::string fixtures = VORNITCH_FIXTURES_DIR;
+    const std::string fixtures = buildPaths::fixturesDir;
     const auto good = std::filesystem::file_size(kData + "/rirare.xm");
     const struct {
         const char* what;
@@ -224,7 +225,7 @@ TEST_F(DemoCapture, SongsThatCannotEndThePhasesStillEndTheRun) {
 // Archives the presentation cannot read cmap2.tga from: every draw from the
 // pictures it could not load draws nothing, and the run ends as always.
 TEST_F(DemoCapture, AnArchiveWithoutAUsableCmap2EndsWithTheCreditsAndStatus0) {
-    const std::string fixtures = VORNITCH_FIXTURES_DIR;
+    const std::string fixtures = buildPaths::fixturesDir;
     const struct {
         const char* what;
         std::function<void()> make;

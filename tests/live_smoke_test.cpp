@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "build_paths.h"
 #include "env_var.h"
 #include "media/crc32.h"
 #include "media/frame_scale.h"
@@ -45,12 +46,12 @@ class LiveProgram : public TempFolderTest {
         if (runTool("command -v xdotool && command -v xwd", folder).status != 0)
             GTEST_SKIP() << "xdotool and xwd (Debian packages xdotool, x11-apps) are needed to "
                             "drive the window";
-        copyDataFiles(VORNITCH_DATA_DIR, folder);
+        copyDataFiles(buildPaths::dataDir, folder);
     }
     // Starts the program with `args` and waits for its window.
     void startProgram(const std::vector<std::string>& args) {
         // --exact: no notice before the run (calm_notice_test.cpp).
-        std::vector<char*> argv = {const_cast<char*>(VORNITCH_PROGRAM),
+        std::vector<char*> argv = {const_cast<char*>(buildPaths::program),
                                    const_cast<char*>("--exact")};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -66,10 +67,11 @@ class LiveProgram : public TempFolderTest {
             setenv("XDG_CONFIG_HOME", folder.c_str(), 1);  // no settings of the user's
             if (checkLeaks()) {
                 setenv("ASAN_OPTIONS", "detect_leaks=1", 1);
-                setenv("LSAN_OPTIONS", "suppressions=" VORNITCH_LEAK_SUPPRESSIONS, 1);
+                setenv("LSAN_OPTIONS",
+                       (std::string("suppressions=") + buildPaths::leakSuppressions).c_str(), 1);
             }
             unsetenv("WAYLAND_DISPLAY");
-            execv(VORNITCH_PROGRAM, argv.data());
+            execv(buildPaths::program, argv.data());
             _exit(127);
         }
         bool windowUp = false;
@@ -268,7 +270,7 @@ TEST_F(LiveProgram, ThePrintedCommandCapturesTheFramesThatWereShown) {
         ASSERT_EQ(0u, command.find("vornitch-capture --seed 77 --intro-frames ")) << command;
         EXPECT_NE(std::string::npos, command.find(" --main-frames ")) << command;
         const ToolResult capture =
-            runTool(VORNITCH_CAPTURE_TOOL + command.substr(std::strlen("vornitch-capture")) +
+            runTool(buildPaths::captureTool + command.substr(std::strlen("vornitch-capture")) +
                         " --log captured.tsv",
                     folder);
         ASSERT_EQ(0, capture.status) << command << ": " << capture.err;
