@@ -424,8 +424,8 @@ try {
         'at 120 Hz': inContext((context) => testDisplayRate(context, site, native, 120)),
         'at 144 Hz': inContext((context) => testDisplayRate(context, site, native, 144)),
     }, 3);
-    // The rest need no quiet machine: a few at a time, those that wait on
-    // the show in real time first (while they wait, the others fill their
+    // Most of the rest need no quiet machine: five at a time, those that wait
+    // on the show in real time first (while they wait, the others fill the
     // cores), Firefox's capture among them.
     await together({
         video: inContext((context) => testRunVideo(context, site, check, tool, dataDir)),
@@ -436,14 +436,18 @@ try {
         captures: inContext((context) => testCaptures(context, site)),
         keyboard: inContext((context) => testKeyboard(context, site, check)),
         firefox: () => testFirefoxCapture(siteDir, site, tool, check),
-        'dropped files': inContext((context) => testDroppedFiles(context, site)),
         'reduced motion': () => testReducedMotion(browser, site, check),
-        settings: inContext((context) => testSettingsRemembered(context, site)),
         'sound held back': inContext((context) => testSoundHeldBack(context, site, check)),
-        offline: inContext((context) => testOffline(context, site, check)),
-        'panel click': inContext((context) => testPanelClick(context, site, check)),
         server: () => testServer(siteDir, path.resolve('scripts/serve-site.py'), check),
     }, 5);
+    // Those that count the frames of the show's first second, one after the
+    // other at the end: on a busy machine the show starts later.
+    await together({
+        settings: inContext((context) => testSettingsRemembered(context, site)),
+        'panel click': inContext((context) => testPanelClick(context, site, check)),
+        offline: inContext((context) => testOffline(context, site, check)),
+        'dropped files': inContext((context) => testDroppedFiles(context, site)),
+    }, 1);
 } catch (error) {
     check(false, 'the tests ran to the end', error.stack || String(error));
 } finally {
