@@ -75,7 +75,9 @@ passed "the settings in $config/vornitch read, a broken one named as $(head -c 2
 
 # The video, where there is an ffmpeg to make it.
 if ((${#runner[@]} == 0)) && command -v ffmpeg >/dev/null; then
-    run "$capture" --data "Daten für mich" --seed 3 --key-at 0 --video "Film ö.mkv" --lossless ||
+    # (A short run at the smallest scale: only the name is looked at.)
+    run "$capture" --data "Daten für mich" --seed 3 --intro-frames 1 --key-at 0 --scale 1 \
+        --video "Film ö.mkv" --lossless ||
         fail "capture --video: $(cat err.txt)"
     [[ -s "Film ö.mkv" ]] || fail "capture --video made no file"
     passed "a video made as Film ö.mkv"
