@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "common/png_frames.h"
 #include "graphics/frame_geometry.h"
 #include "media/crc32.h"
@@ -31,7 +32,7 @@ void BM_CaptureWholeDemo(benchmark::State& state) {
     std::uint64_t frames = 0;
     double virtualSeconds = 0;
     DemoRun run;
-    run.dataFolder = VORNITCH_DATA_DIR;
+    run.dataFolder = buildPaths::dataDir;
     run.seed = 1;
     run.captureAudio = [&](const std::uint8_t*, std::size_t n) { audioBytes += n; };
     run.onFrame = [&](const DemoFrame& f) { crc ^= crc32Of(f.displayBytes, kFrameBytes); };
@@ -54,7 +55,7 @@ void BM_CaptureEveryFramePng(benchmark::State& state) {
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / "vornitch-capture-bench";
     DemoRun run;
-    run.dataFolder = VORNITCH_DATA_DIR;
+    run.dataFolder = buildPaths::dataDir;
     run.seed = 1;
     run.captureAudio = [](const std::uint8_t*, std::size_t) {};
     const int workers = usableCpuCores();

@@ -25,6 +25,7 @@
 
 #include "assets/file_bytes.h"
 #include "assets/pak_index.h"
+#include "build_paths.h"
 #include "capture/capture_session.h"
 #include "fuzz_entries.h"
 #include "fuzz_input.h"
@@ -39,7 +40,7 @@ constexpr std::size_t kSongHeaderStart = 60;  // the header size field
 constexpr std::size_t kSongHeaderEnd = 336;   // past the order table
 
 std::vector<std::uint8_t> readDataFile(const char* name) {
-    const std::string path = std::string(VORNITCH_DATA_DIR) + "/" + name;
+    const std::string path = std::string(buildPaths::dataDir) + "/" + name;
     FileRefusal refusal = FileRefusal::None;
     std::FILE* file = openRegularFile(path.c_str(), refusal);
     fuzzRequire(file != nullptr, "the default data is missing (build the target default_assets)");

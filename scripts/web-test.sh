@@ -4,7 +4,7 @@
 # them), then the page in a real browser: builds the page (scripts/web.sh), installs Debian's
 # chromium and firefox-esr and the test driver (puppeteer-core and axe-core, from npm, pinned by
 # web/test/package-lock.json, kept in the cache of scripts/lib.sh), runs web/test/web_test.mjs
-# against build-web/site, then the capture mode in firefox-esr (web/test/firefox_smoke.mjs).
+# against build-web/site, the capture mode in firefox-esr among its checks (web/test/firefox_smoke.mjs).
 #
 #   scripts/web-test.sh [--bench]   --bench runs the figures (web/test/web_bench.mjs) instead
 set -euo pipefail
@@ -37,6 +37,3 @@ mkdir -p "$driver"
 cp web/test/*.mjs "$driver/"
 ln -sfn "$modules/node_modules" "$driver/node_modules"
 node "$driver/$script" build-web/site build/tools/vornitch-capture build-web/screenshots
-if [[ $script == web_test.mjs ]]; then
-    node "$driver/firefox_smoke.mjs" build-web/site build/tools/vornitch-capture
-fi

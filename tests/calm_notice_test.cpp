@@ -20,6 +20,7 @@
 #include <thread>
 #include <vector>
 
+#include "build_paths.h"
 #include "live_keys.h"
 #include "live_program.h"
 #include "platform/display.h"
@@ -130,7 +131,7 @@ class ProgramStart : public TempFolderTest {
             GTEST_SKIP() << "no X server for the program: " << server_.error();
         const std::string missing = windowToolsMissing(folder);
         if (!missing.empty()) GTEST_SKIP() << missing;
-        copyDataFiles(VORNITCH_DATA_DIR, folder);
+        copyDataFiles(buildPaths::dataDir, folder);
     }
     void TearDown() override {
         stop();
@@ -143,7 +144,7 @@ class ProgramStart : public TempFolderTest {
         stop();
         std::vector<std::string> environment;
         if (!waitMs.empty()) environment.push_back("VORNITCH_NOTICE_WAIT_MS=" + waitMs);
-        child_ = startWithoutTerminal(VORNITCH_PROGRAM, arguments, folder, environment);
+        child_ = startWithoutTerminal(buildPaths::program, arguments, folder, environment);
         ASSERT_TRUE(waitForWindow(child_, folder)) << "no window: " << slurp(path("err.txt"));
     }
     // Ctrl+C: the program ends by its shutdown.

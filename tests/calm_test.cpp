@@ -9,14 +9,15 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "measure/capture_frames.h"
 #include "measure/field_flashes.h"
 #include "test_support.h"
 
 namespace {
 
-const std::string kCapture = VORNITCH_CAPTURE_TOOL;
-const std::string kData = VORNITCH_DATA_DIR;
+const std::string kCapture = buildPaths::captureTool;
+const std::string kData = buildPaths::dataDir;
 
 // Each line of a capture log cut at its last tab: the frame's course (its
 // number, time, phase and song position) and the CRC of what it showed.

@@ -17,13 +17,14 @@
 #include <thread>
 #include <vector>
 
+#include "build_paths.h"
 #include "media/png_io.h"
 #include "test_support.h"
 
 namespace {
 
-const std::string kCapture = VORNITCH_CAPTURE_TOOL;
-const std::string kData = VORNITCH_DATA_DIR;
+const std::string kCapture = buildPaths::captureTool;
+const std::string kData = buildPaths::dataDir;
 const char* const kLastCredit = "4hour production, very weird.enjoy? :)\n";
 
 std::size_t lineCount(const std::string& text) {
@@ -367,8 +368,9 @@ TEST_F(CaptureOutput, AnEncoderThatFailsIsReportedAndLeavesNoVideo) {
         {"cat > /dev/null; exit 0", "ffmpeg wrote no video for v.mp4"},
     };
     for (const BadEncoder& c : cases) {
-        const ToolResult r = runTool(
-            withFakeEncoder(c.script) + kCapture + " --video v.mp4 --key-at 0 --seed 1", folder);
+        const ToolResult r = runTool(withFakeEncoder(c.script) + kCapture +
+                                         " --video v.mp4 --intro-frames 70 --key-at 0 --seed 1",
+                                     folder);
         EXPECT_EQ(1, r.status) << c.script << ": " << r.err;
         EXPECT_EQ("vornitch-capture: " + std::string(c.line) + "\n", r.err) << c.script;
         EXPECT_NE(std::string::npos, r.out.find(kLastCredit));

@@ -7,12 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "test_support.h"
 
 namespace {
 
-const std::string kCapture = VORNITCH_CAPTURE_TOOL;
-const std::string kData = VORNITCH_DATA_DIR;
+const std::string kCapture = buildPaths::captureTool;
+const std::string kData = buildPaths::dataDir;
 
 class CaptureProgress : public TempFolderTest {
    protected:

@@ -12,14 +12,15 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "media/frame_scale.h"
 #include "media/png_io.h"
 #include "test_support.h"
 
 namespace {
 
-const std::string kCapture = VORNITCH_CAPTURE_TOOL;
-const std::string kData = VORNITCH_DATA_DIR;
+const std::string kCapture = buildPaths::captureTool;
+const std::string kData = buildPaths::dataDir;
 
 std::uint32_t le(const std::string& bytes, std::size_t at, int count) {
     std::uint32_t v = 0;
@@ -163,7 +164,7 @@ TEST_F(CaptureShare, At60FramesASecondEachFrameShowsItsTimesPictureInStepWithThe
     if (!haveFfmpeg(folder)) GTEST_SKIP() << "ffmpeg is not installed (Debian package ffmpeg)";
     const ToolResult r = runTool(kCapture +
                                      " --video v.mp4 --fps 60 --scale 1 --out raw --log log.tsv "
-                                     "--seed 4 --key-at 0",
+                                     "--seed 4 --intro-frames 300 --key-at 0",
                                  folder);
     ASSERT_EQ(0, r.status) << r.err;
 
@@ -270,7 +271,7 @@ TEST_F(CaptureShare, ALosslessVideoDecodesToTheCapturedFramesAndSamplesExactly) 
     if (!haveFfmpeg(folder)) GTEST_SKIP() << "ffmpeg is not installed (Debian package ffmpeg)";
     const ToolResult r = runTool(kCapture +
                                      " --video v.mkv --lossless --scale 1 --out raw --log log.tsv "
-                                     "--seed 5 --key-at 0",
+                                     "--seed 5 --intro-frames 140 --key-at 0",
                                  folder);
     ASSERT_EQ(0, r.status) << r.err;
     const ToolResult probe =

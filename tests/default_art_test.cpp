@@ -6,6 +6,7 @@
 #include <string>
 
 #include "assets/pak.h"
+#include "build_paths.h"
 #include "measure/box_cuts.h"
 #include "measure/picture_shape.h"
 
@@ -14,7 +15,7 @@ namespace {
 class DefaultPictures : public ::testing::Test {
    protected:
     void SetUp() override {
-        const PakArchive pak = readPakArchive(VORNITCH_DATA_DIR);
+        const PakArchive pak = readPakArchive(buildPaths::dataDir);
         for (std::size_t i = 0; i < 5; ++i) {
             resetSurface(pictures[i]);
             std::string reason;

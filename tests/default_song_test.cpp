@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "build_paths.h"
 #include "measure/loudness.h"
 #include "music/music.h"
 #include "soundkit/capture.h"
@@ -20,7 +21,7 @@ void startCaptured(Music& music, std::vector<std::int16_t>& samples) {
         for (std::size_t i = 0; i + 1 < n; i += 2)
             samples.push_back(static_cast<std::int16_t>(b[i] | b[i + 1] << 8));
     };
-    start.songPath = VORNITCH_DATA_DIR "/rirare.xm";
+    start.songPath = std::string(buildPaths::dataDir) + "/rirare.xm";
     SetupPageChoice page;
     startMusic(music, start, page);
 }
@@ -110,7 +111,7 @@ class SecondPlayer : public TempFolderTest {};
 TEST_F(SecondPlayer, OpenMptPlaysTheSongWithoutWarnings) {
     if (runTool("command -v openmpt123", folder).status != 0)
         GTEST_SKIP() << "openmpt123 is not installed (Debian package openmpt123)";
-    std::filesystem::copy_file(VORNITCH_DATA_DIR "/rirare.xm", path("song.xm"));
+    std::filesystem::copy_file(std::string(buildPaths::dataDir) + "/rirare.xm", path("song.xm"));
     const ToolResult r = runTool("openmpt123 --batch --render --force --verbose song.xm", folder);
     EXPECT_EQ(0, r.status) << r.err;
     std::string all = r.out + r.err;

@@ -15,14 +15,15 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "measure/capture_frames.h"
 #include "measure/frame_measures.h"
 #include "test_support.h"
 
 namespace {
 
-const std::string kCapture = VORNITCH_CAPTURE_TOOL;
-const std::string kData = VORNITCH_DATA_DIR;
+const std::string kCapture = buildPaths::captureTool;
+const std::string kData = buildPaths::dataDir;
 
 struct LogLine {
     std::uint64_t frame = 0;
@@ -173,7 +174,7 @@ TEST_F(DemoCapture, WithoutTheSongTheIntroEndsAfterFifteenSeconds) {
 // rirare.xm: refused (no song), cut short, or looping before order 2. Each
 // run ends without a key given, with the credits and status 0.
 TEST_F(DemoCapture, SongsThatCannotEndThePhasesStillEndTheRun) {
-    const std::string fixtures = VORNITCH_FIXTURES_DIR;
+    const std::string fixtures = buildPaths::fixturesDir;
     const auto good = std::filesystem::file_size(kData + "/rirare.xm");
     const struct {
         const char* what;
@@ -224,7 +225,7 @@ TEST_F(DemoCapture, SongsThatCannotEndThePhasesStillEndTheRun) {
 // Archives the presentation cannot read cmap2.tga from: every draw from the
 // pictures it could not load draws nothing, and the run ends as always.
 TEST_F(DemoCapture, AnArchiveWithoutAUsableCmap2EndsWithTheCreditsAndStatus0) {
-    const std::string fixtures = VORNITCH_FIXTURES_DIR;
+    const std::string fixtures = buildPaths::fixturesDir;
     const struct {
         const char* what;
         std::function<void()> make;
@@ -336,7 +337,10 @@ TEST_F(DemoCapture, AFifoAsADataFileIsRefusedAtOnce) {
 TEST_F(DemoCapture, VideoHoldsEachPictureForItsRefreshesAndKeepsTheSoundInStep) {
     if (runTool("command -v ffmpeg && command -v ffprobe", folder).status != 0)
         GTEST_SKIP() << "ffmpeg is not installed (Debian package ffmpeg)";
-    const ToolResult r = runTool(kCapture + " --video demo.mp4 --seed 4 --key-at 0", folder);
+    // A second of intro (70 frames), then the 3.4 s still and the fade: 5.3 s
+    // with the still held for its refreshes, under 2 s if it were one frame.
+    const ToolResult r =
+        runTool(kCapture + " --video demo.mp4 --seed 4 --intro-frames 70 --key-at 0", folder);
     ASSERT_EQ(0, r.status) << r.err;
     const ToolResult probe = runTool(
         "ffprobe -v error -show_entries stream=codec_type,duration,width,height -of csv=p=0 "
@@ -350,7 +354,7 @@ TEST_F(DemoCapture, VideoHoldsEachPictureForItsRefreshesAndKeepsTheSoundInStep) 
         if (line.rfind("video,1280,960,", 0) == 0) video = std::stod(line.substr(15));
         if (line.rfind("audio,", 0) == 0) audio = std::stod(line.substr(6));
     }
-    EXPECT_GT(video, 15.0) << probe.out;
+    EXPECT_GT(video, 5.0) << probe.out;
     EXPECT_NEAR(audio, video, 0.05) << "the still is held, so picture and sound end together";
     EXPECT_FALSE(std::filesystem::exists(path("demo.mp4.video.mkv")))
         << "no temporary files are left";

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "fuzz_entries.h"
 
 namespace {
@@ -36,7 +37,7 @@ std::vector<std::filesystem::path> keptInputs(const char* target) {
     std::vector<std::filesystem::path> files;
     for (const char* kind : {"corpus", "regressions"}) {
         const std::filesystem::path folder =
-            std::filesystem::path(VORNITCH_FUZZ_DIR) / kind / target;
+            std::filesystem::path(buildPaths::fuzzDir) / kind / target;
         if (!std::filesystem::is_directory(folder)) continue;  // no findings yet
         for (const auto& item : std::filesystem::directory_iterator(folder))
             if (item.is_regular_file()) files.push_back(item.path());

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "test_support.h"
 
 namespace {
@@ -135,7 +136,7 @@ TEST(IcoWriter, RefusesWhatTheDirectoryCannotHold) {
 
 TEST(WindowsIcon, HoldsTheSunRoundAndCentredAtTheFourSizesWindowsShows) {
     std::vector<IcoPicture> pictures;
-    const std::string file = slurp(VORNITCH_DATA_DIR "/vornitch.ico");
+    const std::string file = slurp(std::string(buildPaths::dataDir) + "/vornitch.ico");
     ASSERT_TRUE(readIco(Bytes(file.begin(), file.end()), pictures));
     ASSERT_EQ(4u, pictures.size());
     const int sides[] = {16, 32, 48, 256};
@@ -175,7 +176,7 @@ TEST(WindowsIcon, HoldsTheSunRoundAndCentredAtTheFourSizesWindowsShows) {
 // dark square.
 TEST(WindowsIcon, IsTransparentAroundTheSunAtEverySize) {
     std::vector<IcoPicture> pictures;
-    const std::string file = slurp(VORNITCH_DATA_DIR "/vornitch.ico");
+    const std::string file = slurp(std::string(buildPaths::dataDir) + "/vornitch.ico");
     ASSERT_TRUE(readIco(Bytes(file.begin(), file.end()), pictures));
     for (const IcoPicture& p : pictures) {
         SCOPED_TRACE(std::to_string(p.width) + " px");

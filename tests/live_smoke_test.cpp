@@ -15,11 +15,13 @@
 #include <thread>
 #include <vector>
 
+#include "build_paths.h"
 #include "env_var.h"
 #include "media/crc32.h"
 #include "media/frame_scale.h"
 #include "media/png_io.h"
 #include "test_support.h"
+#include "xm_songs.h"
 #include "xvfb_server.h"
 #include "xwd_screenshot.h"
 
@@ -37,17 +39,19 @@ class LiveProgram : public TempFolderTest {
    protected:
     void SetUp() override {
         TempFolderTest::SetUp();
-        if (!server_.start("1600x1200x24", true))
+        // An 800 x 600 screen: a 640 x 480 window, which the software
+        // renderer here draws at a quarter of the cost of 1280 x 960.
+        if (!server_.start("800x600x24", true))
             GTEST_SKIP() << "no X server for the smoke test: " << server_.error();
         if (runTool("command -v xdotool && command -v xwd", folder).status != 0)
             GTEST_SKIP() << "xdotool and xwd (Debian packages xdotool, x11-apps) are needed to "
                             "drive the window";
-        copyDataFiles(VORNITCH_DATA_DIR, folder);
+        copyDataFiles(buildPaths::dataDir, folder);
     }
     // Starts the program with `args` and waits for its window.
     void startProgram(const std::vector<std::string>& args) {
         // --exact: no notice before the run (calm_notice_test.cpp).
-        std::vector<char*> argv = {const_cast<char*>(VORNITCH_PROGRAM),
+        std::vector<char*> argv = {const_cast<char*>(buildPaths::program),
                                    const_cast<char*>("--exact")};
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -63,10 +67,11 @@ class LiveProgram : public TempFolderTest {
             setenv("XDG_CONFIG_HOME", folder.c_str(), 1);  // no settings of the user's
             if (checkLeaks()) {
                 setenv("ASAN_OPTIONS", "detect_leaks=1", 1);
-                setenv("LSAN_OPTIONS", "suppressions=" VORNITCH_LEAK_SUPPRESSIONS, 1);
+                setenv("LSAN_OPTIONS",
+                       (std::string("suppressions=") + buildPaths::leakSuppressions).c_str(), 1);
             }
             unsetenv("WAYLAND_DISPLAY");
-            execv(VORNITCH_PROGRAM, argv.data());
+            execv(buildPaths::program, argv.data());
             _exit(127);
         }
         bool windowUp = false;
@@ -184,6 +189,9 @@ std::vector<std::uint16_t> frameUnder(const RgbImage& shown) {
 // presented (its CRC in the live log), one line names it, the main scene
 // goes on until a key ends it.
 TEST_F(LiveProgram, F12SavesTheFrameOnScreenAndTheMainSceneGoesOn) {
+    // A song whose intro ends at 3.8 s (order 2, orders of 1.9 s), and its
+    // main scene 9.6 s later (into order 7).
+    writeFile(path("rirare.xm"), writeXm(simpleSong(3, 16, {0, 1, 2, 1, 2, 1, 2, 1})));
     const std::filesystem::path pictures = folder / "pictures";
     std::filesystem::create_directory(pictures);
     setEnvVar("XDG_PICTURES_DIR", pictures.c_str());
@@ -191,7 +199,7 @@ TEST_F(LiveProgram, F12SavesTheFrameOnScreenAndTheMainSceneGoesOn) {
     unsetEnvVar("XDG_PICTURES_DIR");
     if (HasFatalFailure()) return;
     int status = 0;
-    ASSERT_FALSE(finished(status, 13000ms)) << "ended early: " << slurp(path("err.txt"));
+    ASSERT_FALSE(finished(status, 5500ms)) << "ended early: " << slurp(path("err.txt"));
     runTool("xdotool search --name '^Vornitch$' windowfocus --sync key F12", folder);
     std::vector<std::filesystem::path> saved;
     for (int i = 0; i < 50 && saved.empty(); ++i) {
@@ -238,8 +246,11 @@ TEST_F(LiveProgram, F12SavesTheFrameOnScreenAndTheMainSceneGoesOn) {
 // whether a key ended the main scene (at a moment no one chose: the intro
 // or the main scene) or the song did.
 TEST_F(LiveProgram, ThePrintedCommandCapturesTheFramesThatWereShown) {
+    // A short song, so that the run it ends is short: orders of 0.96 s, the
+    // intro to order 2 (1.9 s in), the main scene into order 7 (6.8 s).
+    writeFile(path("rirare.xm"), writeXm(simpleSong(3, 8, {0, 1, 2, 1, 2, 1, 2, 1})));
     std::random_device entropy;
-    const int keyAfterMs = std::uniform_int_distribution<int>(2000, 20000)(entropy);
+    const int keyAfterMs = std::uniform_int_distribution<int>(500, 6500)(entropy);
     for (const int keyMs : {keyAfterMs, -1}) {
         SCOPED_TRACE(keyMs < 0 ? "no key: the song ends the main scene"
                                : "a key " + std::to_string(keyMs) + " ms in");
@@ -249,7 +260,7 @@ TEST_F(LiveProgram, ThePrintedCommandCapturesTheFramesThatWereShown) {
             std::this_thread::sleep_for(std::chrono::milliseconds(keyMs));
             runTool("xdotool search --name '^Vornitch$' windowfocus --sync key a", folder);
         }
-        ASSERT_TRUE(finished(status, 90000ms)) << slurp(path("err.txt"));
+        ASSERT_TRUE(finished(status, 30000ms)) << slurp(path("err.txt"));
         EXPECT_EQ(0, WEXITSTATUS(status)) << slurp(path("err.txt"));
         const std::string out = slurp(path("out.txt"));
         ASSERT_EQ(0u, out.find(kCredits)) << out;
@@ -259,7 +270,7 @@ TEST_F(LiveProgram, ThePrintedCommandCapturesTheFramesThatWereShown) {
         ASSERT_EQ(0u, command.find("vornitch-capture --seed 77 --intro-frames ")) << command;
         EXPECT_NE(std::string::npos, command.find(" --main-frames ")) << command;
         const ToolResult capture =
-            runTool(VORNITCH_CAPTURE_TOOL + command.substr(std::strlen("vornitch-capture")) +
+            runTool(buildPaths::captureTool + command.substr(std::strlen("vornitch-capture")) +
                         " --log captured.tsv",
                     folder);
         ASSERT_EQ(0, capture.status) << command << ": " << capture.err;

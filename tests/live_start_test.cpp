@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "sequence/capture_command.h"
 #include "sequence/data_folder.h"
 #include "sequence/live_options.h"
@@ -162,7 +163,7 @@ class LiveProgramStart : public DataFolders {
     ToolResult run(const std::string& args, const std::string& environment = "") {
         return runTool(
             "env -u DISPLAY -u WAYLAND_DISPLAY -u VORNITCH_DATA XDG_CONFIG_HOME=" + path("config") +
-                " " + environment + " " + VORNITCH_PROGRAM + " --exact " + args,
+                " " + environment + " " + buildPaths::program + " --exact " + args,
             folder);
     }
 };
@@ -191,7 +192,7 @@ TEST_F(LiveProgramStart, NoDataAnywhereIsOneLineAndStatusOne) {
 }
 
 TEST_F(LiveProgramStart, DataIsFoundByOptionOrEnvironmentAndStrayArgumentsAreNamed) {
-    copyDataFiles(VORNITCH_DATA_DIR, path("elsewhere"));
+    copyDataFiles(buildPaths::dataDir, path("elsewhere"));
     for (const auto& [args, environment] :
          {std::pair<std::string, std::string>{"--data elsewhere --nosound --bogus", ""},
           {"--nosound --bogus", "VORNITCH_DATA=elsewhere"}}) {
@@ -206,7 +207,7 @@ TEST_F(LiveProgramStart, DataIsFoundByOptionOrEnvironmentAndStrayArgumentsAreNam
 }
 
 TEST_F(LiveProgramStart, AFolderAskedForWithoutTheDataIsSaidBeforeAnotherIsUsed) {
-    copyDataFiles(VORNITCH_DATA_DIR, folder);
+    copyDataFiles(buildPaths::dataDir, folder);
     folderWith("empty", {});
     const ToolResult r = run("--data empty --nosound");
     EXPECT_EQ(r.status, 1) << r.err;  // no display
@@ -214,7 +215,7 @@ TEST_F(LiveProgramStart, AFolderAskedForWithoutTheDataIsSaidBeforeAnotherIsUsed)
 }
 
 TEST_F(LiveProgramStart, ABrokenSettingsFileIsNamedBeforeTheDisplayIsLookedFor) {
-    copyDataFiles(VORNITCH_DATA_DIR, folder);
+    copyDataFiles(buildPaths::dataDir, folder);
     std::filesystem::create_directories(path("config/vornitch"));
     std::ofstream(path("config/vornitch/sound.conf")) << "rate=fast\n";
     const ToolResult r = run("");
@@ -227,7 +228,7 @@ TEST_F(LiveProgramStart, ABrokenSettingsFileIsNamedBeforeTheDisplayIsLookedFor) 
 // (the page would wait for keys on this terminal-less start otherwise never
 // seen) and without a log file made.
 TEST_F(LiveProgramStart, NoDisplayIsOneLineAndStatusOneWithNothingWritten) {
-    copyDataFiles(VORNITCH_DATA_DIR, folder);
+    copyDataFiles(buildPaths::dataDir, folder);
     const ToolResult r = run("--setup --log live.tsv");
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.out, "");
@@ -253,16 +254,16 @@ TEST_F(LiveProgramStart, AFifoAsADataFileIsRefusedAndOneSigtermEndsTheRun) {
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        copyDataFiles(VORNITCH_DATA_DIR, path("data"));
+        copyDataFiles(buildPaths::dataDir, path("data"));
         const std::string fifo = path(std::string("data/") + c.file);
         std::filesystem::remove(fifo);
         ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
-        // SIGTERM after 3 s, then SIGKILL 20 s later if it is still there
+        // SIGTERM after 1.5 s, then SIGKILL 20 s later if it is still there
         // (--foreground: else timeout also signals its whole process group,
         // and a second SIGTERM is the one that ends the program at once).
         const ToolResult r =
             run("--data data --nosound",
-                "SDL_VIDEODRIVER=dummy timeout --foreground --preserve-status -k 20 3");
+                "SDL_VIDEODRIVER=dummy timeout --foreground --preserve-status -k 20 1.5");
         std::filesystem::remove(fifo);
         EXPECT_EQ(r.status, 0) << r.err;
         EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << r.out << r.err;
@@ -274,7 +275,7 @@ TEST_F(LiveProgramStart, AFifoAsADataFileIsRefusedAndOneSigtermEndsTheRun) {
 // 169 bytes of that thread's behind. SDL's stand-in drivers keep the system's
 // display and sound libraries, which keep memory of their own, out of it.
 TEST_F(LiveProgramStart, AWholeRunWithSoundLeaksNothing) {
-    copyDataFiles(VORNITCH_DATA_DIR, path("data"));
+    copyDataFiles(buildPaths::dataDir, path("data"));
     const ToolResult r =
         run("--data data",
             "ASAN_OPTIONS=detect_leaks=1 SDL_VIDEODRIVER=dummy "

@@ -7,12 +7,13 @@
 #include <fstream>
 #include <string>
 
+#include "build_paths.h"
 #include "media/png_io.h"
 #include "test_support.h"
 
 namespace {
 
-const std::string kMeasure = VORNITCH_MEASURE_TOOL;
+const std::string kMeasure = buildPaths::measureTool;
 
 class MeasureTool : public TempFolderTest {};
 

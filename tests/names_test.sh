@@ -73,10 +73,11 @@ grep -qF "$(basename "$home")" err.txt && grep -qF "sound.conf" err.txt ||
     fail "capture --sound saved: the broken file is not named with its folder: $(cat err.txt)"
 passed "the settings in $config/vornitch read, a broken one named as $(head -c 200 err.txt)"
 
-# The video, where there is an ffmpeg to make it (at the smallest scale: its name is what is
-# tried here, and at the full 1280 x 960 ffmpeg takes ten times as long).
+# The video, where there is an ffmpeg to make it.
 if ((${#runner[@]} == 0)) && command -v ffmpeg >/dev/null; then
-    run "$capture" --data "Daten für mich" --seed 3 --key-at 0 --video "Film ö.mkv" --lossless --scale 1 ||
+    # (A short run at the smallest scale: only the name is looked at.)
+    run "$capture" --data "Daten für mich" --seed 3 --intro-frames 1 --key-at 0 --scale 1 \
+        --video "Film ö.mkv" --lossless ||
         fail "capture --video: $(cat err.txt)"
     [[ -s "Film ö.mkv" ]] || fail "capture --video made no file"
     passed "a video made as Film ö.mkv"

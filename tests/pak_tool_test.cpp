@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "env_var.h"
 #include "media/crc32.h"
 #include "pak/pak_inspect.h"
@@ -14,9 +15,9 @@
 
 namespace {
 
-const std::string kPak = VORNITCH_PAK_TOOL;
-const std::string kData = VORNITCH_DATA_DIR;
-const std::string kFixtures = VORNITCH_FIXTURES_DIR;
+const std::string kPak = buildPaths::pakTool;
+const std::string kData = buildPaths::dataDir;
+const std::string kFixtures = buildPaths::fixturesDir;
 
 std::size_t lineCount(const std::string& text) {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n'));
@@ -317,7 +318,7 @@ TEST_F(PakTool, WithoutIndexAndArchiveItReadsWhereVornitchFindsItsData) {
         EXPECT_EQ(0, r.status) << command << r.err;
         EXPECT_NE(std::string::npos, r.out.find("cmap2.tga")) << command;
     }
-    if (std::filesystem::exists(VORNITCH_INSTALLED_DATA_DIR)) return;  // found there
+    if (std::filesystem::exists(buildPaths::installedDataDir)) return;  // found there
     const ToolResult r = runTool(kPak + " verify", folder);
     EXPECT_EQ(1, r.status);
     EXPECT_EQ(0u, r.err.find("vornitch-pak: no data files (index.dat, gfx.pak) in ")) << r.err;

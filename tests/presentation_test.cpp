@@ -15,6 +15,7 @@
 
 #include "assets/pak_index.h"
 #include "assets/picture_names.h"
+#include "build_paths.h"
 #include "capture/capture_session.h"
 #include "common/xm_writer.h"
 #include "pak_fixture.h"
@@ -27,7 +28,7 @@
 
 namespace {
 
-const std::string kData = VORNITCH_DATA_DIR;
+const std::string kData = buildPaths::dataDir;
 
 struct ShownFrame {
     const std::uint16_t* pixels = nullptr;
@@ -273,7 +274,7 @@ TEST_F(OwnDataSet, WithAPictureMissingEveryFrameIsTheRulesWithNothingDrawnFromIt
 
 TEST_F(OwnDataSet, ANarrowCmap2IsRefusedWithOneLineAndNothingIsDrawnFromIt) {
     for (const char* f : {"index.dat", "gfx.pak"})
-        std::filesystem::copy_file(std::string(VORNITCH_FIXTURES_DIR) + "/narrow-cmap2/" + f,
+        std::filesystem::copy_file(std::string(buildPaths::fixturesDir) + "/narrow-cmap2/" + f,
                                    path(f), std::filesystem::copy_options::overwrite_existing);
     testing::internal::CaptureStderr();
     const ::testing::AssertionResult alike = showsWhatTheRuleSays(folder.string(), 5, 200);

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "build_paths.h"
 #include "test_support.h"
 
 namespace {
@@ -13,9 +14,9 @@ struct ShippedProgram {
 };
 
 const ShippedProgram kShipped[] = {
-    {"vornitch", VORNITCH_PROGRAM},
-    {"vornitch-capture", VORNITCH_CAPTURE_TOOL},
-    {"vornitch-pak", VORNITCH_PAK_TOOL},
+    {"vornitch", buildPaths::program},
+    {"vornitch-capture", buildPaths::captureTool},
+    {"vornitch-pak", buildPaths::pakTool},
 };
 
 class Release : public TempFolderTest {};

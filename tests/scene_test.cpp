@@ -8,6 +8,7 @@
 #include <filesystem>
 
 #include "assets/pak.h"
+#include "build_paths.h"
 #include "graphics/effects.h"
 #include "pak_fixture.h"
 #include "platform/headless.h"
@@ -46,7 +47,7 @@ Pixel565 sum(Pixel565 a, Pixel565 b) {
 TEST(FirstMainSceneFrame, VelkorLandsAt163And30AndJ1At0And3) {
     DemoState s;
     setUpDemoState(s);
-    const PakArchive pak = readPakArchive(VORNITCH_DATA_DIR);
+    const PakArchive pak = readPakArchive(buildPaths::dataDir);
     std::string reason;
     const Surface& j1 = slotImage(s, ImageSlot::J1);
     const Surface& velkor = slotImage(s, ImageSlot::Velkor);

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "xvfb_server.h"
 
 namespace {
@@ -57,7 +58,7 @@ pid_t startOnTerminal(int& master, bool ignoreHangUp, const std::vector<std::str
 }
 
 pid_t startProbe(int& master, bool ignoreHangUp) {
-    return startOnTerminal(master, ignoreHangUp, {VORNITCH_SETUP_PROBE});
+    return startOnTerminal(master, ignoreHangUp, {buildPaths::setupProbe});
 }
 
 // Reads what the probe shows until nothing comes for `ms`; false once the
@@ -77,7 +78,7 @@ bool drain(int master, std::string& output, int ms) {
 // one at a time (an arrow key is its whole escape sequence, as a terminal
 // sends it).
 std::string runOnTerminal(const std::vector<std::string>& keys,
-                          const std::vector<std::string>& command = {VORNITCH_SETUP_PROBE},
+                          const std::vector<std::string>& command = {buildPaths::setupProbe},
                           const std::vector<std::string>& environment = {}) {
     int master = -1;
     const pid_t child = startOnTerminal(master, false, command, environment);
@@ -162,7 +163,7 @@ TEST(SetupScreenOnATerminal, TheProgramRemembersWhatThePageStartedWith) {
     char folder[] = "/tmp/vornitch-settings-XXXXXX";
     ASSERT_NE(nullptr, mkdtemp(folder));
     const std::string config = std::string("XDG_CONFIG_HOME=") + folder;
-    const std::vector<std::string> program = {VORNITCH_PROGRAM, "--data", VORNITCH_DATA_DIR};
+    const std::vector<std::string> program = {buildPaths::program, "--data", buildPaths::dataDir};
     const std::vector<std::string> environment = {config, "DISPLAY=" + server.display(),
                                                   "WAYLAND_DISPLAY=", "SDL_AUDIODRIVER=dummy"};
     const std::string down = "\x1b[B", right = "\x1b[C", left = "\x1b[D", stop = "\x03";

@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "build_paths.h"
 #include "env_var.h"
 #include "music/music.h"
 #include "soundkit/capture.h"
@@ -23,7 +24,7 @@ constexpr std::uint64_t kRowFrames = 6 * kTickFrames;
 
 // 65535 instruments of 65535 empty samples at one spot: a header walk that
 // trusts the counts stalls on it.
-constexpr const char* kStallFile = VORNITCH_FIXTURES_DIR "/header-walk-stall.xm";
+const std::string kStallFile = std::string(buildPaths::fixturesDir) + "/header-walk-stall.xm";
 
 std::vector<std::uint8_t> fileBytes(const char* path) {
     std::vector<std::uint8_t> bytes;
@@ -215,7 +216,7 @@ TEST_F(CapturedSong, CutShortAndForgedSongsPlayOrAreRefusedCleanly) {
          std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<long>(good.size() / 2)),
          false},
         {"255 patterns", forged, false},
-        {"header-walk-stall.xm", fileBytes(kStallFile), false},
+        {"header-walk-stall.xm", fileBytes(kStallFile.c_str()), false},
     };
     for (const Case& c : cases) {
         writeFile(path("song.xm"), c.bytes);
@@ -251,7 +252,7 @@ TEST_F(CapturedSong, MissingFilePrintsCouldNotOpen) {
 TEST_F(CapturedSong, SongsThatBrokeThePlayerPlayOrAreRefusedCleanly) {
     constexpr std::uint64_t kSeconds = 30;
     for (const char* name : {"fx-overflow.xm", "header-walk-stall.xm"}) {
-        const std::string fixture = std::string(VORNITCH_FIXTURES_DIR) + "/" + name;
+        const std::string fixture = std::string(buildPaths::fixturesDir) + "/" + name;
         const std::string printed = startFile(fixture);
         EXPECT_TRUE(printed.empty() || printed == "could not load\r\n") << name << ": " << printed;
         for (std::uint64_t second = 1; second <= kSeconds; ++second) kitCaptureAdvance(second, 1);

@@ -1,7 +1,7 @@
 // What the web tests and the web figures share: a static server for the
 // site, Debian's chromium driven through puppeteer-core, the native capture
 // tool, and the page's display memory read back.
-import { spawnSync } from 'node:child_process';
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import http from 'node:http';
 import os from 'node:os';
@@ -117,17 +117,33 @@ export async function openPage(browser, url, { displayHz } = {}) {
     return { page, errors };
 }
 
+// Runs a program to its end without holding up node meanwhile (the tests that run beside it
+// keep their own time): its status, standard output and standard error.
+export function runProgram(command, args, { cwd } = {}) {
+    return new Promise((resolve, reject) => {
+        const child = spawn(command, args, { cwd, stdio: ['ignore', 'pipe', 'pipe'] });
+        const out = [];
+        const err = [];
+        child.stdout.on('data', (d) => out.push(d));
+        child.stderr.on('data', (d) => err.push(d));
+        child.on('error', reject);
+        child.on('close', (status) => resolve({
+            status, stdout: Buffer.concat(out).toString('utf8'), stderr: Buffer.concat(err).toString('utf8'),
+        }));
+    });
+}
+
 // Runs the native capture tool on `dataDir` (copied, so nothing is written
 // there) and returns its log and standard error.
 // With `withSound`, also the CRC-32 and length of its soundtrack (the bytes
 // of audio.wav's data chunk), as the page's capture gives them.
-export function nativeCapture(tool, dataDir, options, withSound = false) {
+export async function nativeCapture(tool, dataDir, options, withSound = false) {
     const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vornitch-native-'));
     try {
         for (const name of fs.readdirSync(dataDir)) fs.copyFileSync(path.join(dataDir, name), path.join(work, name));
         const outputs = ['--log', 'log.tsv', ...(withSound ? ['--out', 'out', '--every', '1000000'] : [])];
         const started = process.hrtime.bigint();
-        const run = spawnSync(tool, [...options, ...outputs], { cwd: work, encoding: 'utf8' });
+        const run = await runProgram(tool, [...options, ...outputs], { cwd: work });
         const seconds = Number(process.hrtime.bigint() - started) / 1e9;
         if (run.status !== 0) throw new Error(`${tool} ${options.join(' ')}: ${run.stderr}`);
         const result = { log: fs.readFileSync(path.join(work, 'log.tsv'), 'utf8'), stderr: run.stderr, seconds };
@@ -202,6 +218,14 @@ export async function pageDisplay(page) {
         for (let i = 0; i < pixels.length; i += 4) if (pixels[i] + pixels[i + 1] + pixels[i + 2] > 24) ++lit;
         return { crc, lit: lit / 64000, presented: screen.presented };
     });
+}
+
+// The page's count of presented frames once it is above `count` or `ms` have
+// passed, whichever comes first: the verdict of a fixed wait of `ms`, sooner.
+export async function presentedWithin(page, count, ms) {
+    await page.waitForFunction((n) => window.vornitchPage.screen.presented > n, { timeout: ms }, count)
+        .catch(() => undefined);
+    return (await pageDisplay(page)).presented;
 }
 
 export function sleep(ms) {

@@ -8,7 +8,7 @@ import http from 'node:http';
 import net from 'node:net';
 import path from 'node:path';
 import zlib from 'node:zlib';
-import { openPage, pageDisplay, sleep } from './browser.mjs';
+import { openPage, pageDisplay, presentedWithin, sleep } from './browser.mjs';
 
 const require = createRequire(import.meta.url);
 const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
@@ -143,8 +143,7 @@ export async function testPanelClick(browser, site, check) {
         return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
     });
     await page.mouse.click(box.x, box.y);
-    await sleep(1000);
-    check(await presented(page) > 40, 'a click on the panel between its controls starts the show');
+    check(await presentedWithin(page, 40, 1000) > 40, 'a click on the panel between its controls starts the show');
     check(errors.length === 0, 'panel click: no console error', errors.join(' | '));
     await page.close();
 }
@@ -284,8 +283,7 @@ export async function testOffline(browser, site, check) {
     await page.reload();
     await ready(page);
     await page.click('#start');
-    await sleep(1000);
-    check(await presented(page) > 40, 'offline, a reload shows the page and it runs');
+    check(await presentedWithin(page, 40, 1000) > 40, 'offline, a reload shows the page and it runs');
     check(errors.filter((e) => !e.includes('ERR_INTERNET_DISCONNECTED')).length === 0, 'offline: no console error',
         errors.join(' | '));
     await page.setOfflineMode(false);
@@ -373,8 +371,7 @@ export async function testRunLink(browser, site, check, phases) {
 export async function testScreenshot(browser, site, check, phases) {
     const { page, errors } = await openPage(browser, `${site.url}index.html`);
     const folder = fs.mkdtempSync('/tmp/vornitch-shot-');
-    const client = await page.createCDPSession();
-    await client.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: folder });
+    await page.browserContext().setDownloadBehavior({ policy: 'allow', downloadPath: folder });
     await ready(page);
     await page.click('#start');
     await page.waitForFunction((ms) => performance.now() > window.vornitchTimings.graphicsMode + ms,

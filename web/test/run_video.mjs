@@ -1,34 +1,33 @@
 // The run saved as a video in the browser, against the native capture tool:
 // the same frames (count, times, pictures) and the soundtrack's length.
-import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { openPage, sleep } from './browser.mjs';
+import { openPage, runProgram, sleep } from './browser.mjs';
 
 const kRun = { seed: '7', keyAt: '100' };
 const kScale = '2';
 const kEvery = 25;
 
-function run(command, args, cwd) {
-    const result = spawnSync(command, args, { cwd, encoding: 'utf8', maxBuffer: 64 << 20 });
+async function run(command, args, cwd) {
+    const result = await runProgram(command, args, { cwd });
     if (result.status !== 0) throw new Error(`${command} ${args.join(' ')}: ${result.stderr}`);
     return result.stdout;
 }
 
-function probe(file) {
-    return JSON.parse(run('ffprobe', ['-v', 'error', '-count_frames', '-show_entries',
+async function probe(file) {
+    return JSON.parse(await run('ffprobe', ['-v', 'error', '-count_frames', '-show_entries',
         'format=duration:stream=codec_type,codec_name,nb_read_frames,sample_rate,width,height,color_space',
         '-of', 'json', file]));
 }
 
 // The native tool's video, PNG frames (every kEvery-th, scaled) and log of
 // the run, in `work`.
-function nativeRun(tool, dataDir, work) {
+async function nativeRun(tool, dataDir, work) {
     for (const name of fs.readdirSync(dataDir)) fs.copyFileSync(path.join(dataDir, name), path.join(work, name));
     const options = ['--seed', kRun.seed, '--key-at', kRun.keyAt, '--scale', kScale];
-    run(tool, [...options, '--video', 'native.mp4'], work);
-    run(tool, [...options, '--out', 'frames', '--every', String(kEvery), '--log', 'log.tsv'], work);
+    await run(tool, [...options, '--video', 'native.mp4'], work);
+    await run(tool, [...options, '--out', 'frames', '--every', String(kEvery), '--log', 'log.tsv'], work);
     return { video: path.join(work, 'native.mp4'), log: fs.readFileSync(path.join(work, 'log.tsv'), 'utf8') };
 }
 
@@ -36,7 +35,7 @@ function nativeRun(tool, dataDir, work) {
 // frame j shows the last frame presented at or before refresh j (the log's
 // ms to refreshes of 70.086 Hz; a present comes at the top of its refresh);
 // frames that another present replaces in the same refresh are left out.
-function framePsnr(videoFile, log, work) {
+async function framePsnr(videoFile, log, work) {
     const lines = log.trim().split('\n').slice(1).map((l) => l.split('\t'));
     const refresh = lines.map((l) => Math.floor((Number(l[1]) * 70086 + 50) / 1e6));
     const pairs = [];
@@ -45,13 +44,13 @@ function framePsnr(videoFile, log, work) {
     const decoded = path.join(work, 'decoded');
     fs.mkdirSync(decoded);
     const select = pairs.map(([j]) => `eq(n\\,${j})`).join('+');
-    run('ffmpeg', ['-v', 'error', '-i', videoFile, '-vf',
+    await run('ffmpeg', ['-v', 'error', '-i', videoFile, '-vf',
         `select='${select}',scale=in_color_matrix=bt709:in_range=tv:out_range=pc,format=rgb24`,
         '-vsync', '0', path.join(decoded, 'v%04d.png')]);
     pairs.forEach(([, k], i) => fs.symlinkSync(path.join(work, 'frames', `frame-${String(k).padStart(6, '0')}.png`),
         path.join(decoded, `n${String(i + 1).padStart(4, '0')}.png`)));
     const stats = path.join(work, 'psnr.txt');
-    run('ffmpeg', ['-v', 'error', '-i', path.join(decoded, 'v%04d.png'), '-i', path.join(decoded, 'n%04d.png'),
+    await run('ffmpeg', ['-v', 'error', '-i', path.join(decoded, 'v%04d.png'), '-i', path.join(decoded, 'n%04d.png'),
         '-lavfi', `psnr=stats_file=${stats}`, '-f', 'null', '-']);
     const values = fs.readFileSync(stats, 'utf8').trim().split('\n')
         .map((l) => Number(/psnr_avg:(\S+)/.exec(l)[1]));
@@ -79,8 +78,11 @@ async function untilIdle(page, timeoutMs) {
 
 export async function testRunVideo(browser, site, check, tool, dataDir) {
     const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vornitch-video-'));
+    let nativeDone = null;
     try {
-        const native = nativeRun(tool, dataDir, work);
+        // The native run beside the page's, which goes in real time.
+        nativeDone = nativeRun(tool, dataDir, work);
+        nativeDone.catch(() => undefined);  // awaited below, where a failure is reported
         const { page, errors } = await openPage(browser, `${site.url}index.html?seed=${kRun.seed}&key-at=${kRun.keyAt}`);
         await page.waitForFunction(() => window.vornitchTimings && window.vornitchTimings.ready, { timeout: 30000 });
         check(await page.$eval('#run-video', (e) => e.hidden), 'before a run there is no video to save');
@@ -103,8 +105,7 @@ export async function testRunVideo(browser, site, check, tool, dataDir) {
 
         const downloads = path.join(work, 'downloads');
         fs.mkdirSync(downloads);
-        const cdp = await page.createCDPSession();
-        await cdp.send('Browser.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+        await page.browserContext().setDownloadBehavior({ policy: 'allow', downloadPath: downloads });
         await page.click('#video-save');
         const made = await untilIdle(page, 240000);
         check(made.offered && made.percent === 100, 'the video is made and offered as a download', JSON.stringify(made));
@@ -112,6 +113,7 @@ export async function testRunVideo(browser, site, check, tool, dataDir) {
             const v = window.vornitchPage.video;
             return v ? { ...v.facts, name: v.name } : null;
         });
+        const native = await nativeDone;
         if (!facts) return;
         console.log(`# video of a ${(facts.durationMs / 1000).toFixed(1)} s run at ${facts.width} x ${facts.height} ` +
             `(${facts.videoCodec}, ${facts.audioCodec}): made in ${facts.seconds.toFixed(1)} s, ` +
@@ -124,8 +126,8 @@ export async function testRunVideo(browser, site, check, tool, dataDir) {
             'the download is the named WebM file', `${fs.readdirSync(downloads)}`);
         if (!fs.existsSync(file)) return;
 
-        const ours = probe(file);
-        const theirs = probe(native.video);
+        const ours = await probe(file);
+        const theirs = await probe(native.video);
         const stream = (p, type) => p.streams.find((s) => s.codec_type === type) || {};
         const [ov, oa, nv] = [stream(ours, 'video'), stream(ours, 'audio'), stream(theirs, 'video')];
         check(ov.codec_name === 'vp9' && oa.codec_name === 'opus' && oa.sample_rate === '48000' &&
@@ -136,10 +138,10 @@ export async function testRunVideo(browser, site, check, tool, dataDir) {
         const [ourSeconds, theirSeconds] = [Number(ours.format.duration), Number(theirs.format.duration)];
         check(Math.abs(ourSeconds - theirSeconds) < 0.001, 'the video lasts as long as the native video',
             `${ourSeconds} s against ${theirSeconds} s`);
-        const decodes = spawnSync('ffmpeg', ['-v', 'error', '-xerror', '-i', file, '-f', 'null', '-'], { encoding: 'utf8' });
+        const decodes = await runProgram('ffmpeg', ['-v', 'error', '-xerror', '-i', file, '-f', 'null', '-']);
         check(decodes.status === 0 && decodes.stderr.trim() === '', 'ffmpeg decodes the whole file without a complaint',
             decodes.stderr.slice(0, 300));
-        const psnr = framePsnr(file, native.log, work);
+        const psnr = await framePsnr(file, native.log, work);
         console.log(`# PSNR of ${psnr.frames} video frames against the native --scale ${kScale} frames: ` +
             `${psnr.average.toFixed(1)} dB on average, ${psnr.least.toFixed(1)} dB the least`);
         // A frame early or late is under 30 dB in the main scene.
@@ -148,6 +150,7 @@ export async function testRunVideo(browser, site, check, tool, dataDir) {
         check(errors.length === 0, 'no console error while the video is made', errors.join(' | '));
         await page.close();
     } finally {
+        if (nativeDone) await nativeDone.catch(() => undefined);
         fs.rmSync(work, { recursive: true, force: true });
     }
 }

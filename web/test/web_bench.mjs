@@ -46,7 +46,7 @@ try {
     const native = [];
     const web = [];
     for (let i = 0; i < runs; ++i) {
-        native.push(nativeCapture(tool, path.join(siteDir, 'data'), ['--seed', '1']).seconds);
+        native.push((await nativeCapture(tool, path.join(siteDir, 'data'), ['--seed', '1'])).seconds);
         web.push((await pageCapture(browser, site.url, 'seed=1')).seconds);
     }
     const n = median(native);

@@ -2,12 +2,13 @@
 //   node web_test.mjs SITE_DIR NATIVE_CAPTURE_TOOL [SCREENSHOT_DIR]
 // SITE_DIR is build-web/site (with its data/); the native capture tool runs
 // on the same data for the frames the page must match.
-import { spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-    crcColumn, launchChromium, nativeCapture, openPage, pageCapture, pageDisplay, serveSite, sleep,
+    crcColumn, launchChromium, nativeCapture, openPage, pageCapture, pageDisplay, presentedWithin, runProgram, serveSite,
+    sleep,
 } from './browser.mjs';
+import { testFirefoxCapture } from './firefox_smoke.mjs';
 import {
     testHeldStartKey, testKeyboard, testOffline, testPanelClick, testPhones, testReducedMotion, testRunLink,
     testScreenshot, testServer, testSoundHeldBack,
@@ -291,9 +292,8 @@ async function testSettingsRemembered(browser, site) {
     await ready();
     check(JSON.stringify(await values()) === JSON.stringify(defaults), 'Defaults brings the defaults back');
     await page.keyboard.press('KeyA');
-    await sleep(1000);
-    const started = await pageDisplay(page);
-    check(started.presented > 40, 'a key starts the presentation', `${started.presented} frames in 1 s`);
+    const started = await presentedWithin(page, 40, 1000);
+    check(started > 40, 'a key starts the presentation', `${started} frames in 1 s`);
     check(errors.length === 0, 'no console error on the settings panel', errors.join(' | '));
     await page.close();
 }
@@ -304,9 +304,9 @@ async function testCaptures(browser, site) {
         ['--seed', '1', '--plain', '']]) {
         const query = [];
         for (let i = 0; i < options.length; i += 2) query.push(`${options[i].slice(2)}=${options[i + 1]}`);
-        const web = await pageCapture(browser, site.url, query.join('&'));
         // --plain: the programs built without SIMD, as a browser without it gets them.
-        const native = nativeCapture(tool, dataDir, options.filter((o) => o !== '--plain' && o !== ''), true);
+        const [web, native] = await Promise.all([pageCapture(browser, site.url, query.join('&')),
+            nativeCapture(tool, dataDir, options.filter((o) => o !== '--plain' && o !== ''), true)]);
         const same = JSON.stringify(crcColumn(web.log)) === JSON.stringify(crcColumn(native.log));
         check(web.title === 'capture done' && same, `capture ${options.filter(Boolean).join(' ')}: the CRC column equals the native capture's`,
             web.title === 'capture done' ? `${crcColumn(web.log).length} frames against ${crcColumn(native.log).length}`
@@ -327,8 +327,8 @@ async function testDroppedFiles(browser, site) {
     const broken = good.subarray(0, good.length - 1000);
     const work = fs.mkdtempSync('/tmp/vornitch-broken-');
     fs.writeFileSync(path.join(work, 'gfx.pak'), broken);
-    const verify = spawnSync(path.join(path.dirname(tool), 'vornitch-pak'),
-        ['verify', '--index', path.join(dataDir, 'index.dat'), '--archive', path.join(work, 'gfx.pak')], { encoding: 'utf8' });
+    const verify = await runProgram(path.join(path.dirname(tool), 'vornitch-pak'),
+        ['verify', '--index', path.join(dataDir, 'index.dat'), '--archive', path.join(work, 'gfx.pak')]);
     const firstProblem = verify.stderr.trim().split('\n')[0].replace(/^vornitch-pak: /, '');
     fs.rmSync(work, { recursive: true, force: true });
 
@@ -342,20 +342,24 @@ async function testDroppedFiles(browser, site) {
     const messages = () => page.evaluate(() => document.getElementById('messages').textContent.trim().split('\n'));
     const inUse = () => page.evaluate(() => !document.getElementById('own-files').hidden &&
         document.getElementById('own-files-list').textContent);
+    // Until the page has said something of the file, or 5 s.
+    const saidOf = (name) => page.waitForFunction((n) => document.getElementById('messages').textContent.includes(n),
+        { timeout: 5000 }, `vornitch: ${name}`).catch(() => undefined);
 
     await drop('gfx.pak', broken);
-    await sleep(300);
+    await saidOf('gfx.pak');
     const refusal = `vornitch: gfx.pak: ${firstProblem}`;
     check(verify.status === 1 && (await messages()).some((l) => l.startsWith(refusal) && l.endsWith('; it is not used')),
         'a broken gfx.pak is refused when it is dropped, with vornitch-pak verify\'s words',
         `${JSON.stringify(await messages())} against ${refusal}`);
     check(await inUse() === false, 'a refused file is not in use');
     await drop('notes.txt', new TextEncoder().encode('hello'));
-    await sleep(200);
+    await saidOf('notes.txt');
     check((await messages()).some((l) => l.startsWith('vornitch: notes.txt is not one of')),
         'a file of another name is not used, and said so');
     await drop('gfx.pak', good);
-    await sleep(300);
+    await page.waitForFunction(() => !document.getElementById('own-files').hidden, { timeout: 5000 })
+        .catch(() => undefined);
     check(await inUse() === 'In use: your gfx.pak.', 'a good gfx.pak is taken, and the panel lists it', `${await inUse()}`);
     await page.click('#default-data');
     check(await inUse() === false, '"Use the default data" goes back to the default data');
@@ -378,25 +382,72 @@ async function testDroppedFiles(browser, site) {
 
 const site = await serveSite(siteDir);
 const { browser, close } = await launchChromium();
+
+// Runs `test` with a browser context of its own (its own storage, service
+// worker and downloads; a page of its own window, so never a hidden tab).
+function inContext(test) {
+    return async () => {
+        const context = await browser.createBrowserContext();
+        try {
+            await test(context);
+        } finally {
+            await context.close().catch(() => undefined);  // chromium may have let it go already
+        }
+    };
+}
+
+// Runs the tests, at most `most` at a time, in their order as each place
+// comes free; a test that fails to run to its end is a failure of its own,
+// and the others go on.
+async function together(tests, most) {
+    const queue = Object.entries(tests);
+    const runOne = async () => {
+        for (let next = queue.shift(); next; next = queue.shift()) {
+            const [name, test] = next;
+            try {
+                await test();
+            } catch (error) {
+                check(false, `${name}: the test ran to its end`, error.stack || String(error));
+            }
+        }
+    };
+    await Promise.all(Array.from({ length: most }, runOne));
+}
+
 try {
-    const native = nativeCapture(tool, dataDir, ['--seed', '1']);
-    await testLiveRun(browser, site, native);
-    for (const rateHz of [120, 144]) await testDisplayRate(browser, site, native, rateHz);
-    await testSettingsRemembered(browser, site);
-    await testCaptures(browser, site);
-    await testRunVideo(browser, site, check, tool, dataDir);
-    await testDroppedFiles(browser, site);
+    const native = await nativeCapture(tool, dataDir, ['--seed', '1']);
     const phases = phasesOf(native.log);
-    await testKeyboard(browser, site, check);
-    await testHeldStartKey(browser, site, check, phases);
-    await testPanelClick(browser, site, check);
-    await testPhones(browser, site, check, phases, shotsDir);
-    await testSoundHeldBack(browser, site, check);
-    await testOffline(browser, site, check);
-    await testReducedMotion(browser, site, check);
-    await testRunLink(browser, site, check, phases);
-    await testScreenshot(browser, site, check, phases);
-    await testServer(siteDir, path.resolve('scripts/serve-site.py'), check);
+    // The checks that hold the page's pace to the clock come first, with
+    // nothing else running: on a busy machine a late wake drops a frame.
+    await together({
+        'live run': inContext((context) => testLiveRun(context, site, native)),
+        'at 120 Hz': inContext((context) => testDisplayRate(context, site, native, 120)),
+        'at 144 Hz': inContext((context) => testDisplayRate(context, site, native, 144)),
+    }, 3);
+    // Most of the rest need no quiet machine: five at a time, those that wait
+    // on the show in real time first (while they wait, the others fill the
+    // cores), Firefox's capture among them.
+    await together({
+        video: inContext((context) => testRunVideo(context, site, check, tool, dataDir)),
+        'run link': inContext((context) => testRunLink(context, site, check, phases)),
+        phones: () => testPhones(browser, site, check, phases, shotsDir),
+        'held start key': inContext((context) => testHeldStartKey(context, site, check, phases)),
+        screenshot: inContext((context) => testScreenshot(context, site, check, phases)),
+        captures: inContext((context) => testCaptures(context, site)),
+        keyboard: inContext((context) => testKeyboard(context, site, check)),
+        firefox: () => testFirefoxCapture(siteDir, site, tool, check),
+        'reduced motion': () => testReducedMotion(browser, site, check),
+        'sound held back': inContext((context) => testSoundHeldBack(context, site, check)),
+        server: () => testServer(siteDir, path.resolve('scripts/serve-site.py'), check),
+    }, 5);
+    // Those that count the frames of the show's first second, one after the
+    // other at the end: on a busy machine the show starts later.
+    await together({
+        settings: inContext((context) => testSettingsRemembered(context, site)),
+        'panel click': inContext((context) => testPanelClick(context, site, check)),
+        offline: inContext((context) => testOffline(context, site, check)),
+        'dropped files': inContext((context) => testDroppedFiles(context, site)),
+    }, 1);
 } catch (error) {
     check(false, 'the tests ran to the end', error.stack || String(error));
 } finally {
