@@ -64,7 +64,7 @@ wine_session() { # [VAR=VALUE...]: the first program's environment
 }
 xvfb_pid=""
 cleanup() {
-    wine_session_end
+    [[ ! -d $win/wine ]] || wine_session_end || true
     [[ -z $xvfb_pid ]] || kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
