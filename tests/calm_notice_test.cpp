@@ -198,9 +198,10 @@ class ProgramStart : public TempFolderTest {
     bool introIsCalm() const {
         // The intro under way (lit and moving: not the still notice, nor the
         // black while the archive is read), then a second for the calm
-        // brightness to rise.
+        // brightness to rise. A loaded machine may take seconds to get there
+        // (the sanitizer build's start beside other builds): up to 15 s.
         std::vector<std::uint8_t> last = screenshot(folder);
-        for (int i = 0; i < 100; ++i) {
+        for (int i = 0; i < 300; ++i) {
             std::this_thread::sleep_for(50ms);
             std::vector<std::uint8_t> now = screenshot(folder);
             const bool moving = litBytes(now) >= kSomethingShown && now != last;
