@@ -246,11 +246,12 @@ TEST_F(LiveProgram, F12SavesTheFrameOnScreenAndTheMainSceneGoesOn) {
 // whether a key ended the main scene (at a moment no one chose: the intro
 // or the main scene) or the song did.
 TEST_F(LiveProgram, ThePrintedCommandCapturesTheFramesThatWereShown) {
-    // A short song, so that the run it ends is short: orders of 0.96 s, the
-    // intro to order 2 (1.9 s in), the main scene into order 7 (6.8 s).
-    writeFile(path("rirare.xm"), writeXm(simpleSong(3, 8, {0, 1, 2, 1, 2, 1, 2, 1})));
+    // A short song, so that the run it ends is short: orders of 1.44 s, the
+    // intro to order 2 (2.9 s in), the main scene into order 7 (10.2 s). The
+    // key comes after 1.5 s at the soonest: over 100 frames to compare.
+    writeFile(path("rirare.xm"), writeXm(simpleSong(3, 12, {0, 1, 2, 1, 2, 1, 2, 1})));
     std::random_device entropy;
-    const int keyAfterMs = std::uniform_int_distribution<int>(500, 6500)(entropy);
+    const int keyAfterMs = std::uniform_int_distribution<int>(1500, 9500)(entropy);
     for (const int keyMs : {keyAfterMs, -1}) {
         SCOPED_TRACE(keyMs < 0 ? "no key: the song ends the main scene"
                                : "a key " + std::to_string(keyMs) + " ms in");
