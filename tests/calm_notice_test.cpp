@@ -210,11 +210,16 @@ class ProgramStart : public TempFolderTest {
         }
         std::this_thread::sleep_for(1000ms);
         std::vector<double> brightness;
-        // Up to 24 pictures, within 2.5 s: the intro lasts 11.5 s.
-        const auto until = std::chrono::steady_clock::now() + 2500ms;
-        while (brightness.size() < 24 && std::chrono::steady_clock::now() < until) {
+        // 24 pictures with 12 changes between them, within 6 s at the most
+        // (the intro lasts 11.5 s): a loaded machine's window shows fewer
+        // frames, so it takes more pictures to see as many.
+        const auto until = std::chrono::steady_clock::now() + 6000ms;
+        int seenChanges = 0;
+        while ((brightness.size() < 24 || seenChanges < 12) &&
+               std::chrono::steady_clock::now() < until) {
             double sum = 0;
             for (std::uint8_t b : screenshot(folder)) sum += b;
+            if (!brightness.empty() && sum != brightness.back()) ++seenChanges;
             brightness.push_back(sum);
             std::this_thread::sleep_for(20ms);
         }
