@@ -114,6 +114,19 @@ function matroskaCodecId(codec) {
     throw new Error(`no Matroska codec for ${codec}`);
 }
 
+// What a track entry starts with: its number (its UID too), its type (1
+// video, 2 audio), no lacing, its codec and the codec's own header if any.
+function trackHead(number, type, track) {
+    return [
+        uintElement(kWebm.TrackNumber, number),
+        uintElement(kWebm.TrackUID, number),
+        uintElement(kWebm.TrackType, type),
+        uintElement(kWebm.FlagLacing, 0),
+        stringElement(kWebm.CodecID, matroskaCodecId(track.codec)),
+        ...(track.codecPrivate ? [element(kWebm.CodecPrivate, track.codecPrivate)] : []),
+    ];
+}
+
 function ticksOf(timestampUs) {
     return Math.round((timestampUs * 1000) / kTickNs);
 }
@@ -144,12 +157,7 @@ class WebmWriter {
     tracks() {
         const v = this.video;
         const entries = [element(kWebm.TrackEntry, [
-            uintElement(kWebm.TrackNumber, kVideoTrack),
-            uintElement(kWebm.TrackUID, kVideoTrack),
-            uintElement(kWebm.TrackType, 1),
-            uintElement(kWebm.FlagLacing, 0),
-            stringElement(kWebm.CodecID, matroskaCodecId(v.codec)),
-            ...(v.codecPrivate ? [element(kWebm.CodecPrivate, v.codecPrivate)] : []),
+            ...trackHead(kVideoTrack, 1, v),
             uintElement(kWebm.DefaultDuration, v.frameDurationNs),
             element(kWebm.Video, [
                 uintElement(kWebm.PixelWidth, v.width),
@@ -167,12 +175,7 @@ class WebmWriter {
         const a = this.audio;
         if (a) {
             entries.push(element(kWebm.TrackEntry, [
-                uintElement(kWebm.TrackNumber, kAudioTrack),
-                uintElement(kWebm.TrackUID, kAudioTrack),
-                uintElement(kWebm.TrackType, 2),
-                uintElement(kWebm.FlagLacing, 0),
-                stringElement(kWebm.CodecID, matroskaCodecId(a.codec)),
-                ...(a.codecPrivate ? [element(kWebm.CodecPrivate, a.codecPrivate)] : []),
+                ...trackHead(kAudioTrack, 2, a),
                 ...(a.codecDelayNs ? [uintElement(kWebm.CodecDelay, a.codecDelayNs)] : []),
                 // Opus decoders need 80 ms before a point they seek to.
                 ...(a.codec === 'opus' ? [uintElement(kWebm.SeekPreRoll, 80000000)] : []),
