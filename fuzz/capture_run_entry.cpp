@@ -114,7 +114,7 @@ void applyEdit(DemoDataBytes& data, std::uint8_t what, std::uint16_t where, std:
 
 void fuzzCaptureRun(const std::uint8_t* bytes, std::size_t byteCount) {
     FuzzInput in{bytes, byteCount};
-    CaptureOptions options;
+    ProgramOptions options;
     options.seed = takeByte(in);
     options.keyAt = takeByte(in) % 16u;
     DemoDataBytes data = defaultData();

@@ -1,6 +1,6 @@
 // The capture tool's command line: what each option takes and refuses, the
 // sound settings it starts from, and which refresh each video frame shows.
-#include "capture/capture_options.h"
+#include "sequence/program_options.h"
 
 #include <gtest/gtest.h>
 
@@ -10,16 +10,16 @@
 #include <vector>
 
 #include "capture/capture_sound.h"
-#include "capture/video_rate.h"
+#include "media/video_rate.h"
 #include "test_support.h"
 
 namespace {
 
-CaptureParse parse(std::vector<std::string> words, CaptureOptions& options, std::string& error) {
+OptionsParse parse(std::vector<std::string> words, ProgramOptions& options, std::string& error) {
     words.insert(words.begin(), "vornitch-capture");
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
-    return parseCaptureOptions(static_cast<int>(argv.size()), argv.data(), options, error);
+    return parseProgramOptions(Program::Capture, static_cast<int>(argv.size()), argv.data(), options, error);
 }
 
 struct Refusal {
@@ -27,7 +27,7 @@ struct Refusal {
     const char* error;  // part of the one line
 };
 
-TEST(CaptureOptions, RefusesWhatItCannotTakeNamingTheOption) {
+TEST(ProgramOptions, RefusesWhatItCannotTakeNamingTheOption) {
     const Refusal cases[] = {
         {{"--log", "l", "--sound", "rate=5"},
          "--sound: bad value \"5\" for sound setting \"rate\""},
@@ -57,9 +57,9 @@ TEST(CaptureOptions, RefusesWhatItCannotTakeNamingTheOption) {
         {{"--video", "v.mp4", "--lossless"}, "--lossless makes a Matroska file"},
     };
     for (const Refusal& c : cases) {
-        CaptureOptions options;
+        ProgramOptions options;
         std::string error;
-        EXPECT_EQ(CaptureParse::Error, parse(c.words, options, error)) << c.words.back();
+        EXPECT_EQ(OptionsParse::Error, parse(c.words, options, error)) << c.words.back();
         EXPECT_NE(std::string::npos, error.find(c.error)) << c.words.back() << ": " << error;
         EXPECT_EQ(std::string::npos, error.find('\n')) << error;
     }
@@ -67,24 +67,24 @@ TEST(CaptureOptions, RefusesWhatItCannotTakeNamingTheOption) {
 
 // --lossless takes no value: the options after it still pair up, wherever
 // it stands; the name's ending is taken in any case.
-TEST(CaptureOptions, LosslessTakesNoValueAndTheOptionsAroundItStillPair) {
+TEST(ProgramOptions, LosslessTakesNoValueAndTheOptionsAroundItStillPair) {
     for (const std::vector<std::string>& words :
          {std::vector<std::string>{"--lossless", "--video", "v.MKV", "--seed", "3"},
           std::vector<std::string>{"--video", "v.MKV", "--lossless", "--seed", "3"},
           std::vector<std::string>{"--video", "v.MKV", "--seed", "3", "--lossless"}}) {
-        CaptureOptions o;
+        ProgramOptions o;
         std::string error;
-        ASSERT_EQ(CaptureParse::Run, parse(words, o, error)) << error;
+        ASSERT_EQ(OptionsParse::Run, parse(words, o, error)) << error;
         EXPECT_TRUE(o.lossless);
         EXPECT_EQ("v.MKV", o.videoFile);
         EXPECT_EQ(3u, o.seed.value_or(0));
     }
 }
 
-TEST(CaptureOptions, TakesTheSoundSettingsScaleAndRate) {
-    CaptureOptions o;
+TEST(ProgramOptions, TakesTheSoundSettingsScaleAndRate) {
+    ProgramOptions o;
     std::string error;
-    ASSERT_EQ(CaptureParse::Run,
+    ASSERT_EQ(OptionsParse::Run,
               parse({"--video", "v.mp4", "--out", "o", "--sound", "saved,rate=22050", "--calm",
                      "--sound", "bits=8", "--scale", "3", "--scaling", "smooth", "--fps", "59.94"},
                     o, error))
@@ -97,8 +97,8 @@ TEST(CaptureOptions, TakesTheSoundSettingsScaleAndRate) {
     EXPECT_EQ(5994u, o.videoRate.frames);
     EXPECT_EQ(100u, o.videoRate.seconds);
 
-    CaptureOptions defaults;
-    ASSERT_EQ(CaptureParse::Run, parse({"--out", "o"}, defaults, error));
+    ProgramOptions defaults;
+    ASSERT_EQ(OptionsParse::Run, parse({"--out", "o"}, defaults, error));
     EXPECT_FALSE(defaults.soundGiven);
     EXPECT_FALSE(defaults.calm) << "the exact presentation unless asked";
     EXPECT_EQ(0, defaults.scale) << "PNG frames as display memory holds them";
@@ -189,10 +189,10 @@ TEST(VideoTimeline, EachPresentFillsTheFramesUpToTheNext) {
 
 class CaptureSound : public TempFolderTest {
    protected:
-    static CaptureOptions withSound(const std::string& value) {
-        CaptureOptions o;
+    static ProgramOptions withSound(const std::string& value) {
+        ProgramOptions o;
         std::string error;
-        EXPECT_EQ(CaptureParse::Run, parse({"--log", "l", "--sound", value}, o, error)) << error;
+        EXPECT_EQ(OptionsParse::Run, parse({"--log", "l", "--sound", value}, o, error)) << error;
         return o;
     }
 };

@@ -13,12 +13,12 @@
 #include "build_paths.h"
 #include "sequence/capture_command.h"
 #include "sequence/data_folder.h"
-#include "sequence/live_options.h"
+#include "sequence/program_options.h"
 #include "test_support.h"
 
 namespace {
 
-LiveOptions parse(std::vector<const char*> args) {
+ProgramOptions parse(std::vector<const char*> args) {
     args.insert(args.begin(), "vornitch");
     return parseLiveOptions(static_cast<int>(args.size()), args.data());
 }
@@ -38,12 +38,12 @@ TEST(LiveCommandLine, OptionsSetTheirFieldsAndStrayArgumentsAreNamed) {
     EXPECT_TRUE(parse({"--scaling", "nearest"}).scalingGiven);
     EXPECT_EQ(parse({"--scaling", "nearest"}).scaling, DisplayScaling::Nearest);
 
-    const LiveOptions none = parse({});
+    const ProgramOptions none = parse({});
     EXPECT_FALSE(none.help || none.version || none.fullscreen || none.noSound || none.setup);
     EXPECT_FALSE(none.calm) << "as remembered";
     EXPECT_TRUE(none.warnings.empty());
 
-    const LiveOptions stray = parse({"-x", "--data", "d", "hello", "--scaling", "big"});
+    const ProgramOptions stray = parse({"-x", "--data", "d", "hello", "--scaling", "big"});
     EXPECT_EQ(stray.dataDir, "d");
     EXPECT_FALSE(stray.scalingGiven);
     ASSERT_EQ(stray.warnings.size(), 3u);

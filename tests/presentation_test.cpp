@@ -197,7 +197,7 @@ TEST(SongsThatCannotEndTheIntro, EndItAfterFifteenSecondsAndTheMainSceneAfterAMi
     };
     for (const auto& c : songs) {
         SCOPED_TRACE(c.what);
-        CaptureOptions options;
+        ProgramOptions options;
         options.seed = 2;
         std::uint64_t introFrames = 0, mainFrames = 0, frames = 0;
         DemoRun run = captureRun(

@@ -1,6 +1,6 @@
 // A Windows command line made from an argument list: each argument comes back
 // whole, whatever blanks, quotes and backslashes it holds.
-#include "common/windows_command_line.h"
+#include "platform/windows_command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -182,8 +182,8 @@ function bytesPerSecond(format) {
     return (format.rateHz * format.channels * format.bitsPerSample) / 8;
 }
 
-// Renders and encodes the run. `run`: { seed, keyFrame, sound (the --sound
-// value) }; `program`: { locateFile, preRun, dataFolder } (the data put
+// Renders and encodes the run. `run`: { query (the run as it played, as
+// the page's program wrote it for --run) }; `program`: { locateFile, preRun, dataFolder } (the data put
 // there); `scale`: 2 to 4; `progress(fraction)`; `cancelled()`. Resolves
 // with { blob, name, facts }; rejects with a CancelledError when cancelled.
 async function saveRunVideo(run, program, scale, progress, cancelled) {
@@ -192,9 +192,7 @@ async function saveRunVideo(run, program, scale, progress, cancelled) {
     const height = 240 * scale;
     const video = await pickVideoCodec(width, height);
     if (!video) throw new Error('this browser offers no video encoder (WebCodecs) for VP9, AV1 or H.264');
-    const args = ['--data', program.dataFolder, '--seed', String(run.seed)];
-    if (run.keyFrame >= 0) args.push('--key-at', String(run.keyFrame));
-    if (run.sound) args.push('--sound', run.sound);
+    const args = ['--data', program.dataFolder, '--run', run.query];
 
     // A first run without pictures (a second or so) gives the soundtrack's
     // length, and with it the number of video frames: the progress bar's end.
@@ -292,7 +290,8 @@ async function saveRunVideo(run, program, scale, progress, cancelled) {
     const soundMs = format.rateHz ? (soundBytes / bytesPerSecond(format)) * 1000 : 0;
     const durationMs = Math.max(videoMs, soundMs);
     const blob = writer.finish(durationMs);
-    const name = `vornitch-seed-${run.seed}${run.keyFrame >= 0 ? `-key-${run.keyFrame}` : ''}.${writer.extension}`;
+    const seed = new URLSearchParams(run.query).get('seed');
+    const name = `vornitch-seed-${seed}.${writer.extension}`;
     return {
         blob,
         name,

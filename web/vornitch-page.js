@@ -3,7 +3,7 @@
 // browser, its text on the text screen, plays its sound through Web Audio,
 // and offers the sound settings, fullscreen and dropped data files.
 //
-// index.html?capture&seed=N[&key-at=K] instead runs the capture program
+// index.html?capture&seed=N[&key-at=K]... instead runs the capture program
 // (vornitch-capture.js) on its virtual clock and puts its log into
 // <pre id="capture-log">, then sets the title to "capture done".
 'use strict';
@@ -17,8 +17,18 @@ const kFrameHeight = vornitchFacts.frameHeight;
 const kShotWidth = 4 * kFrameWidth;
 const kShotHeight = (kShotWidth * vornitchFacts.screenShape.down) / vornitchFacts.screenShape.across;
 const kSettingsKey = 'vornitch.sound';
-// The page's own parameters; any other in its address is a setting.
-const kRunParameters = ['seed', 'key-at', 'capture', 'plain'];
+// The parameters of the run and the page's own; any other in its address
+// is a setting. The programs read the run's from the address themselves
+// (--run).
+const kRunParameters = ['seed', 'intro-frames', 'main-frames', 'key-at', 'capture', 'plain'];
+
+// The address's query for --run, without the page's own parameters.
+function runQueryOf(search) {
+    const query = new URLSearchParams(search);
+    query.delete('capture');
+    query.delete('plain');
+    return query.toString();
+}
 
 const timings = { start: performance.now() };
 window.vornitchTimings = timings;
@@ -101,9 +111,7 @@ async function runCapture(params) {
     const sound = document.createElement('pre');
     sound.id = 'capture-sound';
     document.body.appendChild(sound);
-    const args = ['--data', kDataFolder];
-    if (params.get('seed') !== null) args.push('--seed', params.get('seed'));
-    if (params.get('key-at') !== null) args.push('--key-at', params.get('key-at'));
+    const args = ['--data', kDataFolder, '--run', runQueryOf(params)];
     const output = [];
     try {
         const [files] = await Promise.all([fetchDefaultData(), loadScript('vornitch-capture.js')]);
@@ -377,20 +385,6 @@ class SettingsPanel {
             module.ccall('vornitch_setup_restore', null, ['string'], [asked.map(([k, v]) => `${k}=${v}`).join('\n')]);
         this.build();
     }
-    // The settings as they stand, as the query of a link.
-    asQuery() {
-        const text = this.module.UTF8ToString(this.module._vornitch_setup_save());
-        return new URLSearchParams(text.split('\n').filter(Boolean).map((line) => {
-            const at = line.indexOf('=');
-            return [line.slice(0, at), line.slice(at + 1)];
-        })).toString();
-    }
-    // The sound settings as the capture's --sound takes them (the device
-    // aside: a capture plays on none).
-    asSoundOption() {
-        const text = this.module.UTF8ToString(this.module._vornitch_setup_save());
-        return text.split('\n').filter((line) => line && !line.startsWith('device=')).join(',');
-    }
     save() {
         const text = this.module.UTF8ToString(this.module._vornitch_setup_save());
         try {
@@ -532,7 +526,7 @@ class Page {
             waitUntil: (deadlineMs, wake) => page.waitUntil(deadlineMs, wake),
             setMode: (mode) => page.setMode(mode),
             present: (pointer) => page.screen.present(module, pointer),
-            ended: (seed, keyFrame, command) => page.ended(module, seed, keyFrame, command),
+            ended: (query, command) => page.ended(module, query, command),
             audioOpen: (rateHz, channels, sixteenBit, aheadSeconds, blockFrames) =>
                 page.sound.open(module, rateHz, channels, sixteenBit !== 0, aheadSeconds, blockFrames),
             audioStart: () => page.sound.start(),
@@ -754,14 +748,12 @@ class Page {
         $('sound-off').hidden = !(wantsSound && this.sound.heldBack());
         $('touch-controls').hidden = !this.touch;
         this.active();
-        // The page picks the seed (or takes the link's), so that it can
-        // offer the same run again at its end.
-        const query = new URLSearchParams(location.search);
-        const seed = /^\d+$/.test(query.get('seed') || '') ? query.get('seed')
-            : String(crypto.getRandomValues(new Uint32Array(1))[0]);
-        const args = ['--data', kDataFolder, '--seed', seed];
-        if (/^\d+$/.test(query.get('key-at') || '') && query.get('seed') === seed) args.push('--key-at', query.get('key-at'));
-        this.module.callMain(args);
+        // The run as the address describes it (a link's seed, phases and
+        // calm); without a seed in it the page picks one. The settings come
+        // from the panel, which took the link's when the page opened.
+        const query = new URLSearchParams(runQueryOf(location.search));
+        if (!query.has('seed')) query.set('seed', String(crypto.getRandomValues(new Uint32Array(1))[0]));
+        this.module.callMain(['--data', kDataFolder, '--run', query.toString()]);
     }
 
     // Within the tap: the browser lets sound start now, and the run starts
@@ -822,25 +814,23 @@ class Page {
         this.messages.textContent += `${line}\n`;
     }
 
-    // The link that shows this run again: its seed, the frame of its key,
-    // its settings.
-    showRunLink(seed, keyFrame, command) {
+    // The link that shows this run again, frame for frame: the run as it
+    // played, as the program wrote it.
+    showRunLink(query, command) {
         $('run-command').textContent = command;
         $('run-command-line').hidden = command === '';
-        if (seed < 0) return;
-        const query = new URLSearchParams({ seed: String(seed) });
-        if (keyFrame >= 0) query.set('key-at', String(keyFrame));
-        const link = `${location.origin}${location.pathname}?${query}&${this.settings.asQuery()}`;
+        if (query === '') return;
+        const link = `${location.origin}${location.pathname}?${query}`;
         const anchor = $('run-link');
         anchor.href = link;
         anchor.textContent = link;
         $('run-share').hidden = false;
     }
 
-    ended(module, seed, keyFrame, command) {
+    ended(module, query, command) {
         if (module !== this.module) return;
-        this.showRunLink(seed, keyFrame, command);
-        this.offerVideo(seed, keyFrame);
+        this.showRunLink(query, command);
+        this.offerVideo(query);
         this.running = false;
         this.quitting = false;
         this.sound.stop();
@@ -862,14 +852,11 @@ class Page {
 
     // ---- the run as a video
 
-    // After a run: the same run (its seed, its key, its settings and data)
-    // can be saved as a video.
-    offerVideo(seed, keyFrame) {
-        if (seed < 0) return;
-        this.lastRun = {
-            seed, keyFrame, sound: this.settings.asSoundOption(),
-            files: Object.assign({}, this.defaultFiles, this.ownFiles),
-        };
+    // After a run: the same run (as it played, and its data) can be saved
+    // as a video.
+    offerVideo(query) {
+        if (query === '') return;
+        this.lastRun = { query, files: Object.assign({}, this.defaultFiles, this.ownFiles) };
         $('run-video').hidden = false;
         if (!this.videoBusy) {
             $('video-status').textContent = '';

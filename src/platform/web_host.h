@@ -15,10 +15,10 @@ void vornitch_web_set_mode(int mode);
 // A frame is complete in the 128000 bytes of display memory at `bytes`; the
 // page shows it at its next refresh.
 void vornitch_web_present(const std::uint8_t* bytes);
-// The presentation has ended (after its shutdown), with the seed it ran with
-// and the main-scene frame whose key ended it (-1 for either: none), and the
-// command that captures the same run ("" when none can).
-void vornitch_web_ended(double seed, double keyFrame, const char* captureCommand);
+// The presentation has ended (after its shutdown), with the run as it played
+// as the query of the page's address (its link and its video job; "" when
+// it showed no frame) and as the command that captures it ("" likewise).
+void vornitch_web_ended(const char* runQuery, const char* captureCommand);
 // A capture has ended; `log` is its whole log (capture_session.h), then the
 // CRC-32 and the length of its soundtrack's bytes, and their format.
 void vornitch_web_capture_done(const char* log, std::uint32_t soundCrc, double soundBytes,

@@ -17,8 +17,8 @@ mergeInto(LibraryManager.library, {
     vornitch_web_present: function (bytes) {
         Module.vornitchHost.present(bytes);
     },
-    vornitch_web_ended: function (seed, keyFrame, captureCommand) {
-        Module.vornitchHost.ended(seed, keyFrame, UTF8ToString(captureCommand));
+    vornitch_web_ended: function (runQuery, captureCommand) {
+        Module.vornitchHost.ended(UTF8ToString(runQuery), UTF8ToString(captureCommand));
     },
 });
 mergeInto(LibraryManager.library, {

@@ -20,6 +20,7 @@
 #include "sequence/demo_state.h"
 #include "sequence/draw.h"
 #include "sequence/load_pictures.h"
+#include "sequence/played_run.h"
 #include "sequence/scene.h"
 #include "soundkit/capture.h"
 
@@ -223,6 +224,7 @@ DemoOutcome runDemo(const DemoRun& run) {
     outcome.quit = quitRequested();
     shutDown(r, state);
     outcome.exitStatus = 0;
+    outcome.played = playedRun(run, outcome);
     return outcome;
 }
 

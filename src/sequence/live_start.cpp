@@ -13,10 +13,11 @@
 #include "platform/program_about.h"
 #include "platform/start_console.h"
 #include "platform/utf8_path.h"
-#include "sequence/capture_command.h"
+#include "platform/command_shell.h"
 #include "sequence/capture_log.h"
 #include "sequence/data_folder.h"
 #include "soundkit/settings_file.h"
+#include "soundkit/settings_text.h"
 #include "soundkit/setup_screen.h"
 
 namespace {
@@ -26,17 +27,6 @@ constexpr std::int32_t kCalmNotChosen = -1;
 
 void say(const std::string& line) {
     std::fprintf(stderr, "vornitch: %s\n", line.c_str());
-}
-
-// `text` as one word of a POSIX shell's command line.
-std::string shellWord(const std::string& text) {
-    const bool plain = !text.empty() && text.find_first_not_of(
-                                            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-                                            "0123456789_./-=,:+") == std::string::npos;
-    if (plain) return text;
-    std::string quoted = "'";
-    for (const char c : text) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return quoted + "'";
 }
 
 // The --log file (or standard output, for "-") with its header; false,
@@ -77,21 +67,27 @@ std::uint64_t noticeWaitMs() {
 }  // namespace
 
 bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
-    run.options = parseLiveOptions(argc, argv);
-    const LiveOptions& o = run.options;
-    for (const std::string& warning : o.warnings) say(warning);
-    if (o.help) {
-        std::fputs(liveUsage(), stdout);
+    std::string usageError;
+    const OptionsParse parse =
+        parseProgramOptions(Program::Live, argc, argv, run.options, usageError);
+    const ProgramOptions& o = run.options;
+    if (parse == OptionsParse::Error) {
+        sayFatal(usageError + " (--help lists the options)");
+        run.exitStatus = 2;
+        return false;
+    }
+    if (parse == OptionsParse::Help) {
+        std::fputs(programUsage(Program::Live).c_str(), stdout);
         run.exitStatus = 0;
         return false;
     }
-    if (o.version) {
+    if (parse == OptionsParse::Version) {
         std::fputs(versionText("vornitch").c_str(), stdout);
         run.exitStatus = 0;
         return false;
     }
 
-    const DataFolderChoice choice = findDataFolder(o.dataDir);
+    const DataFolderChoice choice = findDataFolder(o.run.dataFolder);
     if (!choice.found) {
         sayFatal(dataFolderNotFoundMessage(choice));
         run.exitStatus = 1;
@@ -116,14 +112,20 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
     }
     const std::optional<bool> rememberedCalm =
         settings.calm == kCalmNotChosen ? std::nullopt : std::optional<bool>(settings.calm != 0);
+    // --sound's entries over the remembered settings ("saved" is what they are here).
+    std::string soundEntriesGiven;
+    for (const std::string& entry : soundEntries(o.run.sound))
+        if (entry != "saved") soundEntriesGiven += entry + ",";
+    std::string soundError;
+    applySoundSettingsList(soundEntriesGiven, ',', settings, soundError);  // checked when read
     if (o.noSound) settings.noSound = 1;
     const bool terminal = setupTerminalAvailable();
     if (o.setup && !o.noSound && !terminal)
         say("--setup: the sound setup page needs a terminal; starting without it");
 
-    run.demo.calm = o.calm.value_or(rememberedCalm.value_or(false));
+    run.demo.calm = o.run.calm.value_or(rememberedCalm.value_or(false));
     settings.calm = run.demo.calm ? 1 : 0;
-    const bool calmChosen = o.calm || rememberedCalm;
+    const bool calmChosen = o.run.calm || rememberedCalm;
     // From a terminal the setup page (always shown there, unless --nosound)
     // carries the warning; without one the notice does.
     run.showCalmNotice = !calmChosen && !terminal;
@@ -132,7 +134,13 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
         say("warning: the presentation flashes; vornitch --calm shows it without flashing");
     run.demo.display.scaling = o.scalingGiven ? o.scaling : defaultDisplayScaling();
     run.demo.display.fullscreen = o.fullscreen;
-    run.demo.seed = o.seed;
+    run.demo.seed = o.run.seed;
+    run.demo.introFrames = o.run.introFrames;
+    run.demo.mainSceneFrames = o.run.mainSceneFrames;
+    if (o.run.keyAt)
+        run.demo.onMainSceneFrame = [at = *o.run.keyAt](const MainSceneFrame& frame) {
+            return frame.index == at;
+        };
     // Before the sound setup page, which would otherwise be shown for nothing.
     std::string noDisplay;
     if (!hostDisplayAvailable(noDisplay)) {
@@ -173,9 +181,13 @@ int finishLiveRun(LiveRun& run, const DemoOutcome& outcome) {
         run.log = nullptr;
         if (run.logFailed) status = 1;
     }
-    std::string command = captureCommandLine(run.demo, outcome);
-    if (!command.empty()) {
-        if (!run.options.dataDir.empty()) command += " --data " + shellWord(run.demo.dataFolder);
+    RunDescription played = outcome.played;
+    // The data folder only where it was given: the capture finds the same
+    // data the same way.
+    if (run.options.run.dataFolder.empty()) played.dataFolder.clear();
+    if (outcome.introFrames != 0) {
+        const std::string command =
+            runCommandLine("vornitch-capture", played, platformCommandShell());
         std::printf("\n%s\n", command.c_str());
         std::fflush(stdout);
     }

@@ -26,10 +26,10 @@
 
 #include "sequence/calm_notice.h"
 #include "sequence/demo.h"
-#include "sequence/live_options.h"
+#include "sequence/program_options.h"
 
 struct LiveRun {
-    LiveOptions options;
+    ProgramOptions options;
     DemoRun demo;              // the presentation's run, its data folder found
     std::string settingsPath;  // the remembered sound settings; empty: none kept
     std::FILE* log = nullptr;  // --log, written by demo.onFrame

@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "capture/capture_options.h"
+#include "sequence/program_options.h"
 #include "capture/capture_outputs.h"
 #include "capture/capture_progress.h"
 #include "capture/capture_session.h"
@@ -53,21 +53,21 @@ int main(int argc, char** argv) {
     holdOwnConsoleAtExit();
     CaptureOutputs c;
     std::string error;
-    CaptureParse parse = parseCaptureOptions(argc, argv, c.options, error);
-    if (parse == CaptureParse::Run && c.options.outDir.empty() && c.options.videoFile.empty() &&
+    OptionsParse parse = parseProgramOptions(Program::Capture, argc, argv, c.options, error);
+    if (parse == OptionsParse::Run && c.options.outDir.empty() && c.options.videoFile.empty() &&
         c.options.logFile.empty()) {
         error = "nothing to write: give --out, --video or --log";
-        parse = CaptureParse::Error;
+        parse = OptionsParse::Error;
     }
-    if (parse == CaptureParse::Help) {
-        std::fputs(kCaptureUsage, stdout);
+    if (parse == OptionsParse::Help) {
+        std::fputs(programUsage(Program::Capture).c_str(), stdout);
         return 0;
     }
-    if (parse == CaptureParse::Version) {
+    if (parse == OptionsParse::Version) {
         std::fputs(versionText("vornitch-capture").c_str(), stdout);
         return 0;
     }
-    if (parse == CaptureParse::Error) {
+    if (parse == OptionsParse::Error) {
         std::fprintf(stderr, "vornitch-capture: %s (--help lists the options)\n", error.c_str());
         return 2;
     }
@@ -78,13 +78,13 @@ int main(int argc, char** argv) {
     }
     // The data as vornitch finds it; a file missing from it is said and
     // recorded, and the run goes on without it as the presentation does.
-    const DataFolderChoice data = findDataFolder(c.options.dataDir);
+    const DataFolderChoice data = findDataFolder(c.options.run.dataFolder);
     if (!data.found) {
         std::fprintf(stderr, "vornitch-capture: %s\n", dataFolderNotFoundMessage(data).c_str());
         return 1;
     }
     if (!data.note.empty()) std::fprintf(stderr, "vornitch-capture: %s\n", data.note.c_str());
-    c.options.dataDir = data.folder;
+    c.options.run.dataFolder = data.folder;
     c.dataFolder = data.folder;
     c.missingDataFiles = missingDataFiles(data);
     for (const std::string& name : c.missingDataFiles)
@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
             captureFrame(c, frame);
             showProgress(progress, frame);
         });
-    if (c.options.soundGiven) {
+    if (!c.options.run.sound.empty()) {
         SoundSettings settings;
         std::string note;
         if (!captureSoundSettings(c.options, userConfigFolder(), settings, error, note)) {
@@ -107,8 +107,9 @@ int main(int argc, char** argv) {
         }
         if (!note.empty()) std::fprintf(stderr, "vornitch-capture: %s\n", note.c_str());
         run.sound = settings;
-        // The calm row is among the settings (calm=yes, or as the page saved it).
-        if (settings.calm != 0) run.calm = true;
+        // The settings vornitch saved hold its calm row; --calm, --exact
+        // or calm= in --sound have the last word.
+        if (!c.options.run.calm && settings.calm != 0) run.calm = true;
     }
     const int scale = c.options.scale != 0 ? c.options.scale : kVideoScale;
     c.videoShape = FrameShape{kFrameWidth * scale, kFrameWidth * scale * 3 / 4, c.options.scaling};

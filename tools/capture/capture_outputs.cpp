@@ -21,7 +21,7 @@ namespace {
 // One output: each step false with `error` on failure. `frame` and `discard`
 // may do nothing for an output that has nothing to do then.
 struct OutputKind {
-    bool (*wanted)(const CaptureOptions& options);
+    bool (*wanted)(const ProgramOptions& options);
     bool (*open)(CaptureOutputs& c, std::string& error);
     bool (*frame)(CaptureOutputs& c, const DemoFrame& frame, std::string& error);
     bool (*finish)(CaptureOutputs& c, std::string& error);
@@ -222,13 +222,13 @@ void discardVideoOutput(CaptureOutputs& c) {
 
 // In the order they are opened and fed.
 const OutputKind kOutputs[kCaptureOutputCount] = {
-    {[](const CaptureOptions& o) { return !o.logFile.empty(); }, openLog, logFrame, finishLog,
+    {[](const ProgramOptions& o) { return !o.logFile.empty(); }, openLog, logFrame, finishLog,
      discardLog},
-    {[](const CaptureOptions& o) { return !o.outDir.empty(); }, openFrames, framesFrame,
+    {[](const ProgramOptions& o) { return !o.outDir.empty(); }, openFrames, framesFrame,
      finishFrames, discardFrames},
-    {[](const CaptureOptions& o) { return !o.videoFile.empty(); }, openVideoOutput,
+    {[](const ProgramOptions& o) { return !o.videoFile.empty(); }, openVideoOutput,
      videoOutputFrame, finishVideoOutput, discardVideoOutput},
-    {[](const CaptureOptions& o) { return !o.outDir.empty() || !o.videoFile.empty(); },
+    {[](const ProgramOptions& o) { return !o.outDir.empty() || !o.videoFile.empty(); },
      openWavOutput, noFrame, finishWavOutput, discardWavOutput},
 };
 // The order they are finished in: the video takes the finished soundtrack.

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "capture/capture_options.h"
+#include "sequence/program_options.h"
 #include "capture/capture_video.h"
 #include "common/png_frames.h"
 #include "common/wav_writer.h"
@@ -36,7 +36,7 @@ enum CaptureOutputIndex : std::size_t { kLogOutput, kFramesOutput, kVideoOutput,
 constexpr std::size_t kCaptureOutputCount = 4;
 
 struct CaptureOutputs {
-    CaptureOptions options;
+    ProgramOptions options;
     std::string dataFolder = ".";               // an output naming one of its files is refused
     std::vector<std::string> missingDataFiles;  // recorded in the log's header
     FrameShape videoShape;

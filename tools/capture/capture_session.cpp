@@ -32,18 +32,19 @@ std::function<bool(const MainSceneFrame&)> keyScript(std::optional<std::uint64_t
 
 }  // namespace
 
-DemoRun captureRun(const CaptureOptions& options, CaptureAudioSink audio,
+DemoRun captureRun(const ProgramOptions& options, CaptureAudioSink audio,
                    std::function<void(const DemoFrame&)> frames) {
     DemoRun run;
-    run.dataFolder = options.dataDir.empty() ? "." : options.dataDir;
+    const RunDescription& described = options.run;
+    run.dataFolder = described.dataFolder.empty() ? "." : described.dataFolder;
     run.programName = "vornitch-capture";
-    run.seed = options.seed;
-    run.introFrames = options.introFrames;
-    run.mainSceneFrames = options.mainSceneFrames;
-    run.calm = options.calm;
+    run.seed = described.seed;
+    run.introFrames = described.introFrames;
+    run.mainSceneFrames = described.mainSceneFrames;
+    run.calm = described.calm.value_or(false);
     run.captureAudio = std::move(audio);
     run.onFrame = std::move(frames);
     // A main scene of a set length needs no key.
-    if (!options.mainSceneFrames) run.onMainSceneFrame = keyScript(options.keyAt);
+    if (!described.mainSceneFrames) run.onMainSceneFrame = keyScript(described.keyAt);
     return run;
 }

@@ -12,7 +12,7 @@
 #include <functional>
 #include <string>
 
-#include "capture/capture_options.h"
+#include "sequence/program_options.h"
 #include "sequence/capture_log.h"
 #include "sequence/demo.h"
 #include "soundkit/capture.h"
@@ -24,5 +24,5 @@
 // when it is given, else, when the song cannot end the main scene (none
 // plays, or it went back or came past its end before order 7), a minute
 // into it (said on standard error). The sound settings are the defaults.
-DemoRun captureRun(const CaptureOptions& options, CaptureAudioSink audio,
+DemoRun captureRun(const ProgramOptions& options, CaptureAudioSink audio,
                    std::function<void(const DemoFrame&)> frames);

@@ -3,10 +3,18 @@
 #include "soundkit/settings_file.h"
 #include "soundkit/settings_text.h"
 
-bool captureSoundSettings(const CaptureOptions& options, const std::string& configFolder,
+bool captureSoundSettings(const ProgramOptions& options, const std::string& configFolder,
                           SoundSettings& settings, std::string& error, std::string& note) {
     setSoundDefaults(settings);
-    if (options.soundSaved) {
+    std::string entries;  // what comes over the defaults or the saved settings
+    bool saved = false;
+    for (const std::string& entry : soundEntries(options.run.sound)) {
+        if (entry == "saved")
+            saved = true;
+        else
+            entries += entry + ",";
+    }
+    if (saved) {
         if (configFolder.empty()) {
             note =
                 "--sound saved: no settings folder (neither XDG_CONFIG_HOME nor HOME is set), "
@@ -24,5 +32,5 @@ bool captureSoundSettings(const CaptureOptions& options, const std::string& conf
         }
     }
     // Checked while the command line was read, so it cannot fail here.
-    return applySoundSettingsList(options.soundSettings, ',', settings, error) == kKitOk;
+    return applySoundSettingsList(entries, ',', settings, error) == kKitOk;
 }

@@ -3,12 +3,12 @@
 
 #include <string>
 
-#include "capture/capture_options.h"
+#include "sequence/program_options.h"
 #include "soundkit/sound_settings.h"
 
 // The defaults; with "saved", the settings file in `configFolder` over them
 // (sound.conf, as vornitch writes it); then the --sound KEY=VALUE entries.
 // A missing settings file leaves the defaults and says so in `note`. False
 // with `error` (one line naming the file) when the file is not one of ours.
-bool captureSoundSettings(const CaptureOptions& options, const std::string& configFolder,
+bool captureSoundSettings(const ProgramOptions& options, const std::string& configFolder,
                           SoundSettings& settings, std::string& error, std::string& note);

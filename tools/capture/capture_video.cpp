@@ -8,7 +8,7 @@
 #include <random>
 #include <system_error>
 
-#include "capture/video_rate.h"
+#include "media/video_rate.h"
 #include "common/spawn.h"
 #include "platform/cpu_cores.h"
 #include "platform/display_memory.h"
@@ -72,7 +72,7 @@ long long framesIn(const std::string& path) {
 
 }  // namespace
 
-bool openVideo(CaptureVideo& video, const CaptureOptions& options, FrameShape shape,
+bool openVideo(CaptureVideo& video, const ProgramOptions& options, FrameShape shape,
                std::string& error) {
     video.path = options.videoFile;
     video.format = VideoFormat{shape, options.videoRate, options.lossless};

@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "capture/capture_options.h"
+#include "sequence/program_options.h"
 #include "capture/video_encoder.h"
-#include "capture/video_rate.h"
+#include "media/video_rate.h"
 #include "sequence/demo.h"
 
 struct CaptureVideo {
@@ -35,7 +35,7 @@ struct CaptureVideo {
 
 // Checks the name, makes the work folder and starts the encoder; false with
 // `error` and nothing left behind.
-bool openVideo(CaptureVideo& video, const CaptureOptions& options, FrameShape shape,
+bool openVideo(CaptureVideo& video, const ProgramOptions& options, FrameShape shape,
                std::string& error);
 // Feeds what the refreshes up to this frame showed; false with `error` when
 // the encoder ended or stalled (it is ended then).

@@ -21,7 +21,7 @@
 #include <string>
 #include <vector>
 
-#include "capture/video_rate.h"
+#include "media/video_rate.h"
 #include "common/png_frames.h"
 
 // An encoder that takes nothing for this long has stalled: it is ended.

@@ -1,7 +1,8 @@
 // The capture for a web page: the presentation on the virtual clock with no
 // sound output, its log and the CRC-32 of its soundtrack handed to the page
-// when it ends. Takes the capture tool's --data, --seed, --key-at and
-// --sound, and:
+// when it ends. Takes the run's options (--data, --seed, --key-at, ...,
+// program_options.h), the run as the page's address describes it (--run
+// QUERY: the page's link and its video job alike), and:
 //
 //   --video-to-page  also hands the page every frame of the video
 //                    vornitch-capture --video makes (at 70.086 frames a
@@ -15,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "capture/capture_options.h"
+#include "sequence/program_options.h"
 #include "capture/capture_session.h"
 #include "capture/capture_sound.h"
-#include "capture/video_rate.h"
+#include "media/video_rate.h"
 #include "graphics/frame_geometry.h"
 #include "media/crc32.h"
 #include "media/frame_scale.h"
@@ -31,12 +32,6 @@
 #include "soundkit/capture.h"
 
 namespace {
-
-constexpr const char* kVideoToPage = "--video-to-page";
-// What the option reads as: a video, so that the capture tool's rules for
-// a video's options (--scale, --scaling) hold as they are.
-char kVideoOption[] = "--video";
-char kPageVideoName[] = "page.mkv";
 
 // The video's frames as the page gets them: each present held until the
 // next (video_rate.h), its picture made only when a frame shows it.
@@ -65,31 +60,14 @@ void handHeldPicture(PageVideo& video, std::uint64_t copies) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    bool videoToPage = false;
-    std::vector<char*> args;
-    for (int i = 0; i < argc; ++i) {
-        if (i > 0 && std::strcmp(argv[i], kVideoToPage) == 0) {
-            videoToPage = true;
-            args.insert(args.end(), {kVideoOption, kPageVideoName});
-        } else {
-            args.push_back(argv[i]);
-        }
-    }
-    CaptureOptions options;
+    ProgramOptions options;
     std::string error;
-    if (parseCaptureOptions(static_cast<int>(args.size()), args.data(), options, error) !=
-        CaptureParse::Run)
-        error = error.empty() ? "--help is not for a page" : error;
-    else if (!options.outDir.empty() || options.videoFile != (videoToPage ? kPageVideoName : "") ||
-             !options.logFile.empty() || options.rateGiven || options.lossless ||
-             options.soundSaved)
-        error =
-            "a page takes only --data, --seed, --key-at, --sound KEY=VALUE,..., --scale, "
-            "--scaling and --video-to-page";
-    if (!error.empty()) {
+    if (parseProgramOptions(Program::PageCapture, argc, argv, options, error) !=
+        OptionsParse::Run) {
         std::fprintf(stderr, "vornitch-capture: %s\n", error.c_str());
         return 2;
     }
+    const bool videoToPage = options.videoToPage;
     std::string log = kCaptureLogHeader;
     // The soundtrack is kept to be hashed: the same bytes as the capture
     // tool's audio.wav holds after its header.
@@ -110,7 +88,7 @@ int main(int argc, char** argv) {
                 video, videoFramesBeforePresent(video.timeline, frame.timeUnits, kDisplayRate));
             std::memcpy(video.heldPicture.data(), frame.displayBytes, kDisplayBytes);
         });
-    if (options.soundGiven) {
+    if (!options.run.sound.empty()) {
         std::string note;
         if (!captureSoundSettings(options, "", run.sound, error, note)) {
             std::fprintf(stderr, "vornitch-capture: %s\n", error.c_str());

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "common/spawn.h"
-#include "common/windows_command_line.h"
+#include "platform/windows_command_line.h"
 #include "platform/paths.h"
 #include "platform/utf8_path.h"
 

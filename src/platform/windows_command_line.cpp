@@ -1,4 +1,4 @@
-#include "common/windows_command_line.h"
+#include "platform/windows_command_line.h"
 
 std::string quoteWindowsArgument(const std::string& arg) {
     if (!arg.empty() && arg.find_first_of(" \t\n\v\"") == std::string::npos) return arg;

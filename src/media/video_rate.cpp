@@ -1,4 +1,4 @@
-#include "capture/video_rate.h"
+#include "media/video_rate.h"
 
 #include <algorithm>
 #include <cstring>

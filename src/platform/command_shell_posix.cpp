@@ -1,0 +1,5 @@
+#include "platform/command_shell.h"
+
+CommandShell platformCommandShell() {
+    return CommandShell::Posix;
+}
