@@ -115,8 +115,8 @@ void applyEdit(DemoDataBytes& data, std::uint8_t what, std::uint16_t where, std:
 void fuzzCaptureRun(const std::uint8_t* bytes, std::size_t byteCount) {
     FuzzInput in{bytes, byteCount};
     ProgramOptions options;
-    options.seed = takeByte(in);
-    options.keyAt = takeByte(in) % 16u;
+    options.run.seed = takeByte(in);
+    options.run.keyAt = takeByte(in) % 16u;
     DemoDataBytes data = defaultData();
     for (std::size_t edit = 0; edit < kMostEdits && in.left >= kEditBytes; ++edit) {
         const std::uint8_t what = takeByte(in);

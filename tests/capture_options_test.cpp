@@ -77,7 +77,7 @@ TEST(ProgramOptions, LosslessTakesNoValueAndTheOptionsAroundItStillPair) {
         ASSERT_EQ(OptionsParse::Run, parse(words, o, error)) << error;
         EXPECT_TRUE(o.lossless);
         EXPECT_EQ("v.MKV", o.videoFile);
-        EXPECT_EQ(3u, o.seed.value_or(0));
+        EXPECT_EQ(3u, o.run.seed.value_or(0));
     }
 }
 
@@ -85,13 +85,12 @@ TEST(ProgramOptions, TakesTheSoundSettingsScaleAndRate) {
     ProgramOptions o;
     std::string error;
     ASSERT_EQ(OptionsParse::Run,
-              parse({"--video", "v.mp4", "--out", "o", "--sound", "saved,rate=22050", "--calm",
-                     "--sound", "bits=8", "--scale", "3", "--scaling", "smooth", "--fps", "59.94"},
+              parse({"--video", "v.mp4", "--out", "o", "--sound", "saved,rate=22050,bits=8", "--calm",
+                     "--scale", "3", "--scaling", "smooth", "--fps", "59.94"},
                     o, error))
         << error;
-    EXPECT_TRUE(o.soundGiven);
-    EXPECT_TRUE(o.soundSaved);
-    EXPECT_TRUE(o.calm) << "a flag between options that take values";
+    EXPECT_EQ("saved,rate=22050,bits=8", o.run.sound);
+    EXPECT_EQ(o.run.calm, std::optional<bool>(true)) << "a flag between options that take values";
     EXPECT_EQ(3, o.scale);
     EXPECT_EQ(DisplayScaling::Smooth, o.scaling);
     EXPECT_EQ(5994u, o.videoRate.frames);
@@ -99,8 +98,8 @@ TEST(ProgramOptions, TakesTheSoundSettingsScaleAndRate) {
 
     ProgramOptions defaults;
     ASSERT_EQ(OptionsParse::Run, parse({"--out", "o"}, defaults, error));
-    EXPECT_FALSE(defaults.soundGiven);
-    EXPECT_FALSE(defaults.calm) << "the exact presentation unless asked";
+    EXPECT_TRUE(defaults.run.sound.empty());
+    EXPECT_FALSE(defaults.run.calm) << "the exact presentation unless asked";
     EXPECT_EQ(0, defaults.scale) << "PNG frames as display memory holds them";
     EXPECT_EQ(kDisplayRate.frames, defaults.videoRate.frames);
     EXPECT_EQ(kDisplayRate.seconds, defaults.videoRate.seconds);

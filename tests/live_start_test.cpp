@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "build_paths.h"
-#include "sequence/capture_command.h"
+#include "sequence/played_run.h"
 #include "sequence/data_folder.h"
 #include "sequence/program_options.h"
 #include "test_support.h"
@@ -20,37 +20,37 @@ namespace {
 
 ProgramOptions parse(std::vector<const char*> args) {
     args.insert(args.begin(), "vornitch");
-    return parseLiveOptions(static_cast<int>(args.size()), args.data());
+    ProgramOptions options;
+    std::string error;
+    parseProgramOptions(Program::Live, static_cast<int>(args.size()), args.data(), options, error);
+    return options;
 }
 
-TEST(LiveCommandLine, OptionsSetTheirFieldsAndStrayArgumentsAreNamed) {
+TEST(LiveCommandLine, OptionsSetTheirFields) {
     EXPECT_TRUE(parse({"--help"}).help);
     EXPECT_TRUE(parse({"-h"}).help);
     EXPECT_TRUE(parse({"--version"}).version);
     EXPECT_TRUE(parse({"--fullscreen"}).fullscreen);
-    EXPECT_FALSE(parse({"--fullscreen", "--window"}).fullscreen);
     EXPECT_TRUE(parse({"--nosound"}).noSound);
     EXPECT_TRUE(parse({"--setup"}).setup);
-    EXPECT_EQ(parse({"--calm"}).calm, std::optional<bool>(true));
-    EXPECT_EQ(parse({"--exact"}).calm, std::optional<bool>(false));
-    EXPECT_EQ(parse({"--exact", "--calm"}).calm, std::optional<bool>(true)) << "the last one";
-    EXPECT_EQ(parse({"--data", "/some/where"}).dataDir, "/some/where");
+    EXPECT_EQ(parse({"--calm"}).run.calm, std::optional<bool>(true));
+    EXPECT_EQ(parse({"--exact"}).run.calm, std::optional<bool>(false));
+    EXPECT_EQ(parse({"--data", "/some/where"}).run.dataFolder, "/some/where");
     EXPECT_TRUE(parse({"--scaling", "nearest"}).scalingGiven);
     EXPECT_EQ(parse({"--scaling", "nearest"}).scaling, DisplayScaling::Nearest);
+    // The run a capture repeats plays in the window too.
+    const ProgramOptions shared =
+        parse({"--seed", "7", "--intro-frames", "815", "--main-frames", "100", "--sound",
+               "rate=22050"});
+    EXPECT_EQ(shared.run.seed, std::optional<std::uint32_t>(7));
+    EXPECT_EQ(shared.run.introFrames, std::optional<std::uint64_t>(815));
+    EXPECT_EQ(shared.run.mainSceneFrames, std::optional<std::uint64_t>(100));
+    EXPECT_EQ(shared.run.sound, "rate=22050");
+    EXPECT_EQ(parse({"--key-at", "100"}).run.keyAt, std::optional<std::uint64_t>(100));
 
     const ProgramOptions none = parse({});
     EXPECT_FALSE(none.help || none.version || none.fullscreen || none.noSound || none.setup);
-    EXPECT_FALSE(none.calm) << "as remembered";
-    EXPECT_TRUE(none.warnings.empty());
-
-    const ProgramOptions stray = parse({"-x", "--data", "d", "hello", "--scaling", "big"});
-    EXPECT_EQ(stray.dataDir, "d");
-    EXPECT_FALSE(stray.scalingGiven);
-    ASSERT_EQ(stray.warnings.size(), 3u);
-    EXPECT_NE(stray.warnings[0].find("-x"), std::string::npos);
-    EXPECT_NE(stray.warnings[1].find("hello"), std::string::npos);
-    EXPECT_NE(stray.warnings[2].find("--scaling"), std::string::npos);
-    EXPECT_EQ(parse({"--data"}).warnings.size(), 1u);
+    EXPECT_FALSE(none.run.calm) << "as remembered";
 }
 
 // What the printed command carries: only what the capture needs to repeat
@@ -76,23 +76,31 @@ TEST(CaptureCommand, CarriesWhatTheCaptureNeedsToRepeatTheRun) {
     paged.setupPage.values.mixRate = 22050;
     DemoOutcome quitInIntro = shown;
     quitInIntro.phaseReached = DemoPhase::Intro;
-    DemoOutcome nothingShown;
+    DemoRun fromFolder;
+    fromFolder.dataFolder = "/a dir";
     const struct {
         const DemoRun& run;
         const DemoOutcome& outcome;
         const char* command;
     } cases[] = {
-        {DemoRun{}, shown, "vornitch-capture --seed 9 --intro-frames 800 --main-frames 163"},
+        {DemoRun{}, shown,
+         "vornitch-capture --seed 9 --intro-frames 800 --main-frames 163 --exact --data ."},
         {calmRow, calmShown,
-         "vornitch-capture --seed 9 --intro-frames 800 --main-frames 163 --calm"},
+         "vornitch-capture --seed 9 --intro-frames 800 --main-frames 163 --calm --data ."},
         {loud, shown,
-         "vornitch-capture --seed 9 --intro-frames 800 --main-frames 163 --sound amplify=300"},
+         "vornitch-capture --seed 9 --intro-frames 800 --main-frames 163 --exact --sound "
+         "amplify=300 --data ."},
         {loud, paged,
-         "vornitch-capture --seed 9 --intro-frames 800 --main-frames 163 --sound rate=22050"},
-        {DemoRun{}, quitInIntro, "vornitch-capture --seed 9 --intro-frames 800"},
-        {DemoRun{}, nothingShown, ""},
+         "vornitch-capture --seed 9 --intro-frames 800 --main-frames 163 --exact --sound "
+         "rate=22050 --data ."},
+        {DemoRun{}, quitInIntro, "vornitch-capture --seed 9 --intro-frames 800 --exact --data ."},
+        {fromFolder, shown,
+         "vornitch-capture --seed 9 --intro-frames 800 --main-frames 163 --exact --data '/a dir'"},
     };
-    for (const auto& c : cases) EXPECT_EQ(c.command, captureCommandLine(c.run, c.outcome));
+    for (const auto& c : cases)
+        EXPECT_EQ(c.command, runCommandLine("vornitch-capture", playedRun(c.run, c.outcome),
+                                            CommandShell::Posix));
+    EXPECT_EQ(RunDescription{}, playedRun(DemoRun{}, DemoOutcome{})) << "no frame shown";
 }
 
 class DataFolders : public TempFolderTest {

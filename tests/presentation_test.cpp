@@ -198,7 +198,7 @@ TEST(SongsThatCannotEndTheIntro, EndItAfterFifteenSecondsAndTheMainSceneAfterAMi
     for (const auto& c : songs) {
         SCOPED_TRACE(c.what);
         ProgramOptions options;
-        options.seed = 2;
+        options.run.seed = 2;
         std::uint64_t introFrames = 0, mainFrames = 0, frames = 0;
         DemoRun run = captureRun(
             options, [](const std::uint8_t*, std::size_t) {},

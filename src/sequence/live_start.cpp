@@ -71,6 +71,7 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
     const OptionsParse parse =
         parseProgramOptions(Program::Live, argc, argv, run.options, usageError);
     const ProgramOptions& o = run.options;
+    for (const std::string& arg : o.ignored) say("unknown argument \"" + arg + "\" ignored");
     if (parse == OptionsParse::Error) {
         sayFatal(usageError + " (--help lists the options)");
         run.exitStatus = 2;

@@ -41,7 +41,7 @@ bool readRunField(const char* name, const char* value, ProgramOptions& o, std::s
 }
 
 bool readName(const char* name, const char* value, ProgramOptions& o, std::string& error) {
-    if (*value == '\0') {
+    if (*value == '\0' && std::strcmp(name, "--run") != 0) {  // an address may have no query
         error = std::string(name) + " needs a non-empty name";
         return false;
     }
@@ -142,9 +142,9 @@ const OptionSpec kOptions[] = {
      "the video's frame rate, at most 70.086 (60, 59.94 or\n"
      "30000/1001, say): each frame shows what the display showed", nullptr},
     {"--scale", "N", kCapture | kPageCapture, readScale,
-     "frames at the window's 4:3 shape, N * 320 x N * 240 (1 to 9):\n"
-     "the PNG frames (else 320 x 200 as in display memory) and\n"
-     "the video", nullptr},
+     "frames at the window's 4:3 shape, N * 320 x N * 240 (1 to\n"
+     "9): the PNG frames (else 320 x 200 as in display memory)\n"
+     "and the video", nullptr},
     {"--scaling", "MODE", kDesktop | kPageCapture, readScaling,
      "as in the window: sharp (the default), nearest or smooth", nullptr},
     {"--log", "FILE", kDesktop, readName,
@@ -156,8 +156,8 @@ const OptionSpec kOptions[] = {
      "the intro shows exactly N frames (1 or more), whatever the\n"
      "song", nullptr},
     {"--main-frames", "N", kEveryProgram, readRunField,
-     "the main scene ends at the top of its frame N, as a key there\n"
-     "ends it, and nothing ends it before", "--key-at"},
+     "the main scene ends at the top of its frame N, as a key\n"
+     "there ends it, and nothing ends it before", "--key-at"},
     {"--key-at", "N", kEveryProgram, readRunField,
      "a key press waits from the top of main-scene frame N (0 ends\n"
      "the main scene before it draws)", "--main-frames"},
@@ -239,7 +239,14 @@ OptionsParse parseProgramOptions(Program program, int argc, const char* const* a
     for (int i = 1; i < argc; ++i) {
         const std::string arg = std::strcmp(argv[i], "-h") == 0 ? "--help" : argv[i];
         const OptionSpec* spec = findOption(arg);
-        if (spec == nullptr || (spec->programs & programBit(program)) == 0) {
+        const bool taken = spec != nullptr && (spec->programs & programBit(program)) != 0;
+        if (!taken && program == Program::Live) {
+            // The window runs as it always did with stray arguments (a
+            // launcher's, say); they are named, not refused.
+            options.ignored.push_back(arg);
+            continue;
+        }
+        if (!taken) {
             error = (arg.rfind("--", 0) == 0 ? "unknown option " : "unknown argument ") + arg;
             return OptionsParse::Error;
         }

@@ -14,7 +14,8 @@
 //         ...
 //     }
 //
-// Refused, each on one line: an option a program does not take, an option
+// Refused, each on one line: an option a program does not take (the window
+// names and ignores an argument it does not know at all), an option
 // given twice, two that exclude each other (--calm --exact), a value missing
 // or bad, a value that is another option (--data --seed 3), and an option
 // that changes nothing (--every without --out).
@@ -22,6 +23,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "media/video_rate.h"
 #include "platform/display_scaling.h"
@@ -38,6 +40,9 @@ struct ProgramOptions {
     RunDescription run;
     bool help = false;
     bool version = false;
+    // Arguments the window does not know: named on standard error, then
+    // ignored (every other program refuses them).
+    std::vector<std::string> ignored;
     // The window's.
     bool fullscreen = false;  // --fullscreen (--window: false)
     bool noSound = false;     // --nosound
