@@ -1,7 +1,5 @@
 // The capture tool's command line: what each option takes and refuses, the
 // sound settings it starts from, and which refresh each video frame shows.
-#include "sequence/program_options.h"
-
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +9,7 @@
 
 #include "capture/capture_sound.h"
 #include "media/video_rate.h"
+#include "sequence/program_options.h"
 #include "test_support.h"
 
 namespace {
@@ -19,7 +18,8 @@ OptionsParse parse(std::vector<std::string> words, ProgramOptions& options, std:
     words.insert(words.begin(), "vornitch-capture");
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
-    return parseProgramOptions(Program::Capture, static_cast<int>(argv.size()), argv.data(), options, error);
+    return parseProgramOptions(Program::Capture, static_cast<int>(argv.size()), argv.data(),
+                               options, error);
 }
 
 struct Refusal {
@@ -85,8 +85,8 @@ TEST(ProgramOptions, TakesTheSoundSettingsScaleAndRate) {
     ProgramOptions o;
     std::string error;
     ASSERT_EQ(OptionsParse::Run,
-              parse({"--video", "v.mp4", "--out", "o", "--sound", "saved,rate=22050,bits=8", "--calm",
-                     "--scale", "3", "--scaling", "smooth", "--fps", "59.94"},
+              parse({"--video", "v.mp4", "--out", "o", "--sound", "saved,rate=22050,bits=8",
+                     "--calm", "--scale", "3", "--scaling", "smooth", "--fps", "59.94"},
                     o, error))
         << error;
     EXPECT_EQ("saved,rate=22050,bits=8", o.run.sound);

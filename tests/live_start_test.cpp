@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "build_paths.h"
-#include "sequence/played_run.h"
 #include "sequence/data_folder.h"
+#include "sequence/played_run.h"
 #include "sequence/program_options.h"
 #include "test_support.h"
 
@@ -39,9 +39,8 @@ TEST(LiveCommandLine, OptionsSetTheirFields) {
     EXPECT_TRUE(parse({"--scaling", "nearest"}).scalingGiven);
     EXPECT_EQ(parse({"--scaling", "nearest"}).scaling, DisplayScaling::Nearest);
     // The run a capture repeats plays in the window too.
-    const ProgramOptions shared =
-        parse({"--seed", "7", "--intro-frames", "815", "--main-frames", "100", "--sound",
-               "rate=22050"});
+    const ProgramOptions shared = parse(
+        {"--seed", "7", "--intro-frames", "815", "--main-frames", "100", "--sound", "rate=22050"});
     EXPECT_EQ(shared.run.seed, std::optional<std::uint32_t>(7));
     EXPECT_EQ(shared.run.introFrames, std::optional<std::uint64_t>(815));
     EXPECT_EQ(shared.run.mainSceneFrames, std::optional<std::uint64_t>(100));

@@ -15,12 +15,10 @@ OptionsParse parse(Program program, std::vector<std::string> words, ProgramOptio
     words.insert(words.begin(), "program");
     std::vector<const char*> argv;
     for (const std::string& w : words) argv.push_back(w.c_str());
-    return parseProgramOptions(program, static_cast<int>(argv.size()), argv.data(), options,
-                               error);
+    return parseProgramOptions(program, static_cast<int>(argv.size()), argv.data(), options, error);
 }
 
-const Program kPrograms[] = {Program::Live, Program::Capture, Program::Page,
-                             Program::PageCapture};
+const Program kPrograms[] = {Program::Live, Program::Capture, Program::Page, Program::PageCapture};
 
 TEST(ProgramOptions, TheRunsOptionsAreReadAndRefusedAlikeInEveryProgram) {
     const struct {
@@ -103,8 +101,7 @@ TEST(ProgramOptions, TheWindowNamesAndIgnoresStrayArguments) {
 TEST(ProgramOptions, HelpFitsAConsoleAndTellsTheWindowsKeys) {
     for (const Program program : {Program::Live, Program::Capture}) {
         std::istringstream lines(programUsage(program));
-        for (std::string line; std::getline(lines, line);)
-            EXPECT_LE(line.size(), 80u) << line;
+        for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 80u) << line;
     }
     const std::string live = programUsage(Program::Live);
     for (const char* key : {"F11", "Alt+Enter", "F12", "--key-at", "--intro-frames", "--sound"})

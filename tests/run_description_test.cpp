@@ -105,8 +105,10 @@ std::vector<std::string> wordsOfCmdLine(const std::string& line) {
             while (i < afterCmd.size() && afterCmd[i] == '\\') ++n, ++i;
             if (i < afterCmd.size() && afterCmd[i] == '"') {
                 word.append(n / 2, '\\');
-                if (n % 2 == 1) word += '"';
-                else inQuotes = !inQuotes;
+                if (n % 2 == 1)
+                    word += '"';
+                else
+                    inQuotes = !inQuotes;
             } else {
                 word.append(n, '\\');
                 --i;

@@ -7,13 +7,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "platform/command_shell.h"
 #include "platform/console.h"
 #include "platform/host.h"
 #include "platform/paths.h"
 #include "platform/program_about.h"
 #include "platform/start_console.h"
 #include "platform/utf8_path.h"
-#include "platform/command_shell.h"
 #include "sequence/capture_log.h"
 #include "sequence/data_folder.h"
 #include "soundkit/settings_file.h"

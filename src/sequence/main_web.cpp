@@ -46,8 +46,9 @@ int main(int argc, char** argv) {
     RunDescription played = outcome.played;
     played.dataFolder.clear();  // the page's own folder
     const std::string command =
-        played == RunDescription{} ? ""
-                                   : runCommandLine("vornitch-capture", played, CommandShell::Posix);
+        played == RunDescription{}
+            ? ""
+            : runCommandLine("vornitch-capture", played, CommandShell::Posix);
     vornitch_web_ended(runQuery(played).c_str(), command.c_str());
     return outcome.exitStatus;
 }

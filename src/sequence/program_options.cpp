@@ -46,18 +46,20 @@ bool readName(const char* name, const char* value, ProgramOptions& o, std::strin
         return false;
     }
     const std::string n = name;
-    (n == "--out" ? o.outDir : n == "--video" ? o.videoFile : n == "--log" ? o.logFile : o.runQuery) =
-        value;
+    (n == "--out"     ? o.outDir
+     : n == "--video" ? o.videoFile
+     : n == "--log"   ? o.logFile
+                      : o.runQuery) = value;
     return true;
 }
 
 bool readSwitch(const char* name, const char*, ProgramOptions& o, std::string&) {
     const std::string n = name;
     if (n == "--calm" || n == "--exact") o.run.calm = n == "--calm";
-    bool* const flags[] = {&o.help, &o.version, &o.fullscreen, &o.noSound, &o.setup,
-                           &o.force, &o.lossless, &o.videoToPage};
-    const char* const names[] = {"--help",   "--version", "--fullscreen", "--nosound",
-                                 "--setup",  "--force",   "--lossless",   "--video-to-page"};
+    bool* const flags[] = {&o.help,  &o.version, &o.fullscreen, &o.noSound,
+                           &o.setup, &o.force,   &o.lossless,   &o.videoToPage};
+    const char* const names[] = {"--help",  "--version", "--fullscreen", "--nosound",
+                                 "--setup", "--force",   "--lossless",   "--video-to-page"};
     for (std::size_t i = 0; i < sizeof names / sizeof names[0]; ++i)
         if (n == names[i]) *flags[i] = true;
     if (n == "--window") o.fullscreen = false;
@@ -201,12 +203,15 @@ bool endsWithNoCase(const std::string& name, const char* tail) {
 bool checkTogether(Program program, const ProgramOptions& o, std::string& error) {
     if (!checkRunFields(o.run, error)) return false;
     if (program == Program::Live) {
-        if (o.setup && o.noSound) error = "--setup shows the sound setup page, which --nosound skips";
+        if (o.setup && o.noSound)
+            error = "--setup shows the sound setup page, which --nosound skips";
         return error.empty();
     }
     if (program != Program::Capture) return true;
-    if (o.force && o.outDir.empty()) error = "--force is for the frames of --out";
-    else if (o.every != 1 && o.outDir.empty()) error = "--every is for the frames of --out";
+    if (o.force && o.outDir.empty())
+        error = "--force is for the frames of --out";
+    else if (o.every != 1 && o.outDir.empty())
+        error = "--every is for the frames of --out";
     else if (o.lossless && o.videoFile.empty())
         error = "--lossless is for the video: give --video too";
     else if (!o.videoFile.empty() && o.lossless && !endsWithNoCase(o.videoFile, ".mkv"))
@@ -256,7 +261,8 @@ OptionsParse parseProgramOptions(Program program, int argc, const char* const* a
                 return OptionsParse::Error;
             }
             if (spec->excludes != nullptr && std::strcmp(earlier->name, spec->excludes) == 0) {
-                error = std::string(earlier->name) + " and " + arg + " exclude each other: give one";
+                error =
+                    std::string(earlier->name) + " and " + arg + " exclude each other: give one";
                 return OptionsParse::Error;
             }
         }
@@ -277,8 +283,7 @@ OptionsParse parseProgramOptions(Program program, int argc, const char* const* a
     }
     if (options.help) return OptionsParse::Help;
     if (options.version) return OptionsParse::Version;
-    if (!options.runQuery.empty() &&
-        !readRunQuery(options.runQuery, {}, options.run, error))
+    if (!options.runQuery.empty() && !readRunQuery(options.runQuery, {}, options.run, error))
         return OptionsParse::Error;
     return checkTogether(program, options, error) ? OptionsParse::Run : OptionsParse::Error;
 }
@@ -348,9 +353,12 @@ std::string manPageOptions(Program program) {
     auto roff = [](const std::string& text) {
         std::string out;
         for (const char c : text) {
-            if (c == '-') out += "\\-";
-            else if (c == '\\') out += "\\e";
-            else out += c;
+            if (c == '-')
+                out += "\\-";
+            else if (c == '\\')
+                out += "\\e";
+            else
+                out += c;
         }
         return out;
     };

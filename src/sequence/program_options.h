@@ -51,18 +51,18 @@ struct ProgramOptions {
     DisplayScaling scaling = DisplayScaling::Sharp;  // --scaling
     std::string logFile;                             // --log; "-": standard output
     // The capture's.
-    std::string outDir;        // --out: PNG frames and audio.wav
-    std::uint64_t every = 1;   // --every: write every K-th frame
-    bool force = false;        // --force: --out's frames of another run removed first
-    std::string videoFile;     // --video
-    bool lossless = false;     // --lossless: every pixel and sample of the video kept
+    std::string outDir;       // --out: PNG frames and audio.wav
+    std::uint64_t every = 1;  // --every: write every K-th frame
+    bool force = false;       // --force: --out's frames of another run removed first
+    std::string videoFile;    // --video
+    bool lossless = false;    // --lossless: every pixel and sample of the video kept
     // --scale N: frames at the window's 4:3 shape, N * 320 x N * 240; 0:
     // PNG frames as they are (320 x 200), the video at 4.
     int scale = 0;
     bool rateGiven = false;
     FrameRate videoRate = kDisplayRate;  // --fps
     // The page's.
-    std::string runQuery;     // --run QUERY: the page's address, read into `run`
+    std::string runQuery;      // --run QUERY: the page's address, read into `run`
     bool videoToPage = false;  // --video-to-page
 };
 

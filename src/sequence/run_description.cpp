@@ -6,8 +6,8 @@
 #include <limits>
 
 #include "platform/windows_command_line.h"
-#include "soundkit/settings_text.h"
 #include "soundkit/settings_table.h"
+#include "soundkit/settings_text.h"
 
 bool operator==(const RunDescription& a, const RunDescription& b) {
     return a.dataFolder == b.dataFolder && a.seed == b.seed && a.introFrames == b.introFrames &&

@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <string>
 
-#include "sequence/program_options.h"
 #include "capture/capture_outputs.h"
 #include "capture/capture_progress.h"
 #include "capture/capture_session.h"
@@ -22,6 +21,7 @@
 #include "platform/utf8_path.h"
 #include "sequence/data_folder.h"
 #include "sequence/demo.h"
+#include "sequence/program_options.h"
 
 namespace {
 

@@ -25,12 +25,12 @@
 #include <string>
 #include <vector>
 
-#include "sequence/program_options.h"
 #include "capture/capture_video.h"
 #include "common/png_frames.h"
 #include "common/wav_writer.h"
 #include "media/partial_file.h"
 #include "sequence/demo.h"
+#include "sequence/program_options.h"
 
 enum CaptureOutputIndex : std::size_t { kLogOutput, kFramesOutput, kVideoOutput, kWavOutput };
 constexpr std::size_t kCaptureOutputCount = 4;

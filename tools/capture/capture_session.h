@@ -12,9 +12,9 @@
 #include <functional>
 #include <string>
 
-#include "sequence/program_options.h"
 #include "sequence/capture_log.h"
 #include "sequence/demo.h"
+#include "sequence/program_options.h"
 #include "soundkit/capture.h"
 
 // The run of a capture with `options` (its data folder, the current one

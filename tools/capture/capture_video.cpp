@@ -8,8 +8,8 @@
 #include <random>
 #include <system_error>
 
-#include "media/video_rate.h"
 #include "common/spawn.h"
+#include "media/video_rate.h"
 #include "platform/cpu_cores.h"
 #include "platform/display_memory.h"
 #include "platform/headless.h"

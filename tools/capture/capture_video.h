@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "sequence/program_options.h"
 #include "capture/video_encoder.h"
 #include "media/video_rate.h"
 #include "sequence/demo.h"
+#include "sequence/program_options.h"
 
 struct CaptureVideo {
     std::string path;         // --video

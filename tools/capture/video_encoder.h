@@ -21,8 +21,8 @@
 #include <string>
 #include <vector>
 
-#include "media/video_rate.h"
 #include "common/png_frames.h"
+#include "media/video_rate.h"
 
 // An encoder that takes nothing for this long has stalled: it is ended.
 constexpr int kEncoderStallMs = 60000;

@@ -16,19 +16,19 @@
 #include <string>
 #include <vector>
 
-#include "sequence/program_options.h"
 #include "capture/capture_session.h"
 #include "capture/capture_sound.h"
-#include "media/video_rate.h"
 #include "graphics/frame_geometry.h"
 #include "media/crc32.h"
 #include "media/frame_scale.h"
+#include "media/video_rate.h"
 #include "media/yuv420.h"
 #include "platform/display_memory.h"
 #include "platform/headless.h"
 #include "platform/session.h"
 #include "platform/web_host.h"
 #include "sequence/demo.h"
+#include "sequence/program_options.h"
 #include "soundkit/capture.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "common/spawn.h"
-#include "platform/windows_command_line.h"
 #include "platform/paths.h"
 #include "platform/utf8_path.h"
+#include "platform/windows_command_line.h"
 
 namespace {
 
