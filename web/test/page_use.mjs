@@ -334,10 +334,10 @@ export async function testServer(siteDir, serverScript, check) {
     blocker.close();
 }
 
-// At the end, the page offers a link to the same run: its seed, the frame
-// of the key that ended the main scene and its settings. The link runs it
-// again: the same seed, a key at the same frame, the same settings, so its
-// own link is the same one.
+// At the end, the page offers a link to the same run: its seed, the
+// intro's length as the page's clock ended it, the frame at whose top the
+// key ended the main scene, calm and its settings. The link runs it again
+// frame for frame, so its own link is the same one.
 export async function testRunLink(browser, site, check, phases) {
     const { page, errors } = await openPage(browser, `${site.url}index.html?rate=22050`);
     await ready(page);
@@ -352,14 +352,18 @@ export async function testRunLink(browser, site, check, phases) {
     check(command.startsWith(`vornitch-capture --seed ${query.get('seed')} --intro-frames `) &&
         command.includes('--main-frames ') && command.includes('rate=22050'),
         'the credits show the command that captures the same run', command);
-    check(/^\d+$/.test(query.get('seed')) && /^\d+$/.test(query.get('key-at')) && query.get('rate') === '22050',
-        'the credits offer a link with the run\'s seed, key frame and settings', link);
+    check(/^\d+$/.test(query.get('seed')) && /^\d+$/.test(query.get('intro-frames')) &&
+        /^\d+$/.test(query.get('main-frames')) && query.get('calm') === 'no' && query.get('rate') === '22050',
+        'the credits offer a link with the run\'s seed, phases, calm and settings', link);
+    check(command === `vornitch-capture --seed ${query.get('seed')} --intro-frames ${query.get('intro-frames')} ` +
+        `--main-frames ${query.get('main-frames')} --exact --sound rate=22050`,
+        'the link and the command describe the same run', `${link} against ${command}`);
     await page.goto(link);
     await ready(page);
     await page.click('#start');
     await page.waitForFunction(() => !document.getElementById('run-share').hidden, { timeout: 90000, polling: 200 });
     const again = await page.$eval('#run-link', (a) => a.href);
-    check(again === link, 'the link runs the same run again: its key at the same frame', `${again} against ${link}`);
+    check(again === link, 'the link runs the same run again: the same phases', `${again} against ${link}`);
     const rate = await page.evaluate(() => window.vornitchPage.settings.rateHz());
     check(rate === 22050, 'the link\'s settings are taken', `${rate}`);
     check(errors.length === 0, 'run link: no console error', errors.join(' | '));

@@ -22,10 +22,10 @@ async function probe(file) {
 }
 
 // The native tool's video, PNG frames (every kEvery-th, scaled) and log of
-// the run, in `work`.
-async function nativeRun(tool, dataDir, work) {
+// the run the page printed (`command`: its words need no quoting), in `work`.
+async function nativeRun(tool, dataDir, work, command) {
     for (const name of fs.readdirSync(dataDir)) fs.copyFileSync(path.join(dataDir, name), path.join(work, name));
-    const options = ['--seed', kRun.seed, '--key-at', kRun.keyAt, '--scale', kScale];
+    const options = [...command.split(' ').slice(1), '--scale', kScale];
     await run(tool, [...options, '--video', 'native.mp4'], work);
     await run(tool, [...options, '--out', 'frames', '--every', String(kEvery), '--log', 'log.tsv'], work);
     return { video: path.join(work, 'native.mp4'), log: fs.readFileSync(path.join(work, 'log.tsv'), 'utf8') };
@@ -80,14 +80,17 @@ export async function testRunVideo(browser, site, check, tool, dataDir) {
     const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vornitch-video-'));
     let nativeDone = null;
     try {
-        // The native run beside the page's, which goes in real time.
-        nativeDone = nativeRun(tool, dataDir, work);
-        nativeDone.catch(() => undefined);  // awaited below, where a failure is reported
         const { page, errors } = await openPage(browser, `${site.url}index.html?seed=${kRun.seed}&key-at=${kRun.keyAt}`);
         await page.waitForFunction(() => window.vornitchTimings && window.vornitchTimings.ready, { timeout: 30000 });
         check(await page.$eval('#run-video', (e) => e.hidden), 'before a run there is no video to save');
         await page.click('#start');
         await page.waitForFunction(() => !document.getElementById('run-video').hidden, { timeout: 60000 });
+        // The native capture of the command the page printed, beside the
+        // page's video: the run that was watched, whatever the page's clock
+        // made of the intro.
+        const command = await page.$eval('#run-command', (c) => c.textContent);
+        nativeDone = nativeRun(tool, dataDir, work, command);
+        nativeDone.catch(() => undefined);  // awaited below, where a failure is reported
 
         // Cancelled part way: no file is offered, and the page can make one after.
         await page.select('#video-size', kScale);
@@ -122,7 +125,7 @@ export async function testRunVideo(browser, site, check, tool, dataDir) {
         await page.click('#video-download');
         const file = path.join(downloads, facts.name);
         for (let i = 0; i < 100 && !fs.existsSync(file); ++i) await sleep(100);
-        check(fs.existsSync(file) && facts.name === `vornitch-seed-${kRun.seed}-key-${kRun.keyAt}.webm`,
+        check(fs.existsSync(file) && facts.name === `vornitch-seed-${kRun.seed}.webm`,
             'the download is the named WebM file', `${fs.readdirSync(downloads)}`);
         if (!fs.existsSync(file)) return;
 

@@ -298,23 +298,25 @@ async function testSettingsRemembered(browser, site) {
     await page.close();
 }
 
-// The page's capture mode gives the native capture's frames.
+// The page's capture mode gives the native capture's frames: the run read
+// from the page's address as the native tool reads its options (a calm run
+// among them, whose calm was once lost on the way to the page's capture).
 async function testCaptures(browser, site) {
-    for (const options of [['--seed', '1'], ['--seed', '7'], ['--seed', '7', '--key-at', '100'],
-        ['--seed', '1', '--plain', '']]) {
-        const query = [];
-        for (let i = 0; i < options.length; i += 2) query.push(`${options[i].slice(2)}=${options[i + 1]}`);
-        // --plain: the programs built without SIMD, as a browser without it gets them.
-        const [web, native] = await Promise.all([pageCapture(browser, site.url, query.join('&')),
-            nativeCapture(tool, dataDir, options.filter((o) => o !== '--plain' && o !== ''), true)]);
+    for (const [query, options] of [['seed=1', ['--seed', '1']], ['seed=7', ['--seed', '7']],
+        ['seed=7&key-at=100', ['--seed', '7', '--key-at', '100']],
+        ['seed=1&key-at=300&calm=yes', ['--seed', '1', '--key-at', '300', '--calm']],
+        ['seed=1&plain', ['--seed', '1']]]) {
+        // plain: the programs built without SIMD, as a browser without it gets them.
+        const [web, native] = await Promise.all([pageCapture(browser, site.url, query),
+            nativeCapture(tool, dataDir, options, true)]);
         const same = JSON.stringify(crcColumn(web.log)) === JSON.stringify(crcColumn(native.log));
-        check(web.title === 'capture done' && same, `capture ${options.filter(Boolean).join(' ')}: the CRC column equals the native capture's`,
+        check(web.title === 'capture done' && same, `capture ${query}: the CRC column equals the native capture's`,
             web.title === 'capture done' ? `${crcColumn(web.log).length} frames against ${crcColumn(native.log).length}`
                 : web.log);
-        check(web.log === native.log, `capture ${options.filter(Boolean).join(' ')}: the whole log equals the native capture's`);
-        check(web.sound === native.sound, `capture ${options.filter(Boolean).join(' ')}: the soundtrack equals the native capture's`,
+        check(web.log === native.log, `capture ${query}: the whole log equals the native capture's`);
+        check(web.sound === native.sound, `capture ${query}: the soundtrack equals the native capture's`,
             `${web.sound} against ${native.sound}`);
-        check(web.errors.length === 0, `capture ${options.filter(Boolean).join(' ')}: no console error`, web.errors.join(' | '));
+        check(web.errors.length === 0, `capture ${query}: no console error`, web.errors.join(' | '));
     }
 }
 
