@@ -199,32 +199,36 @@ class CaptureSound : public TempFolderTest {
 TEST_F(CaptureSound, SavedReadsTheRememberedFileAndTheCommandLineGoesOverIt) {
     std::filesystem::create_directory(path("config"));
     std::ofstream(path("config/sound.conf"))
-        << "# from the setup page\nrate=32000\nbits=8\nreverb=40\n";
+        << "# from the setup page\nrate=32000\nbits=8\nreverb=40\ncalm=yes\n";
     SoundSettings s;
+    std::optional<bool> calm;
     std::string error, note;
-    ASSERT_TRUE(captureSoundSettings(withSound("saved,bits=16"), path("config"), s, error, note))
+    ASSERT_TRUE(
+        captureSoundSettings(withSound("saved,bits=16"), path("config"), s, calm, error, note))
         << error;
+    EXPECT_EQ(calm, std::optional<bool>(true)) << "the file's calm line, for the run";
     EXPECT_EQ(32000, s.mixRate);
     EXPECT_EQ(1, s.sixteenBit) << "the command line goes over the file";
     EXPECT_EQ(40, s.reverb);
     EXPECT_EQ("", note);
 
-    ASSERT_TRUE(captureSoundSettings(withSound("stereo=no"), path("config"), s, error, note));
+    ASSERT_TRUE(captureSoundSettings(withSound("stereo=no"), path("config"), s, calm, error, note));
     EXPECT_EQ(44100, s.mixRate) << "without saved, the file is not read";
     EXPECT_EQ(0, s.stereo);
 }
 
 TEST_F(CaptureSound, AMissingFileMeansTheDefaultsAndABrokenOneIsRefused) {
     SoundSettings s;
+    std::optional<bool> calm;
     std::string error, note;
-    ASSERT_TRUE(captureSoundSettings(withSound("saved"), path("nowhere"), s, error, note));
+    ASSERT_TRUE(captureSoundSettings(withSound("saved"), path("nowhere"), s, calm, error, note));
     EXPECT_EQ(44100, s.mixRate);
     EXPECT_NE(std::string::npos, note.find("nowhere/sound.conf yet")) << note;
 
     std::filesystem::create_directory(path("config"));
     std::ofstream(path("config/sound.conf")) << "rate=fast\n";
     note.clear();
-    EXPECT_FALSE(captureSoundSettings(withSound("saved"), path("config"), s, error, note));
+    EXPECT_FALSE(captureSoundSettings(withSound("saved"), path("config"), s, calm, error, note));
     EXPECT_NE(std::string::npos, error.find("config/sound.conf")) << error;
     EXPECT_EQ(std::string::npos, error.find('\n'));
 }

@@ -66,7 +66,7 @@ TEST(CaptureCommand, CarriesWhatTheCaptureNeedsToRepeatTheRun) {
     DemoOutcome calmShown = shown;
     calmShown.calm = true;
     DemoRun calmRow;
-    calmRow.sound.calm = 1;
+    calmRow.calm = true;
     DemoRun loud;
     loud.sound.amplify = 300;
     DemoOutcome paged = shown;

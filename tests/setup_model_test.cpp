@@ -12,7 +12,7 @@ SetupState threeDevices() {
     return makeSetupState({quietDevice(),
                            {"default output", nullptr, "", true},
                            {"Speakers", nullptr, "Speakers", false}},
-                          1, presets);
+                          1, presets, false);
 }
 
 // The device remembered from last time is where the page starts, when it is
@@ -96,10 +96,10 @@ TEST(SetupModel, TheCalmRowTogglesAndThePageWarnsOfTheFlashing) {
     setupHandleKey(s, SetupKey::Up);
     EXPECT_EQ(calmRow, s.row);
     setupHandleKey(s, SetupKey::Right);
-    EXPECT_EQ(1, s.values.calm);
+    EXPECT_TRUE(s.calm);
     EXPECT_EQ("yes", setupRowValue(s, s.row));
     setupHandleKey(s, SetupKey::Left);
-    EXPECT_EQ(0, s.values.calm);
+    EXPECT_FALSE(s.calm);
 
     const std::string page = renderSetupPage(s);
     EXPECT_NE(std::string::npos, page.find(kSetupFlashWarning));
@@ -134,7 +134,7 @@ TEST(SetupModel, ReverbAndChorusRunFromMinus100To100) {
     setSoundDefaults(presets);
     presets.reverb = -60;
     presets.chorus = -300;
-    const SetupState s = makeSetupState({quietDevice()}, 0, presets);
+    const SetupState s = makeSetupState({quietDevice()}, 0, presets, false);
     EXPECT_EQ(-60, s.values.reverb) << "a negative preset is kept";
     EXPECT_EQ(-100, s.values.chorus) << "out of range, brought to the nearest end";
 }

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -32,7 +33,6 @@ SoundSettings everyValueChanged() {
     s.reverb = -100;
     s.chorus = 70;
     s.surround = 1;
-    s.calm = 1;
     return s;
 }
 
@@ -59,7 +59,6 @@ TEST(SoundSettingsText, EachKeyTakesItsValues) {
         {"reverb=-100", &SoundSettings::reverb, -100},
         {"chorus=55", &SoundSettings::chorus, 55},
         {"surround=on", &SoundSettings::surround, 1},
-        {"calm=yes", &SoundSettings::calm, 1},
         {" reverb = 30 ", &SoundSettings::reverb, 30},
     };
     for (const Accepted& c : cases) {
@@ -107,8 +106,8 @@ TEST(SoundSettingsText, EachRowIsWrittenAndShownInItsOwnWords) {
     const SoundSettings s = everyValueChanged();
     EXPECT_EQ(formatSoundSettings(s),
               "rate=22050\nbits=8\nstereo=no\ninterpolation=spline\namplify=250\npanning=-40\n"
-              "reverb=-100\nchorus=70\nsurround=on\ncalm=yes\n");
-    const SetupState page = makeSetupState({quietDevice()}, 0, s);
+              "reverb=-100\nchorus=70\nsurround=on\n");
+    const SetupState page = makeSetupState({quietDevice()}, 0, s, true);
     const char* const shown[] = {"22050 Hz", "no",     "no",   "spline", "250 %",
                                  "-40 %",    "-100 %", "70 %", "on",     "yes"};
     for (int row = 7; row < 17; ++row)
@@ -119,10 +118,44 @@ TEST(SoundSettingsText, EachRowIsWrittenAndShownInItsOwnWords) {
     EXPECT_NE(std::string::npos, formatSoundSettings(others).find("bits=16\nstereo=yes\n"
                                                                   "interpolation=none\n"));
     EXPECT_NE(std::string::npos, formatSoundSettings(others).find("surround=off\n"));
-    EXPECT_EQ("yes", setupRowValue(makeSetupState({quietDevice()}, 0, others), 8));
+    EXPECT_EQ("yes", setupRowValue(makeSetupState({quietDevice()}, 0, others, false), 8));
 }
 
 using RememberedSettings = TempFolderTest;
+
+int loadIgnoringCalm(const std::string& path, SoundSettings& settings, std::string& device,
+                     std::string& error) {
+    std::optional<bool> calm;
+    return loadSoundSettingsFile(path, settings, device, calm, error);
+}
+
+// Calm is the presentation's choice, kept in the file on a line of its own
+// beside the sound settings, and never taken as one of them.
+TEST_F(RememberedSettings, CalmIsKeptBesideTheSoundSettingsNotAmongThem) {
+    for (const std::optional<bool> calm :
+         {std::optional<bool>(), std::optional<bool>(true), std::optional<bool>(false)}) {
+        std::string error;
+        ASSERT_EQ(0, saveSoundSettingsFile(path("sound.conf"), defaults(), "quiet", calm, error));
+        SoundSettings read = defaults();
+        std::string device;
+        std::optional<bool> readCalm = true;
+        ASSERT_EQ(0, loadSoundSettingsFile(path("sound.conf"), read, device, readCalm, error))
+            << error;
+        EXPECT_EQ(calm, readCalm);
+    }
+    std::ofstream(path("hand.conf")) << "calm = on\nrate=22050\ncalm=yes\n";
+    SoundSettings s = defaults();
+    std::string device, error;
+    std::optional<bool> calm;
+    ASSERT_EQ(0, loadSoundSettingsFile(path("hand.conf"), s, device, calm, error)) << error;
+    EXPECT_EQ(calm, std::optional<bool>(true));
+    std::ofstream(path("bad.conf")) << "calm=maybe\n";
+    EXPECT_EQ(kKitBadSetting, loadSoundSettingsFile(path("bad.conf"), s, device, calm, error));
+    EXPECT_NE(std::string::npos, error.find("\"maybe\"")) << error;
+    SoundSettings untouched = defaults();
+    EXPECT_EQ(kKitBadSetting, applySoundSettingsList("calm=yes", ',', untouched, error));
+    EXPECT_NE(std::string::npos, error.find("not a sound setting")) << error;
+}
 
 TEST_F(RememberedSettings, ASavedFileIsReadBackIntoANewFolder) {
     SoundSettings chosen = defaults();
@@ -130,13 +163,13 @@ TEST_F(RememberedSettings, ASavedFileIsReadBackIntoANewFolder) {
     chosen.reverb = 40;
     std::string error;
     ASSERT_EQ(0, saveSoundSettingsFile(path("config/vornitch/sound.conf"), chosen,
-                                       "Built-in Audio = Analog Stereo", error))
+                                       "Built-in Audio = Analog Stereo", std::nullopt, error))
         << error;
     EXPECT_FALSE(std::filesystem::exists(path("config/vornitch/sound.conf.new")));
 
     SoundSettings read = defaults();
     std::string device;
-    EXPECT_EQ(loadSoundSettingsFile(path("config/vornitch/sound.conf"), read, device, error), 0)
+    EXPECT_EQ(loadIgnoringCalm(path("config/vornitch/sound.conf"), read, device, error), 0)
         << error;
     EXPECT_EQ(read.mixRate, 48000);
     EXPECT_EQ(read.reverb, 40);
@@ -150,10 +183,11 @@ TEST_F(RememberedSettings, ADeviceNameThatWouldNotReadBackIsLeftOut) {
         SoundSettings chosen = defaults();
         chosen.mixRate = 32000;
         std::string error;
-        ASSERT_EQ(0, saveSoundSettingsFile(path("sound.conf"), chosen, name, error)) << error;
+        ASSERT_EQ(0, saveSoundSettingsFile(path("sound.conf"), chosen, name, std::nullopt, error))
+            << error;
         SoundSettings read = defaults();
         std::string device = "before";
-        EXPECT_EQ(loadSoundSettingsFile(path("sound.conf"), read, device, error), 0) << error;
+        EXPECT_EQ(loadIgnoringCalm(path("sound.conf"), read, device, error), 0) << error;
         EXPECT_EQ(device, "") << "saved as " << name;
         EXPECT_EQ(read.mixRate, 32000) << name;
     }
@@ -164,7 +198,7 @@ TEST_F(RememberedSettings, AHandWrittenDeviceLineIsTakenAndTheLastOneCounts) {
         << "# mine\ndevice = quiet \r\nrate=22050\ndevice=default output\n";
     SoundSettings s = defaults();
     std::string device, error;
-    ASSERT_EQ(loadSoundSettingsFile(path("sound.conf"), s, device, error), 0) << error;
+    ASSERT_EQ(loadIgnoringCalm(path("sound.conf"), s, device, error), 0) << error;
     EXPECT_EQ(device, "default output");
     EXPECT_EQ(s.mixRate, 22050);
 }
@@ -178,9 +212,9 @@ TEST_F(RememberedSettings, AFileSavedByNotepadReadsAsTheSameSettings) {
         << "device=default output\nrate=22050\nbits=8\nreverb=-40\n";
     SoundSettings fromNotepad = defaults(), plain = defaults();
     std::string notepadDevice, plainDevice, error;
-    ASSERT_EQ(loadSoundSettingsFile(path("notepad.conf"), fromNotepad, notepadDevice, error), 0)
+    ASSERT_EQ(loadIgnoringCalm(path("notepad.conf"), fromNotepad, notepadDevice, error), 0)
         << error;
-    ASSERT_EQ(loadSoundSettingsFile(path("plain.conf"), plain, plainDevice, error), 0) << error;
+    ASSERT_EQ(loadIgnoringCalm(path("plain.conf"), plain, plainDevice, error), 0) << error;
     EXPECT_EQ(formatSoundSettings(fromNotepad), formatSoundSettings(plain));
     EXPECT_NE(formatSoundSettings(fromNotepad), formatSoundSettings(defaults()));
     EXPECT_EQ(notepadDevice, "default output");
@@ -189,8 +223,7 @@ TEST_F(RememberedSettings, AFileSavedByNotepadReadsAsTheSameSettings) {
 TEST_F(RememberedSettings, NoFileChangesNothing) {
     SoundSettings s = defaults();
     std::string device = "kept", error;
-    EXPECT_EQ(loadSoundSettingsFile(path("nothing-here.conf"), s, device, error),
-              kKitNoSettingsFile);
+    EXPECT_EQ(loadIgnoringCalm(path("nothing-here.conf"), s, device, error), kKitNoSettingsFile);
     EXPECT_EQ(formatSoundSettings(s), formatSoundSettings(defaults()));
     EXPECT_EQ(device, "kept");
 }
@@ -218,7 +251,7 @@ TEST_F(RememberedSettings, ABrokenOrForeignFileIsReportedOnOneLineAndIgnored) {
         const std::string at = path(file.name);
         SoundSettings s = defaults();
         std::string device, error;
-        EXPECT_EQ(loadSoundSettingsFile(at, s, device, error), file.result) << at;
+        EXPECT_EQ(loadIgnoringCalm(at, s, device, error), file.result) << at;
         EXPECT_EQ(device, "") << at << ": a broken file gives no device either";
         EXPECT_NE(error.find(at), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
@@ -236,13 +269,16 @@ TEST_F(RememberedSettings, ALinkIsNeverWrittenThrough) {
     std::filesystem::create_directories(path("config"));
     std::filesystem::create_symlink("../outside", path("config/sound.conf.new"));
     std::string error;
-    EXPECT_EQ(0, saveSoundSettingsFile(path("config/sound.conf"), defaults(), "", error)) << error;
+    EXPECT_EQ(0,
+              saveSoundSettingsFile(path("config/sound.conf"), defaults(), "", std::nullopt, error))
+        << error;
     EXPECT_EQ("ok", slurp(path("outside")));
     EXPECT_FALSE(std::filesystem::is_symlink(path("config/sound.conf")));
 
     std::filesystem::remove(path("config/sound.conf"));
     std::filesystem::create_symlink("../outside", path("config/sound.conf"));
-    EXPECT_NE(0, saveSoundSettingsFile(path("config/sound.conf"), defaults(), "", error));
+    EXPECT_NE(
+        0, saveSoundSettingsFile(path("config/sound.conf"), defaults(), "", std::nullopt, error));
     EXPECT_EQ("cannot replace " + path("config/sound.conf") + ": it is a symbolic link", error);
     EXPECT_EQ("ok", slurp(path("outside")));
 #endif
@@ -251,8 +287,8 @@ TEST_F(RememberedSettings, ALinkIsNeverWrittenThrough) {
 TEST_F(RememberedSettings, AFolderThatCannotBeMadeIsAFailureNotACrash) {
     std::ofstream(path("plain-file")) << "x";
     std::string error;
-    EXPECT_EQ(kKitCannotWrite,
-              saveSoundSettingsFile(path("plain-file/vornitch/sound.conf"), defaults(), "", error));
+    EXPECT_EQ(kKitCannotWrite, saveSoundSettingsFile(path("plain-file/vornitch/sound.conf"),
+                                                     defaults(), "", std::nullopt, error));
     EXPECT_FALSE(error.empty());
 }
 

@@ -17,19 +17,6 @@ const kFrameHeight = vornitchFacts.frameHeight;
 const kShotWidth = 4 * kFrameWidth;
 const kShotHeight = (kShotWidth * vornitchFacts.screenShape.down) / vornitchFacts.screenShape.across;
 const kSettingsKey = 'vornitch.sound';
-// The parameters of the run and the page's own; any other in its address
-// is a setting. The programs read the run's from the address themselves
-// (--run).
-const kRunParameters = ['seed', 'intro-frames', 'main-frames', 'key-at', 'capture', 'plain'];
-
-// The address's query for --run, without the page's own parameters.
-function runQueryOf(search) {
-    const query = new URLSearchParams(search);
-    query.delete('capture');
-    query.delete('plain');
-    return query.toString();
-}
-
 const timings = { start: performance.now() };
 window.vornitchTimings = timings;
 
@@ -111,7 +98,7 @@ async function runCapture(params) {
     const sound = document.createElement('pre');
     sound.id = 'capture-sound';
     document.body.appendChild(sound);
-    const args = ['--data', kDataFolder, '--run', runQueryOf(params)];
+    const args = ['--data', kDataFolder, '--run', location.search];
     const output = [];
     try {
         const [files] = await Promise.all([fetchDefaultData(), loadScript('vornitch-capture.js')]);
@@ -362,6 +349,7 @@ class SettingsPanel {
     constructor() {
         this.table = $('settings');
         this.module = null;
+        this.text = '';  // the choices, as the program writes and reads them
         this.outputs = [];
     }
     attach(module) {
@@ -372,36 +360,42 @@ class SettingsPanel {
         } catch (error) {
             saved = null;
         }
-        if (saved) module.ccall('vornitch_setup_restore', null, ['string'], [saved]);
+        const take = (text, more) => module.ccall('vornitch_setup_take', 'string', ['string', 'string'], [text, more]);
+        let text = take('', saved || '');
         // Calm starts from the browser's wish for less motion, until the
         // visitor has chosen it here.
         const reduceMotion = window.matchMedia && window.matchMedia('(prefers-reduced-motion: reduce)').matches;
         if (reduceMotion && !(saved || '').split('\n').some((line) => line.startsWith('calm=')))
-            module.ccall('vornitch_setup_restore', null, ['string'], ['calm=yes']);
+            text = take(text, 'calm=yes');
         // Settings in the page's address (a link to a run) come on top, for
         // this visit: they are remembered only once changed here.
-        const asked = [...new URLSearchParams(location.search)].filter(([key]) => !kRunParameters.includes(key));
-        if (asked.length > 0)
-            module.ccall('vornitch_setup_restore', null, ['string'], [asked.map(([k, v]) => `${k}=${v}`).join('\n')]);
+        text = take(text, module.ccall('vornitch_page_link_settings', 'string', ['string'], [location.search]));
+        this.text = text;
         this.build();
     }
     save() {
-        const text = this.module.UTF8ToString(this.module._vornitch_setup_save());
         try {
-            localStorage.setItem(kSettingsKey, text);
+            localStorage.setItem(kSettingsKey, this.text);
         } catch (error) {
             // Storage may be off; the settings then last for this page only.
         }
     }
     change(row, direction) {
-        this.module._vornitch_setup_change(row, direction);
+        this.text = this.module.ccall('vornitch_setup_change', 'string', ['string', 'number', 'number'],
+            [this.text, row, direction]);
         this.save();
         this.update();
     }
     defaults() {
-        this.module._vornitch_setup_defaults();
+        this.text = this.module.ccall('vornitch_setup_defaults', 'string', [], []);
         this.save();
         this.update();
+    }
+    // The run the address describes, with these choices, as --run takes it
+    // (the seed the page picked where the address has none).
+    runQuery(linkQuery, seed) {
+        return this.module.ccall('vornitch_page_run', 'string', ['string', 'string', 'number'],
+            [this.text, linkQuery, seed]);
     }
     // The row's name in words (the name the remembered settings use).
     rowName(row) {
@@ -445,13 +439,14 @@ class SettingsPanel {
     }
     update() {
         const m = this.module;
-        for (const { row, value } of this.outputs) value.textContent = m.UTF8ToString(m._vornitch_setup_value(row));
+        for (const { row, value } of this.outputs)
+            value.textContent = m.ccall('vornitch_setup_value', 'string', ['string', 'number'], [this.text, row]);
     }
     rateHz() {
-        return this.module._vornitch_setup_rate_hz();
+        return this.module.ccall('vornitch_setup_rate_hz', 'number', ['string'], [this.text]);
     }
     wantsSound() {
-        return this.module._vornitch_setup_wants_sound() !== 0;
+        return this.module.ccall('vornitch_setup_wants_sound', 'number', ['string'], [this.text]) !== 0;
     }
 }
 
@@ -748,12 +743,13 @@ class Page {
         $('sound-off').hidden = !(wantsSound && this.sound.heldBack());
         $('touch-controls').hidden = !this.touch;
         this.active();
-        // The run as the address describes it (a link's seed, phases and
-        // calm); without a seed in it the page picks one. The settings come
-        // from the panel, which took the link's when the page opened.
-        const query = new URLSearchParams(runQueryOf(location.search));
-        if (!query.has('seed')) query.set('seed', String(crypto.getRandomValues(new Uint32Array(1))[0]));
-        this.module.callMain(['--data', kDataFolder, '--run', query.toString()]);
+        // The run as the address describes it (a link's seed and phases)
+        // with the panel's settings and calm, which took the link's when the
+        // page opened; without a seed in the address the page picks one.
+        const seed = crypto.getRandomValues(new Uint32Array(1))[0];
+        const args = ['--data', kDataFolder, '--run', this.settings.runQuery(location.search, seed)];
+        if (!wantsSound) args.push('--nosound');
+        this.module.callMain(args);
     }
 
     // Within the tap: the browser lets sound start now, and the run starts

@@ -184,7 +184,7 @@ MusicStart musicStartOf(const DemoRun& run) {
     start.sound.settings = run.sound;
     start.sound.settings.showSetup = run.showSetupPage ? 1 : 0;
     start.sound.preferredDevice = run.soundDevice;
-    start.sound.settings.calm = run.calm ? 1 : 0;  // where the page's calm row starts
+    start.sound.calm = run.calm;  // where the page's calm row starts
     start.sound.captureSink = run.captureAudio;
     start.sound.programName = run.programName;
     if (run.dataBytes)

@@ -22,9 +22,6 @@
 
 namespace {
 
-// Before the file is read: no calm line in it leaves this.
-constexpr std::int32_t kCalmNotChosen = -1;
-
 void say(const std::string& line) {
     std::fprintf(stderr, "vornitch: %s\n", line.c_str());
 }
@@ -100,19 +97,15 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
     setSoundDefaults(settings);
     const std::string configFolder = userConfigFolder();
     if (!configFolder.empty()) run.settingsPath = configFolder + "/sound.conf";
-    // A calm line read from the file leaves 0 or 1 here: calm was chosen.
-    settings.calm = kCalmNotChosen;
+    // A calm line in the file: calm was chosen once.
+    std::optional<bool> rememberedCalm;
     if (!run.settingsPath.empty()) {
         std::string error;
-        const int read =
-            loadSoundSettingsFile(run.settingsPath, settings, run.demo.soundDevice, error);
-        if (read != 0 && read != kKitNoSettingsFile) {
+        const int read = loadSoundSettingsFile(run.settingsPath, settings, run.demo.soundDevice,
+                                               rememberedCalm, error);
+        if (read != 0 && read != kKitNoSettingsFile)
             say(error + "; the sound settings start from their defaults");
-            settings.calm = kCalmNotChosen;
-        }
     }
-    const std::optional<bool> rememberedCalm =
-        settings.calm == kCalmNotChosen ? std::nullopt : std::optional<bool>(settings.calm != 0);
     // --sound's entries over the remembered settings ("saved" is what they are here).
     std::string soundEntriesGiven;
     for (const std::string& entry : soundEntries(o.run.sound))
@@ -125,7 +118,6 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
         say("--setup: the sound setup page needs a terminal; starting without it");
 
     run.demo.calm = o.run.calm.value_or(rememberedCalm.value_or(false));
-    settings.calm = run.demo.calm ? 1 : 0;
     const bool calmChosen = o.run.calm || rememberedCalm;
     // From a terminal the setup page (always shown there, unless --nosound)
     // carries the warning; without one the notice does.
@@ -160,10 +152,9 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
 void takeCalmNoticeAnswer(LiveRun& run, std::optional<bool> calm) {
     if (!calm) return;  // the exact run, and the notice again next time
     run.demo.calm = *calm;
-    run.demo.sound.calm = *calm ? 1 : 0;
     std::string error;
-    if (!run.settingsPath.empty() &&
-        saveSoundSettingsFile(run.settingsPath, run.demo.sound, run.demo.soundDevice, error) != 0)
+    if (!run.settingsPath.empty() && saveSoundSettingsFile(run.settingsPath, run.demo.sound,
+                                                           run.demo.soundDevice, calm, error) != 0)
         say(error);
 }
 
@@ -171,7 +162,8 @@ int finishLiveRun(LiveRun& run, const DemoOutcome& outcome) {
     const SetupPageChoice& chosen = outcome.setupPage;
     std::string error;
     if (!run.settingsPath.empty() && chosen.started &&
-        saveSoundSettingsFile(run.settingsPath, chosen.values, chosen.deviceName, error) != 0)
+        saveSoundSettingsFile(run.settingsPath, chosen.values, chosen.deviceName, chosen.calm,
+                              error) != 0)
         say(error);
     int status = outcome.exitStatus;
     if (run.log != nullptr) {

@@ -4,8 +4,7 @@
 
 #include "soundkit/settings_text.h"
 
-std::string soundChanges(SoundSettings settings) {
-    settings.calm = 0;  // the run's, not the sound's
+std::string soundChanges(const SoundSettings& settings) {
     std::istringstream given(formatSoundSettings(settings));
     std::istringstream defaults(formatSoundSettings(defaultSoundSettings()));
     std::string changed;

@@ -19,6 +19,5 @@
 RunDescription playedRun(const DemoRun& run, const DemoOutcome& outcome);
 
 // The KEY=VALUE entries of `settings` that differ from the defaults,
-// separated by commas, in the setup page's order (calm aside: it is the
-// run's own).
-std::string soundChanges(SoundSettings settings);
+// separated by commas, in the setup page's order.
+std::string soundChanges(const SoundSettings& settings);

@@ -238,6 +238,8 @@ std::string leftColumn(const OptionSpec& spec) {
 
 }  // namespace
 
+const std::vector<std::string> kPageOwnKeys = {"capture", "plain"};
+
 OptionsParse parseProgramOptions(Program program, int argc, const char* const* argv,
                                  ProgramOptions& options, std::string& error) {
     std::vector<const OptionSpec*> given;
@@ -283,7 +285,8 @@ OptionsParse parseProgramOptions(Program program, int argc, const char* const* a
     }
     if (options.help) return OptionsParse::Help;
     if (options.version) return OptionsParse::Version;
-    if (!options.runQuery.empty() && !readRunQuery(options.runQuery, {}, options.run, error))
+    if (!options.runQuery.empty() &&
+        !readRunQuery(options.runQuery, kPageOwnKeys, options.run, error))
         return OptionsParse::Error;
     return checkTogether(program, options, error) ? OptionsParse::Run : OptionsParse::Error;
 }

@@ -71,6 +71,14 @@ constexpr int kVideoScale = 4;
 
 enum class OptionsParse { Run, Help, Version, Error };
 
+// The keys of the page's address that are the page's own, not the run's
+// (--run passes them over).
+extern const std::vector<std::string> kPageOwnKeys;
+
+// The keys of the page's address that are the page's own, not the run's
+// (--run passes them over).
+extern const std::vector<std::string> kPageOwnKeys;
+
 // Reads argv[1..argc-1] into `options`. Error: `error` is one line, without
 // the program's name.
 OptionsParse parseProgramOptions(Program program, int argc, const char* const* argv,

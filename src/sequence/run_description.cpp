@@ -33,11 +33,11 @@ std::vector<std::string> runArguments(const RunDescription& run) {
 
 namespace {
 
-constexpr const char* kCalmKey = "calm";
-
-bool readCalmValue(const std::string& text, bool& calm) {
-    if (text != "yes" && text != "no") return false;
-    calm = text == "yes";
+// "calm=VALUE" read as a file's calm line is (yes, no, on, off, 1, 0).
+bool readCalmValue(const std::string& value, bool& calm) {
+    std::optional<bool> read;
+    if (!takeCalmLines(std::string(kCalmKey) + "=" + value, read).empty()) return false;
+    calm = *read;
     return true;
 }
 
@@ -174,8 +174,9 @@ bool takeRunField(const std::string& name, const std::string& value, const std::
         std::optional<bool> calm = run.calm;
         for (const std::string& entry : soundEntries(value)) {
             bool calmValue = false;
-            if (entry.rfind(std::string(kCalmKey) + "=", 0) == 0 &&
-                readCalmValue(entry.substr(5), calmValue)) {
+            const std::string calmKey = std::string(kCalmKey) + "=";
+            if (entry.rfind(calmKey, 0) == 0 &&
+                readCalmValue(entry.substr(calmKey.size()), calmValue)) {
                 calm = calmValue;
                 continue;
             }

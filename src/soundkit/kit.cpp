@@ -65,9 +65,9 @@ bool chooseDevice(const SoundStart& start, SoundDevice& device, SoundSettings& v
     std::vector<SoundDevice> devices = listSoundDevices();
     if (setupScreenWanted(settings) && setupTerminalAvailable()) {
         const int starting = startingSoundDevice(devices, start.preferredDevice);
-        SetupState screen = makeSetupState(devices, starting, settings);
+        SetupState screen = makeSetupState(devices, starting, settings, start.calm);
         const bool started = runSetupScreen(screen) == SetupOutcome::Start;
-        const bool calm = screen.values.calm != 0;
+        const bool calm = screen.calm;
         if (pageChoice != nullptr) pageChoice->calm = calm;
         if (!started) return false;
         device = screen.devices[static_cast<std::size_t>(screen.device)];

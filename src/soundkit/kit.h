@@ -49,6 +49,9 @@ struct SoundStart {
     CaptureAudioSink captureSink;
     // The program whose name begins the kit's own lines on standard error.
     std::string programName = "vornitch";
+    // Where the setup page's calm row starts: the run's choice, which the
+    // page offers beside the sound's and reports back (SetupPageChoice).
+    bool calm = false;
 };
 
 // What the setup page was started with, when it was shown and started.
@@ -56,7 +59,7 @@ struct SetupPageChoice {
     bool started = false;
     SoundSettings values{};
     std::string deviceName;  // as the page showed it
-    // The calm row (values.calm) as the page was left, started or quit (a
+    // The calm row as the page was left, started or quit (a
     // viewer who asked for calm and then went on without sound still gets
     // it); none when the page was not shown.
     std::optional<bool> calm;

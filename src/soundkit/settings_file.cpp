@@ -20,7 +20,7 @@ constexpr std::size_t kMaxSettingsFileBytes = 16 * 1024;
 }  // namespace
 
 int loadSoundSettingsFile(const std::string& path, SoundSettings& settings, std::string& deviceName,
-                          std::string& error) {
+                          std::optional<bool>& calm, std::string& error) {
     std::error_code ec;
     const auto status = std::filesystem::status(pathFromUtf8(path), ec);
     if (!std::filesystem::exists(status)) return kKitNoSettingsFile;
@@ -47,7 +47,8 @@ int loadSoundSettingsFile(const std::string& path, SoundSettings& settings, std:
         return kKitNotASettingsFile;
     }
     std::string device;
-    const std::string rest = takeDeviceLines(text, device);
+    std::optional<bool> calmRead;
+    const std::string rest = takeCalmLines(takeDeviceLines(text, device), calmRead);
     std::string why;
     const int result = applySoundSettingsList(rest, '\n', settings, why);
     if (result != kKitOk) {
@@ -55,11 +56,13 @@ int loadSoundSettingsFile(const std::string& path, SoundSettings& settings, std:
         return result;
     }
     deviceName = device;
+    calm = calmRead;
     return kKitOk;
 }
 
 int saveSoundSettingsFile(const std::string& path, const SoundSettings& settings,
-                          const std::string& deviceName, std::string& error) {
+                          const std::string& deviceName, std::optional<bool> calm,
+                          std::string& error) {
     const std::filesystem::path target = pathFromUtf8(path);
     std::error_code ec;
     if (target.has_parent_path()) std::filesystem::create_directories(target.parent_path(), ec);
@@ -82,7 +85,8 @@ int saveSoundSettingsFile(const std::string& path, const SoundSettings& settings
         return kKitCannotWrite;
     }
     const std::string text = "# Vornitch's sound settings, as last chosen on the setup page.\n" +
-                             formatDeviceLine(deviceName) + formatSoundSettings(settings);
+                             formatDeviceLine(deviceName) + formatSoundSettings(settings) +
+                             (calm ? formatCalmLine(*calm) : std::string());
     const bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
     if (std::fclose(out) != 0 || !written) {
         removeUtf8File(temporary);

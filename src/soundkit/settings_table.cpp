@@ -67,8 +67,8 @@ std::vector<SettingRow> makeRows() {
         percent(" chorus:", "chorus", "chorus", &SoundSettings::chorus, kBalanceRangePercent),
         named("   srnd:", "surround", SettingKind::Switch, "surround", &SoundSettings::surround,
               {"off", "on"}),
-        named("   calm:", "calm, without the flashing", SettingKind::Switch, "calm",
-              &SoundSettings::calm, {"no", "yes"}),
+        named("   calm:", "calm, without the flashing", SettingKind::Calm, kCalmKey, nullptr,
+              {"no", "yes"}),
     };
     return rows;
 }
@@ -93,6 +93,7 @@ const std::vector<const char*>& settingTextNames(const SettingRow& row) {
 std::int32_t settingShown(const SettingRow& row, std::int32_t value) {
     switch (row.kind) {
         case SettingKind::Switch:
+        case SettingKind::Calm:
             return value != 0 ? 1 : 0;
         case SettingKind::Number:
         case SettingKind::Named:

@@ -24,14 +24,23 @@ enum class SettingKind {
     Offered,   // any whole number in `range` in text; the page steps through `offered`
     Named,     // 0 to names.size() - 1, shown and written as `names`; held at the ends
     Switch,    // 0 or 1 (any nonzero reads as 1), shown as `names`; Left and Right flip it
+    // The presentation's calm variant: no sound setting but the run's own
+    // choice, which the page offers beside them (SetupState::calm; a file's
+    // "calm=yes|no" line, settings_text.h). Shown as `names`, flipped as a
+    // Switch.
+    Calm,
 };
+
+// The calm row's key: "calm=yes" or "calm=no" in a file, an address or
+// --sound, read into the run rather than the sound settings.
+constexpr const char* kCalmKey = "calm";
 
 struct SettingRow {
     const char* label = "";  // as the page shows it
     const char* words = "";  // the row's name in words: the web panel's, a screen reader's
     SettingKind kind = SettingKind::Resource;
     const char* key = nullptr;                     // in settings text; null: not written
-    std::int32_t SoundSettings::*field = nullptr;  // null for Device and Resource
+    std::int32_t SoundSettings::*field = nullptr;  // null for Device, Resource and Calm
     SettingRange range{0, 0};
     std::int32_t step = 0;               // Number: one press of Left or Right
     const char* unit = "";               // after the number on the page, " Hz"

@@ -49,7 +49,8 @@ bool readValue(const SettingRow& row, const std::string& text, std::int32_t& out
             out = static_cast<std::int32_t>(i);
             return true;
         }
-    return row.kind == SettingKind::Switch && row.textNames.empty() && switchWord(text, out);
+    return (row.kind == SettingKind::Switch || row.kind == SettingKind::Calm) &&
+           row.textNames.empty() && switchWord(text, out);
 }
 
 std::string writtenValue(const SettingRow& row, std::int32_t value) {
@@ -71,6 +72,10 @@ int applySoundSetting(const std::string& rawKey, const std::string& rawValue,
     std::int32_t read = 0;
     if (!readValue(*row, value, read)) {
         error = "bad value \"" + value + "\" for sound setting \"" + key + "\"";
+        return kKitBadSetting;
+    }
+    if (row->field == nullptr) {
+        error = std::string(key) + " is the presentation's, not a sound setting";
         return kKitBadSetting;
     }
     settings.*row->field = read;
@@ -103,12 +108,16 @@ int applySoundSettingsList(const std::string& text, char separator, SoundSetting
 std::string formatSoundSettings(const SoundSettings& settings) {
     std::string text;
     for (const SettingRow& row : settingRows())
-        if (row.key != nullptr)
+        if (row.key != nullptr && row.field != nullptr)
             text += std::string(row.key) + "=" + writtenValue(row, settings.*row.field) + "\n";
     return text;
 }
 
-std::string takeDeviceLines(const std::string& text, std::string& deviceName) {
+namespace {
+
+// `text` without the lines "KEY=VALUE" for which `take(VALUE)` is true.
+template <typename Take>
+std::string takeLines(const std::string& text, const char* key, Take take) {
     std::string rest;
     std::size_t start = 0;
     while (start < text.size()) {
@@ -118,12 +127,33 @@ std::string takeDeviceLines(const std::string& text, std::string& deviceName) {
         start = end;
         const std::string entry = trimmed(line.substr(0, line.find('\n')));
         const auto equals = entry.find('=');
-        if (equals != std::string::npos && trimmed(entry.substr(0, equals)) == kDeviceKey)
-            deviceName = trimmed(entry.substr(equals + 1));
-        else
+        if (equals == std::string::npos || trimmed(entry.substr(0, equals)) != key ||
+            !take(trimmed(entry.substr(equals + 1))))
             rest += line;
     }
     return rest;
+}
+
+}  // namespace
+
+std::string takeDeviceLines(const std::string& text, std::string& deviceName) {
+    return takeLines(text, kDeviceKey, [&deviceName](const std::string& value) {
+        deviceName = value;
+        return true;
+    });
+}
+
+std::string takeCalmLines(const std::string& text, std::optional<bool>& calm) {
+    return takeLines(text, kCalmKey, [&calm](const std::string& value) {
+        std::int32_t on = 0;
+        if (!readValue(*settingRowForKey(kCalmKey), value, on)) return false;
+        calm = on != 0;
+        return true;
+    });
+}
+
+std::string formatCalmLine(bool calm) {
+    return std::string(kCalmKey) + "=" + (calm ? "yes" : "no") + "\n";
 }
 
 std::string formatDeviceLine(const std::string& deviceName) {

@@ -18,6 +18,7 @@
 // the settings left as they were.
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "soundkit/kit_error.h"
@@ -41,6 +42,16 @@ std::string formatSoundSettings(const SoundSettings& settings);
 // without its device lines; `deviceName` gets the last one's NAME, or stays
 // as it was without one.
 std::string takeDeviceLines(const std::string& text, std::string& deviceName);
+
+// Calm is not one of the sound settings either, but the presentation's: a
+// file keeps it on a line of its own, "calm=yes|no" (any switch word).
+// Returns `text` without its calm lines; `calm` gets the last one's value. A
+// line whose value is not a switch word stays in the text, where reading it
+// as a setting names it.
+std::string takeCalmLines(const std::string& text, std::optional<bool>& calm);
+
+// The calm line: "calm=yes\n" or "calm=no\n".
+std::string formatCalmLine(bool calm);
 
 // The device line for `deviceName`, or "" when the name is empty or would not
 // read back the same (a line break in it, blanks at either end).

@@ -35,6 +35,10 @@ void change(SetupState& s, int direction) {
         s.device = (s.device + direction + deviceCount) % deviceCount;
         return;
     }
+    if (row.kind == SettingKind::Calm) {
+        s.calm = !s.calm;
+        return;
+    }
     if (row.field == nullptr) return;
     std::int32_t& value = s.values.*row.field;
     switch (row.kind) {
@@ -88,18 +92,21 @@ std::string setupRowValue(const SetupState& state, int row) {
         case SettingKind::Named:
         case SettingKind::Switch:
             return r->names[static_cast<std::size_t>(settingShown(*r, state.values.*r->field))];
+        case SettingKind::Calm:
+            return r->names[state.calm ? 1 : 0];
     }
     return "";
 }
 
 SetupState makeSetupState(std::vector<SoundDevice> devices, int detected,
-                          const SoundSettings& presets) {
+                          const SoundSettings& presets, bool calm) {
     SetupState s;
     s.devices = std::move(devices);
     if (s.devices.empty()) s.devices.push_back(quietDevice());
     s.device = std::clamp(detected, 0, static_cast<int>(s.devices.size()) - 1);
     s.noOutputFound = s.devices.size() == 1;
     s.values = presets;
+    s.calm = calm;
     // Values the page cannot show are brought to what it shows.
     for (const SettingRow& row : settingRows())
         if (row.field != nullptr) s.values.*row.field = settingShown(row, s.values.*row.field);

@@ -34,6 +34,7 @@ struct SetupState {
     int device = 0;
     bool noOutputFound = false;  // detection found only "quiet"
     SoundSettings values{};
+    bool calm = false;  // the calm row: the presentation's choice, beside the sound's
     int row = 0;
     SetupKey armed = SetupKey::Other;  // Return or Escape pressed once
     SetupOutcome outcome = SetupOutcome::Running;
@@ -52,9 +53,10 @@ const char* setupRowLabel(int row);
 std::string setupRowValue(const SetupState& state, int row);
 
 // The page on `detected` (held to the list; "quiet" alone for an empty list)
-// with `presets`, each brought to what its row can show.
+// with `presets`, each brought to what its row can show, and the calm row
+// at `calm`.
 SetupState makeSetupState(std::vector<SoundDevice> devices, int detected,
-                          const SoundSettings& presets);
+                          const SoundSettings& presets, bool calm);
 
 // One key: moves between the rows that can change, changes the value, arms
 // or ends the page (`outcome`). Once it has ended, keys change nothing.

@@ -14,20 +14,17 @@
 #include <cstdint>
 
 struct SoundSettings {
-    std::int32_t noSound;      // nonzero: no detection, no setup screen, the "quiet" device
-    std::int32_t showSetup;    // nonzero: always show the setup screen; 0: only with IMSSETUP
-    std::int32_t mixRate;      // output rate in Hz (11025 to 48000 on the setup screen)
-    std::int32_t stereo;       // nonzero: stereo
-    std::int32_t sixteenBit;   // nonzero: 16-bit samples, else 8-bit
-    std::int32_t interpolate;  // 0 none, 1 linear, 2 cubic spline
-    std::int32_t amplify;      // percent, 0 to 800, with clipping
-    std::int32_t panning;      // stereo separation in percent, -100 to 100 (negative swaps)
-    std::int32_t reverb;       // percent, -100 (none) to 100 (full); 0 is normal
-    std::int32_t chorus;       // percent, same scale
-    std::int32_t surround;     // nonzero: surround effect
-    // Not the kit's: the presentation's calm variant (nonzero), a row of the
-    // setup page and a line of the remembered file all the same.
-    std::int32_t calm;
+    std::int32_t noSound;          // nonzero: no detection, no setup screen, the "quiet" device
+    std::int32_t showSetup;        // nonzero: always show the setup screen; 0: only with IMSSETUP
+    std::int32_t mixRate;          // output rate in Hz (11025 to 48000 on the setup screen)
+    std::int32_t stereo;           // nonzero: stereo
+    std::int32_t sixteenBit;       // nonzero: 16-bit samples, else 8-bit
+    std::int32_t interpolate;      // 0 none, 1 linear, 2 cubic spline
+    std::int32_t amplify;          // percent, 0 to 800, with clipping
+    std::int32_t panning;          // stereo separation in percent, -100 to 100 (negative swaps)
+    std::int32_t reverb;           // percent, -100 (none) to 100 (full); 0 is normal
+    std::int32_t chorus;           // percent, same scale
+    std::int32_t surround;         // nonzero: surround effect
     std::int32_t mixAhead;         // how far mixing runs ahead of playback, 1/65536 s units
     std::int32_t mixAheadReserve;  // subtracted from mixAhead, same unit
 };

@@ -1,13 +1,14 @@
 // The setup page in a web page: the page's settings panel shows the setup
 // page's rows (setup_screen.h) and the visitor changes them there before
-// starting. When the kit asks for the setup page, the run takes the panel's
-// choices as they stand, as if Return had been pressed twice.
-//
-// The panel's choices are remembered by the page as text, the settings
-// file's text: a "device=NAME" line, then the settings' KEY=VALUE lines
-// (settings_text.h), made and read here, so the page needs no copy of them.
+// starting. The panel's choices are text the page keeps (and remembers): a
+// "device=NAME" line, the settings' KEY=VALUE lines (settings_text.h) and
+// the calm line, the settings file's text. Every call here takes that text
+// and gives back what it asks for, so the page needs no copy of the rows
+// and nothing is kept here between calls; the page's run gets the choices
+// in its description (main_web.cpp), not from here.
 #include <emscripten.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,22 +20,40 @@
 
 namespace {
 
-SetupState makePageState() {
+SetupState defaultPageState() {
     SoundSettings defaults;
     setSoundDefaults(defaults);
     std::vector<SoundDevice> devices = listSoundDevices();
     const int detected = detectSoundDevice(devices);
-    return makeSetupState(std::move(devices), detected, defaults);
+    return makeSetupState(std::move(devices), detected, defaults, false);
 }
 
-SetupState& pageState() {
-    static SetupState state = makePageState();
-    return state;
+// `text` taken over `state`: a device no longer offered, a calm line or
+// settings that do not read leave those choices as they are.
+SetupState takeText(SetupState state, const std::string& text) {
+    std::string name;
+    std::optional<bool> calm;
+    const std::string rest = takeCalmLines(takeDeviceLines(text, name), calm);
+    for (std::size_t i = 0; i < state.devices.size(); ++i)
+        if (state.devices[i].name == name) state.device = static_cast<int>(i);
+    SoundSettings values = state.values;
+    std::string error;
+    if (applySoundSettingsList(rest, '\n', values, error) != kKitOk) values = state.values;
+    return makeSetupState(state.devices, state.device, values, calm.value_or(state.calm));
+}
+
+SetupState stateOf(const char* text) {
+    return takeText(defaultPageState(), text != nullptr ? text : "");
+}
+
+std::string textOf(const SetupState& state) {
+    return formatDeviceLine(state.devices[static_cast<std::size_t>(state.device)].name) +
+           formatSoundSettings(state.values) + formatCalmLine(state.calm);
 }
 
 // The rows that can change, in the page's order, as Down visits them.
 std::vector<int> panelRows() {
-    SetupState walk = pageState();
+    SetupState walk = defaultPageState();
     walk.row = 0;
     std::vector<int> rows;
     do {
@@ -78,47 +97,34 @@ EMSCRIPTEN_KEEPALIVE const char* vornitch_setup_name(int row) {
                : "";
 }
 
-EMSCRIPTEN_KEEPALIVE const char* vornitch_setup_value(int row) {
-    return handOut(setupRowValue(pageState(), row));
+EMSCRIPTEN_KEEPALIVE const char* vornitch_setup_value(const char* text, int row) {
+    return handOut(setupRowValue(stateOf(text), row));
 }
 
-EMSCRIPTEN_KEEPALIVE void vornitch_setup_change(int row, int direction) {
-    SetupState& state = pageState();
+// The choices after Left (direction < 0) or Right on `row`.
+EMSCRIPTEN_KEEPALIVE const char* vornitch_setup_change(const char* text, int row, int direction) {
+    SetupState state = stateOf(text);
     state.row = row;
     setupHandleKey(state, direction < 0 ? SetupKey::Left : SetupKey::Right);
+    return handOut(textOf(state));
 }
 
-EMSCRIPTEN_KEEPALIVE void vornitch_setup_defaults() {
-    pageState() = makePageState();
+EMSCRIPTEN_KEEPALIVE const char* vornitch_setup_defaults() {
+    return handOut(textOf(defaultPageState()));
 }
 
-EMSCRIPTEN_KEEPALIVE const char* vornitch_setup_save() {
-    const SetupState& state = pageState();
-    return handOut(formatDeviceLine(state.devices[static_cast<std::size_t>(state.device)].name) +
-                   formatSoundSettings(state.values));
+// `more` (remembered choices, a link's settings) taken over `text`.
+EMSCRIPTEN_KEEPALIVE const char* vornitch_setup_take(const char* text, const char* more) {
+    return handOut(textOf(takeText(stateOf(text), more)));
 }
 
-// Takes remembered choices; a device no longer offered, or settings that do
-// not read, leave those choices as they are.
-EMSCRIPTEN_KEEPALIVE void vornitch_setup_restore(const char* text) {
-    SetupState& state = pageState();
-    std::string name;
-    const std::string rest = takeDeviceLines(text, name);
-    for (std::size_t i = 0; i < state.devices.size(); ++i)
-        if (state.devices[i].name == name) state.device = static_cast<int>(i);
-    SoundSettings values = state.values;
-    std::string error;
-    if (applySoundSettingsList(rest, '\n', values, error) == kKitOk)
-        state = makeSetupState(state.devices, state.device, values);
-}
-
-EMSCRIPTEN_KEEPALIVE int vornitch_setup_rate_hz() {
-    return pageState().values.mixRate;
+EMSCRIPTEN_KEEPALIVE int vornitch_setup_rate_hz(const char* text) {
+    return stateOf(text).values.mixRate;
 }
 
 // Whether the chosen device plays (not "quiet").
-EMSCRIPTEN_KEEPALIVE int vornitch_setup_wants_sound() {
-    const SetupState& state = pageState();
+EMSCRIPTEN_KEEPALIVE int vornitch_setup_wants_sound(const char* text) {
+    const SetupState state = stateOf(text);
     return state.devices[static_cast<std::size_t>(state.device)].output != &kQuietOutput ? 1 : 0;
 }
 }
@@ -127,12 +133,9 @@ bool setupTerminalAvailable() {
     return true;
 }
 
+// The page's runs come with their settings in their description and ask
+// for no setup page; one asked for all the same starts as it stands.
 SetupOutcome runSetupScreen(SetupState& state) {
-    const SetupState& page = pageState();
-    state.values = page.values;
-    const std::string& chosen = page.devices[static_cast<std::size_t>(page.device)].name;
-    for (std::size_t i = 0; i < state.devices.size(); ++i)
-        if (state.devices[i].name == chosen) state.device = static_cast<int>(i);
     state.outcome = SetupOutcome::Start;
     return state.outcome;
 }

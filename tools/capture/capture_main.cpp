@@ -100,8 +100,10 @@ int main(int argc, char** argv) {
         });
     if (!c.options.run.sound.empty()) {
         SoundSettings settings;
+        std::optional<bool> savedCalm;
         std::string note;
-        if (!captureSoundSettings(c.options, userConfigFolder(), settings, error, note)) {
+        if (!captureSoundSettings(c.options, userConfigFolder(), settings, savedCalm, error,
+                                  note)) {
             std::fprintf(stderr, "vornitch-capture: %s\n", error.c_str());
             return 1;
         }
@@ -109,7 +111,7 @@ int main(int argc, char** argv) {
         run.sound = settings;
         // The settings vornitch saved hold its calm row; --calm, --exact
         // or calm= in --sound have the last word.
-        if (!c.options.run.calm && settings.calm != 0) run.calm = true;
+        run.calm = c.options.run.calm.value_or(savedCalm.value_or(false));
     }
     const int scale = c.options.scale != 0 ? c.options.scale : kVideoScale;
     c.videoShape = FrameShape{kFrameWidth * scale, kFrameWidth * scale * 3 / 4, c.options.scaling};

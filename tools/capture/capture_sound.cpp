@@ -4,7 +4,8 @@
 #include "soundkit/settings_text.h"
 
 bool captureSoundSettings(const ProgramOptions& options, const std::string& configFolder,
-                          SoundSettings& settings, std::string& error, std::string& note) {
+                          SoundSettings& settings, std::optional<bool>& savedCalm,
+                          std::string& error, std::string& note) {
     setSoundDefaults(settings);
     std::string entries;  // what comes over the defaults or the saved settings
     bool saved = false;
@@ -22,7 +23,7 @@ bool captureSoundSettings(const ProgramOptions& options, const std::string& conf
         } else {
             const std::string path = configFolder + "/sound.conf";
             std::string deviceName;  // a capture plays on no device
-            const int read = loadSoundSettingsFile(path, settings, deviceName, error);
+            const int read = loadSoundSettingsFile(path, settings, deviceName, savedCalm, error);
             if (read == kKitNoSettingsFile) {
                 note = "--sound saved: no " + path + " yet, so the defaults";
             } else if (read != kKitOk) {

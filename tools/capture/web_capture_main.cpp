@@ -90,7 +90,8 @@ int main(int argc, char** argv) {
         });
     if (!options.run.sound.empty()) {
         std::string note;
-        if (!captureSoundSettings(options, "", run.sound, error, note)) {
+        std::optional<bool> noFile;  // a page has no settings file
+        if (!captureSoundSettings(options, "", run.sound, noFile, error, note)) {
             std::fprintf(stderr, "vornitch-capture: %s\n", error.c_str());
             return 1;
         }
