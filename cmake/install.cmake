@@ -9,8 +9,18 @@ set(VORNITCH_ICON_DIR ${CMAKE_BINARY_DIR}/icon)
 set(VORNITCH_MAN_DIR ${CMAKE_BINARY_DIR}/man)
 set(VORNITCH_MAN_PAGES)
 foreach(page vornitch vornitch-capture vornitch-pak)
-    set(VERSION ${PROJECT_VERSION})
-    configure_file(${PROJECT_SOURCE_DIR}/packaging/man/${page}.1 ${VORNITCH_MAN_DIR}/${page}.1 @ONLY)
+    set(source ${PROJECT_SOURCE_DIR}/packaging/man/${page}.1)
+    if(page STREQUAL vornitch-pak)
+        set(VERSION ${PROJECT_VERSION})
+        configure_file(${source} ${VORNITCH_MAN_DIR}/${page}.1 @ONLY)
+    else()
+        # Their option lists from the options table (tools/docs/man_page_main.cpp).
+        add_custom_command(
+            OUTPUT ${VORNITCH_MAN_DIR}/${page}.1
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${VORNITCH_MAN_DIR}
+            COMMAND vornitch-man-page ${page} ${source} ${VORNITCH_MAN_DIR}/${page}.1 ${PROJECT_VERSION}
+            DEPENDS vornitch-man-page ${source})
+    endif()
     add_custom_command(
         OUTPUT ${VORNITCH_MAN_DIR}/${page}.1.gz
         COMMAND gzip -9nf -k ${VORNITCH_MAN_DIR}/${page}.1

@@ -107,9 +107,12 @@ TEST(ProgramOptions, HelpFitsAConsoleAndTellsTheWindowsKeys) {
     for (const char* key : {"F11", "Alt+Enter", "F12", "--key-at", "--intro-frames", "--sound"})
         EXPECT_NE(std::string::npos, live.find(key)) << key;
     EXPECT_EQ(std::string::npos, live.find("--out")) << "the capture's own";
-    const std::string man = manPageOptions(Program::Capture);
-    EXPECT_NE(std::string::npos, man.find(".BI \\-\\-scale \" N\"")) << man;
-    EXPECT_EQ(std::string::npos, man.find("\n-")) << "no line a roff request could misread";
+    EXPECT_EQ(".TP\n.BI \\-\\-scale \" N\"\n", manPageOption("--scale", false));
+    EXPECT_EQ(
+        ".TP\n.B \\-\\-calm\nThe calm variant: the intro's brightness and the main scene's blend "
+        "held steady, its sudden wipes to black turned into a steady fade; all else as with the "
+        "same seed.\n",
+        manPageOption("--calm", true));
 }
 
 }  // namespace

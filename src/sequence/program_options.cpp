@@ -351,8 +351,17 @@ std::string programUsage(Program program) {
     return text;
 }
 
-std::string manPageOptions(Program program) {
-    // roff: a leading '-' in an option is written \-, a leading '.' or '\'' escaped.
+std::vector<std::string> programOptionNames(Program program) {
+    std::vector<std::string> names;
+    for (const OptionSpec& spec : kOptions)
+        if ((spec.programs & programBit(program)) != 0) names.push_back(spec.name);
+    return names;
+}
+
+std::string manPageOption(const std::string& name, bool withHelp) {
+    const OptionSpec* spec = findOption(name);
+    if (spec == nullptr) return "";
+    // roff: a '-' is written \-, a backslash \e.
     auto roff = [](const std::string& text) {
         std::string out;
         for (const char c : text) {
@@ -365,19 +374,19 @@ std::string manPageOptions(Program program) {
         }
         return out;
     };
-    std::string text;
-    for (const OptionSpec& spec : kOptions) {
-        if ((spec.programs & programBit(program)) == 0) continue;
-        text += ".TP\n";
-        if (spec.valueName != nullptr)
-            text += ".BI " + roff(spec.name) + " \" " + spec.valueName + "\"\n";
-        else
-            text += ".B " + roff(spec.name) + "\n";
-        std::string help = spec.help;
-        for (char& c : help)
-            if (c == '\n') c = ' ';
-        help[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(help[0])));
-        text += roff(help) + ".\n";
-    }
-    return text;
+    std::string text = ".TP\n";
+    if (name == "--help")
+        text += ".BR \\-h \", \" " + roff(name) + "\n";
+    else if (spec->valueName != nullptr)
+        text += ".BI " + roff(name) + " \" " + spec->valueName + "\"\n";
+    else
+        text += ".B " + roff(name) + "\n";
+    if (!withHelp) return text;
+    std::string help = spec->help;
+    for (char& c : help)
+        if (c == '\n') c = ' ';
+    help[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(help[0])));
+    // A line of roff must not begin with a '.' or a '\'' (a request).
+    const std::string sentence = roff(help) + ".\n";
+    return text + (sentence[0] == '.' || sentence[0] == '\'' ? "\\&" : "") + sentence;
 }

@@ -88,6 +88,10 @@ OptionsParse parseProgramOptions(Program program, int argc, const char* const* a
 // from the table, then what the program says of itself after them.
 std::string programUsage(Program program);
 
-// The options as a man page's OPTIONS section lists them (roff: .TP, the
-// option in bold, its value in italics, then its help).
-std::string manPageOptions(Program program);
+// The program's options, in the table's order.
+std::vector<std::string> programOptionNames(Program program);
+
+// A man page's entry for an option (roff: ".TP", the option in bold and its
+// value in italics), then its help as a sentence unless `withHelp` is false
+// (the page says more of it itself). "" for an option the table does not have.
+std::string manPageOption(const std::string& name, bool withHelp);
