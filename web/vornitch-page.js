@@ -341,6 +341,33 @@ class SoundOutput {
 
 // ---------------------------------------------------------------- settings
 
+// Calls the program's function `name` with `args` and gives back its
+// number, or its text when `text`. A string is copied into the program's
+// memory as C text, a Uint8Array as its pointer and its length; both are
+// freed after. Called straight, not through ccall, which holds up any call
+// made while the presentation is asleep in one of its waits (Asyncify):
+// these functions never wait.
+function callProgram(module, name, text, ...args) {
+    const copies = [];
+    const copy = (bytes) => {
+        const pointer = module._malloc(Math.max(1, bytes.length));
+        module.HEAPU8.set(bytes, pointer);
+        copies.push(pointer);
+        return pointer;
+    };
+    const values = args.flatMap((arg) => {
+        if (typeof arg === 'string') return [copy(new TextEncoder().encode(`${arg}\0`))];
+        if (arg instanceof Uint8Array) return [copy(arg), arg.length];
+        return [arg];
+    });
+    try {
+        const result = module[`_${name}`](...values);
+        return text ? module.UTF8ToString(result) : result;
+    } finally {
+        for (const pointer of copies) module._free(pointer);
+    }
+}
+
 // The sound settings panel: the program's own setup rows (names, values,
 // steps and defaults all come from it), remembered in the browser. Each row
 // is its name, a lower and a higher button and the value between them; a
@@ -360,7 +387,7 @@ class SettingsPanel {
         } catch (error) {
             saved = null;
         }
-        const take = (text, more) => module.ccall('vornitch_setup_take', 'string', ['string', 'string'], [text, more]);
+        const take = (text, more) => callProgram(module, 'vornitch_setup_take', true, text, more);
         let text = take('', saved || '');
         // Calm starts from the browser's wish for less motion, until the
         // visitor has chosen it here.
@@ -369,7 +396,7 @@ class SettingsPanel {
             text = take(text, 'calm=yes');
         // Settings in the page's address (a link to a run) come on top, for
         // this visit: they are remembered only once changed here.
-        text = take(text, module.ccall('vornitch_page_link_settings', 'string', ['string'], [location.search]));
+        text = take(text, callProgram(module, 'vornitch_page_link_settings', true, location.search));
         this.text = text;
         this.build();
     }
@@ -381,21 +408,19 @@ class SettingsPanel {
         }
     }
     change(row, direction) {
-        this.text = this.module.ccall('vornitch_setup_change', 'string', ['string', 'number', 'number'],
-            [this.text, row, direction]);
+        this.text = callProgram(this.module, 'vornitch_setup_change', true, this.text, row, direction);
         this.save();
         this.update();
     }
     defaults() {
-        this.text = this.module.ccall('vornitch_setup_defaults', 'string', [], []);
+        this.text = callProgram(this.module, 'vornitch_setup_defaults', true);
         this.save();
         this.update();
     }
     // The run the address describes, with these choices, as --run takes it
     // (the seed the page picked where the address has none).
     runQuery(linkQuery, seed) {
-        return this.module.ccall('vornitch_page_run', 'string', ['string', 'string', 'number'],
-            [this.text, linkQuery, seed]);
+        return callProgram(this.module, 'vornitch_page_run', true, this.text, linkQuery, seed);
     }
     // The row's name in words (the name the remembered settings use).
     rowName(row) {
@@ -440,13 +465,13 @@ class SettingsPanel {
     update() {
         const m = this.module;
         for (const { row, value } of this.outputs)
-            value.textContent = m.ccall('vornitch_setup_value', 'string', ['string', 'number'], [this.text, row]);
+            value.textContent = callProgram(m, 'vornitch_setup_value', true, this.text, row);
     }
     rateHz() {
-        return this.module.ccall('vornitch_setup_rate_hz', 'number', ['string'], [this.text]);
+        return callProgram(this.module, 'vornitch_setup_rate_hz', false, this.text);
     }
     wantsSound() {
-        return this.module.ccall('vornitch_setup_wants_sound', 'number', ['string'], [this.text]) !== 0;
+        return callProgram(this.module, 'vornitch_setup_wants_sound', false, this.text) !== 0;
     }
 }
 
@@ -969,25 +994,12 @@ class Page {
     }
 
     // The program's own check of one data file among the others: empty
-    // when it passes, else its one-line message. Called straight, not
-    // through ccall, which takes any call made while the presentation
-    // waits for part of that wait.
+    // when it passes, else its one-line message.
     checkFile(name, files) {
         const m = this.module;
         if (!m || !m._vornitch_web_check_file) return '';
-        const copies = [];
-        const copy = (bytes) => {
-            const pointer = m._malloc(Math.max(1, bytes.length));
-            m.HEAPU8.set(bytes, pointer);
-            copies.push(pointer);
-            return [pointer, bytes.length];
-        };
-        const [namePointer] = copy(new TextEncoder().encode(`${name}\0`));
-        const args = [namePointer];
-        for (const n of kDataFiles) args.push(...copy(files[n] || new Uint8Array(0)));
-        const text = m.UTF8ToString(m._vornitch_web_check_file(...args));
-        for (const pointer of copies) m._free(pointer);
-        return text;
+        return callProgram(m, 'vornitch_web_check_file', true, name,
+            ...kDataFiles.map((n) => files[n] || new Uint8Array(0)));
     }
 }
 
