@@ -3,7 +3,8 @@
 # soundtrack: builds the capture tool with clang for x86-64-v3 (AVX2 and FMA; VORNITCH_CHECK_MARCH
 # names another -march) in build-clang/, then captures the table of runs of
 # scripts/capture-table.sh with it and with the native build's (build/, built first if need be)
-# and compares them byte for byte. The machine must run the instructions it builds for.
+# and compares them byte for byte; then the native build's captures with the C library's
+# mathematics for a CPU without FMA. The machine must run the instructions it builds for.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
@@ -30,3 +31,9 @@ vornitch_build build-clang -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
 bash scripts/capture-table.sh build-clang/table-native build/tools/vornitch-capture
 bash scripts/capture-table.sh build-clang/table-clang build-clang/tools/vornitch-capture
 bash scripts/capture-table.sh --compare build-clang/table-native build-clang/table-clang
+# And the native build on a CPU without FMA or AVX2, as far as the C library's sin, cos and pow
+# are concerned: glibc picks other versions of them there, which differ in the last bit for a
+# few arguments.
+GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA \
+    bash scripts/capture-table.sh build-clang/table-no-fma build/tools/vornitch-capture
+bash scripts/capture-table.sh --compare build-clang/table-native build-clang/table-no-fma
