@@ -28,6 +28,12 @@ vornitch_build build -- vornitch-capture default_assets
 vornitch_build build-clang -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ \
     "-DCMAKE_C_FLAGS=-march=$march" "-DCMAKE_CXX_FLAGS=-march=$march" \
     -DVORNITCH_TESTS=OFF -DVORNITCH_BENCH=OFF -- vornitch-capture
+# No multiply and add fused anywhere in it, run by the table or not.
+fused=$(objdump -d build-clang/tools/vornitch-capture | grep -c -E "\svf(n)?m(add|sub)" || true)
+[[ $fused -eq 0 ]] || {
+    echo "clang's $march capture tool holds $fused fused multiply-adds (objdump -d)" >&2
+    exit 1
+}
 bash scripts/capture-table.sh build-clang/table-native build/tools/vornitch-capture
 bash scripts/capture-table.sh build-clang/table-clang build-clang/tools/vornitch-capture
 bash scripts/capture-table.sh --compare build-clang/table-native build-clang/table-clang
