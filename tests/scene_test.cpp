@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 #include "assets/pak.h"
@@ -15,6 +16,7 @@
 #include "platform/random.h"
 #include "sequence/demo_state.h"
 #include "sequence/load_pictures.h"
+#include "sequence/scene_motion.h"
 
 namespace {
 
@@ -77,6 +79,36 @@ TEST(FirstMainSceneFrame, VelkorLandsAt163And30AndJ1At0And3) {
     EXPECT_EQ(13, s.motion.imageCounter);
     EXPECT_EQ(5, s.motion.wavePhase);
     tearDownDemoState(s);
+}
+
+// Each sway is its sum formed in double, then rounded to float: the product
+// 3 * sin rounded on its own, before the add. A compiler that fuses the two
+// into one multiply-add (an FMA, wherever the CPU has one and nothing forbids
+// it) gives other sways on 9 of the first 3,000,000 frames. The rule here
+// stores each product through a volatile, which no compiler may fuse.
+TEST(SceneSways, AreEachSumFormedInDoubleThenRoundedOverThreeMillionFrames) {
+    SceneMotion motion;
+    startSceneMotion(motion);
+    float sinPhase = 0.0f, cosPhase = 0.0f, sinSway = 0.0f, cosSway = 0.0f;
+    int framesOff = 0, firstOff = -1;
+    for (int frame = 0; frame < 3000000; ++frame) {
+        stepSceneMotion(motion);
+        volatile double sinStep =
+            3.0 * std::sin(static_cast<double>(sinPhase) * 3.141592654 / 180.0);
+        volatile double cosStep =
+            3.0 * std::cos(static_cast<double>(cosPhase) * 3.141592654 / 180.0);
+        sinSway = static_cast<float>(static_cast<double>(sinSway) + sinStep);
+        cosSway = static_cast<float>(static_cast<double>(cosSway) + cosStep);
+        sinPhase += 3.0f;
+        cosPhase += 6.0f;
+        if (sinSway != motion.sinSway || cosSway != motion.cosSway) {
+            if (firstOff < 0) firstOff = frame;
+            ++framesOff;
+            sinSway = motion.sinSway;  // so that one frame off counts once
+            cosSway = motion.cosSway;
+        }
+    }
+    EXPECT_EQ(0, framesOff) << "the first at main-scene frame " << firstOff;
 }
 
 // Each picture of the archive a width of its own (cmap2.tga a whole frame),

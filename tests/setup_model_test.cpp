@@ -124,9 +124,10 @@ TEST(SetupModel, ReverbAndChorusRunFromMinus100To100) {
         while (s.row != row) setupHandleKey(s, SetupKey::Down);
         EXPECT_EQ("0 %", setupRowValue(s, row)) << "normal";
         for (int i = 0; i < 3; ++i) setupHandleKey(s, SetupKey::Left);
-        EXPECT_EQ("-30 %", setupRowValue(s, row));
+        EXPECT_EQ("-30 % (as 0: XM songs have none of their own)", setupRowValue(s, row))
+            << "below 0 it takes from the song's own share";
         for (int i = 0; i < 20; ++i) setupHandleKey(s, SetupKey::Left);
-        EXPECT_EQ("-100 %", setupRowValue(s, row)) << "suppressed";
+        EXPECT_EQ("-100 % (as 0: XM songs have none of their own)", setupRowValue(s, row));
         for (int i = 0; i < 30; ++i) setupHandleKey(s, SetupKey::Right);
         EXPECT_EQ("100 %", setupRowValue(s, row)) << "full";
     }

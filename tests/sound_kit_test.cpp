@@ -102,6 +102,20 @@ TEST_F(CapturedSong, PatternBreakAndPositionJumpMoveAsTheFormatSays) {
     EXPECT_EQ(0x0000, positionAt(4 * kRowFrames)) << "the jump goes back to order 0";
 }
 
+// As in FastTracker 2: after a pattern loop (E60 at row 4, E61 at row 7,
+// rows 4 to 7 twice) the next pattern starts at the loop's row, not at 0.
+TEST_F(CapturedSong, APatternLoopStartsTheNextPatternAtTheLoopsRow) {
+    XmSong song = simpleSong(2, 8, {0, 1});
+    xmCell(song.patterns[0], song.channels, 4, 1) = XmCell{0, 0, 0, 0x0E, 0x60};
+    xmCell(song.patterns[0], song.channels, 7, 1) = XmCell{0, 0, 0, 0x0E, 0x61};
+    ASSERT_EQ("", start(song));
+    EXPECT_EQ(0x0007, positionAt(7 * kRowFrames));
+    EXPECT_EQ(0x0004, positionAt(8 * kRowFrames)) << "back to the loop's start";
+    EXPECT_EQ(0x0007, positionAt(11 * kRowFrames));
+    EXPECT_EQ(0x0104, positionAt(12 * kRowFrames)) << "the next order at the loop's row";
+    EXPECT_EQ(0x0107, positionAt(15 * kRowFrames));
+}
+
 TEST_F(CapturedSong, PastTheLastOrderTheSongGoesOnAtItsRestart) {
     XmSong song = simpleSong(3, 2, {0, 1, 2});
     song.restart = 1;

@@ -108,8 +108,16 @@ TEST(SoundSettingsText, EachRowIsWrittenAndShownInItsOwnWords) {
               "rate=22050\nbits=8\nstereo=no\ninterpolation=spline\namplify=250\npanning=-40\n"
               "reverb=-100\nchorus=70\nsurround=on\n");
     const SetupState page = makeSetupState({quietDevice()}, 0, s, true);
-    const char* const shown[] = {"22050 Hz", "no",     "no",   "spline", "250 %",
-                                 "-40 %",    "-100 %", "70 %", "on",     "yes"};
+    const char* const shown[] = {"22050 Hz",
+                                 "no",
+                                 "no",
+                                 "spline",
+                                 "250 %",
+                                 "-40 %",
+                                 "-100 % (as 0: XM songs have none of their own)",
+                                 "70 %",
+                                 "on",
+                                 "yes"};
     for (int row = 7; row < 17; ++row)
         EXPECT_EQ(shown[row - 7], setupRowValue(page, row)) << setupRowLabel(row);
 

@@ -61,6 +61,8 @@ void change(SetupState& s, int direction) {
 
 }  // namespace
 
+const char* const kSetupNoSongShare = " (as 0: XM songs have none of their own)";
+
 const char* const kSetupFlashWarning =
     "Warning: this presentation flashes. calm: yes shows it without flashing.";
 
@@ -87,8 +89,15 @@ std::string setupRowValue(const SetupState& state, int row) {
         case SettingKind::Resource:
             return "none";  // no card resources on today's outputs
         case SettingKind::Number:
-        case SettingKind::Offered:
-            return std::to_string(state.values.*r->field) + r->unit;
+        case SettingKind::Offered: {
+            const std::int32_t value = state.values.*r->field;
+            std::string shown = std::to_string(value) + r->unit;
+            // Below 0 these take from the song's own share, and an XM song has none.
+            if (value < 0 &&
+                (r->field == &SoundSettings::reverb || r->field == &SoundSettings::chorus))
+                shown += kSetupNoSongShare;
+            return shown;
+        }
         case SettingKind::Named:
         case SettingKind::Switch:
             return r->names[static_cast<std::size_t>(settingShown(*r, state.values.*r->field))];

@@ -42,6 +42,8 @@ struct SetupState {
 
 // The page's line about the presentation's flashing and the calm row.
 extern const char* const kSetupFlashWarning;
+// What a reverb or chorus below 0 shows after its value: the same as 0.
+extern const char* const kSetupNoSongShare;
 
 // How many rows the page has: one for each row of the settings table.
 int setupRowCount();
