@@ -1,13 +1,10 @@
 #include "sequence/live_start.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
-#include "platform/console.h"
 #include "platform/host.h"
 #include "platform/paths.h"
 #include "platform/program_about.h"
@@ -39,23 +36,23 @@ std::string shellWord(const std::string& text) {
     return quoted + "'";
 }
 
-// The --log file (or standard output, for "-") with its header; false,
-// said on one line, when it cannot be made.
+// The --log file (or standard output, for "-") with its header, written as
+// the capture writes its log (media/text_output.h): never through a link,
+// into a FIFO or over a file; false, said on one line, when it cannot be
+// made.
 bool openLog(LiveRun& run, const std::vector<std::string>& missingFiles) {
-    const std::string& path = run.options.logFile;
-    run.log = path == "-" ? takeStandardOutput() : openUtf8File(path, "wb");
-    if (run.log == nullptr || std::fputs(captureLogHeader(missingFiles).c_str(), run.log) < 0) {
-        say("cannot write " + path + ": " + std::strerror(errno));
-        if (run.log != nullptr) std::fclose(run.log);
-        run.log = nullptr;
+    std::string error;
+    if (!openTextOutput(run.log, run.options.logFile, false, error) ||
+        !writeTextOutput(run.log, captureLogHeader(missingFiles), error)) {
+        say(error);
+        discardTextOutput(run.log);
         return false;
     }
     run.demo.onFrame = [&run](const DemoFrame& frame) {
-        if (run.logFailed) return;
-        if (std::fputs(captureLogLine(frame).c_str(), run.log) < 0) {
-            run.logFailed = true;
-            say("cannot write " + run.options.logFile + ": " + std::strerror(errno));
-        }
+        std::string why;
+        if (run.logFailed || writeTextOutput(run.log, captureLogLine(frame), why)) return;
+        run.logFailed = true;
+        say(why + "; the log is not kept");
     };
     return true;
 }
@@ -165,12 +162,14 @@ int finishLiveRun(LiveRun& run, const DemoOutcome& outcome) {
         saveSoundSettingsFile(run.settingsPath, chosen.values, chosen.deviceName, error) != 0)
         say(error);
     int status = outcome.exitStatus;
-    if (run.log != nullptr) {
-        if (std::fclose(run.log) != 0 && !run.logFailed) {
-            say("cannot write " + run.options.logFile + ": " + std::strerror(errno));
+    if (textOutputOpen(run.log)) {
+        // A log that could not be written whole does not take its name.
+        if (run.logFailed) {
+            discardTextOutput(run.log);
+        } else if (!finishTextOutput(run.log, error)) {
+            say(error);
             run.logFailed = true;
         }
-        run.log = nullptr;
         if (run.logFailed) status = 1;
     }
     std::string command = captureCommandLine(run.demo, outcome);

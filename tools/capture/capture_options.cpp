@@ -19,8 +19,8 @@ const char* const kCaptureUsage =
     "  --data DIR    the folder of the data files (else VORNITCH_DATA, the current\n"
     "                folder, then the installed data, as vornitch finds them)\n"
     "  --out DIR     every frame as DIR/frame-NNNNNN.png and the soundtrack as DIR/audio.wav\n"
-    "  --force       with --out, first removes the frames another run left in DIR\n"
-    "                (without it, a DIR holding frame-NNNNNN.png files is refused)\n"
+    "  --force       replaces a file an output names (else refused), and with --out\n"
+    "                first removes the frame-NNNNNN.png files another run left in DIR\n"
     "  --every K     with --out, only every K-th frame (0, K, 2K, ...)\n"
     "  --video FILE  a video with the soundtrack, 1280 x 960 at 70.086 frames a second\n"
     "                (.mp4, .mkv or .mov: H.264 and AAC; needs ffmpeg)\n"
@@ -52,12 +52,14 @@ const char* const kCaptureUsage =
     "                fade; all else as with the same seed\n"
     "  --help        this text\n"
     "  --version     the version and the licence\n"
-    "Every output is made before the run starts, or the run is refused; an output\n"
-    "that is a link, a device or one of the data files is refused. Each file is\n"
-    "written under a temporary name and takes its own when whole. Ctrl+C, SIGTERM\n"
-    "or SIGHUP stops at the next frame and finishes every file (exit status 130,\n"
-    "143 or 129; a second one ends at once); a failed write stops it too, with exit\n"
-    "status 1.\n";
+    "Every output is made before the run starts, or the run is refused: an output\n"
+    "that is a link, a device or one of the data files, two that name one file, a\n"
+    "name another file has (unless --force), --out in a folder that does not exist\n"
+    "and a DIR another capture writes in. Each file is written under a temporary\n"
+    "name and takes its own when whole; one line at the end says what was written.\n"
+    "Ctrl+C, SIGTERM or SIGHUP stops at the next frame and finishes every file (exit\n"
+    "status 130, 143 or 129; a second one ends at once); a failed write stops it\n"
+    "too, with exit status 1.\n";
 
 namespace {
 
@@ -194,10 +196,6 @@ CaptureParse parseCaptureOptions(int argc, char** argv, CaptureOptions& options,
         }
     }
     // Options that would change nothing are refused rather than ignored.
-    if (options.force && options.outDir.empty()) {
-        error = "--force is for the frames of --out";
-        return CaptureParse::Error;
-    }
     if (options.keyAt && options.mainSceneFrames) {
         error = "--key-at and --main-frames both end the main scene: give one";
         return CaptureParse::Error;
