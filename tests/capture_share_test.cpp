@@ -89,6 +89,7 @@ TEST_F(CaptureShare, TheWavIsInTheSoundSettingsFormatForItsWholeLength) {
     for (const SoundCase& c : cases) {
         std::filesystem::remove_all(path("config"));
         std::filesystem::remove_all(path("out"));
+        std::filesystem::remove(path("log.tsv"));
         std::filesystem::create_directories(path("config/vornitch"));
         if (c.savedFile != nullptr)
             std::ofstream(path("config/vornitch/sound.conf")) << c.savedFile;
@@ -97,7 +98,8 @@ TEST_F(CaptureShare, TheWavIsInTheSoundSettingsFormatForItsWholeLength) {
                         " --out out --every 100000 --key-at 0 --seed 3 --log log.tsv " + c.options,
                     folder);
         ASSERT_EQ(0, r.status) << c.options << ": " << r.err;
-        EXPECT_EQ("", r.err) << c.options;
+        EXPECT_EQ(0u, r.err.find("vornitch-capture: wrote log.tsv: ")) << c.options << r.err;
+        EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << "the closing line alone";
         const std::string wav = slurp(path("out/audio.wav"));
         ASSERT_GE(wav.size(), 44u);
         EXPECT_EQ(c.channels, le(wav, 22, 2)) << c.options;

@@ -59,7 +59,8 @@ class DemoCapture : public TempFolderTest {
         copyDataFiles(kData, folder);
     }
     std::vector<LogLine> capture(const std::string& options, const std::string& log = "log.tsv") {
-        const ToolResult r = runTool(kCapture + " --log " + log + " " + options, folder);
+        // --force: a test captures into one log again and again.
+        const ToolResult r = runTool(kCapture + " --force --log " + log + " " + options, folder);
         EXPECT_EQ(0, r.status) << r.err;
         EXPECT_NE(std::string::npos, r.out.find("4hour production, very weird.enjoy? :)\n"))
             << r.out;
@@ -277,7 +278,7 @@ TEST_F(DemoCapture, AnArchiveWithoutAUsableCmap2EndsWithTheCreditsAndStatus0) {
                                    std::filesystem::copy_options::overwrite_existing);
         c.make();
         const ToolResult r =
-            runTool(kCapture + " --data . --log log.tsv --seed 1 --key-at 30", folder);
+            runTool(kCapture + " --data . --force --log log.tsv --seed 1 --key-at 30", folder);
         std::error_code ignored;  // gfx.pak may be gone
         std::filesystem::permissions(path("gfx.pak"), std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ignored);
@@ -290,10 +291,11 @@ TEST_F(DemoCapture, AnArchiveWithoutAUsableCmap2EndsWithTheCreditsAndStatus0) {
             ++cmap2Lines;
         if (r.err.find("every picture") != std::string::npos) {
             EXPECT_EQ(0u, cmap2Lines) << r.err;
-            // That line, and the capture's own when the file is not there at all.
+            // That line, and the capture's own when the file is not there at all;
+            // then the closing line.
             const bool gone =
                 r.err.find("vornitch-capture: no gfx.pak in .; its pictures stay empty\n") == 0;
-            EXPECT_EQ(gone ? 2 : 1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
+            EXPECT_EQ(gone ? 3 : 2, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
         } else {
             EXPECT_EQ(1u, cmap2Lines) << r.err;
         }
@@ -322,9 +324,9 @@ TEST_F(DemoCapture, AFifoAsADataFileIsRefusedAtOnce) {
         std::filesystem::remove(path(c.file));
         ASSERT_EQ(0, mkfifo(path(c.file).c_str(), 0600));
         // The bound only turns a hang into a failure here.
-        const ToolResult r = runTool(
-            "timeout -s KILL 60 " + kCapture + " --data . --log log.tsv --seed 1 --key-at 30",
-            folder);
+        const ToolResult r = runTool("timeout -s KILL 60 " + kCapture +
+                                         " --data . --force --log log.tsv --seed 1 --key-at 30",
+                                     folder);
         std::filesystem::remove(path(c.file));
         EXPECT_EQ(0, r.status) << r.err;
         EXPECT_NE(std::string::npos, (r.out + r.err).find(c.says)) << r.out << r.err;

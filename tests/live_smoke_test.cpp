@@ -208,10 +208,11 @@ TEST_F(LiveProgram, F12SavesTheFrameOnScreenAndTheMainSceneGoesOn) {
             if (entry.path().extension() == ".png") saved.push_back(entry.path());
     }
     ASSERT_EQ(1u, saved.size()) << slurp(path("err.txt"));
-    // (The log is written in blocks of a few kilobytes: 2 s fill more than one.)
-    const std::size_t framesThen = crcsOf(slurp(path("live.tsv"))).size();
+    // (The log is written in blocks of a few kilobytes: 2 s fill more than one.
+    // It has its name once it is whole, at the end.)
+    const std::size_t framesThen = crcsOf(slurp(path("live.tsv.partial"))).size();
     ASSERT_FALSE(finished(status, 2000ms)) << "F12 ended the run: " << slurp(path("err.txt"));
-    const std::vector<std::string> later = crcsOf(slurp(path("live.tsv")));
+    const std::vector<std::string> later = crcsOf(slurp(path("live.tsv.partial")));
     ASSERT_GT(later.size(), framesThen);
     EXPECT_EQ(0u, later.back().find("main ")) << "F12 did not end the main scene";
 
@@ -255,6 +256,9 @@ TEST_F(LiveProgram, ThePrintedCommandCapturesTheFramesThatWereShown) {
     for (const int keyMs : {keyAfterMs, -1}) {
         SCOPED_TRACE(keyMs < 0 ? "no key: the song ends the main scene"
                                : "a key " + std::to_string(keyMs) + " ms in");
+        // Neither program replaces a log of an earlier run.
+        std::filesystem::remove(path("live.tsv"));
+        std::filesystem::remove(path("captured.tsv"));
         ASSERT_NO_FATAL_FAILURE(startProgram({"--seed", "77", "--log", path("live.tsv")}));
         int status = 0;
         if (keyMs >= 0) {

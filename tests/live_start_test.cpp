@@ -277,6 +277,61 @@ TEST_F(LiveProgramStart, AFifoAsADataFileIsRefusedAndOneSigtermEndsTheRun) {
         EXPECT_NE(r.out.find("4hour production"), std::string::npos) << r.out;
     }
 }
+// The --log file goes the capture's way: never through a link, never over a
+// file, never waiting on a FIFO, and taking its name only once it is whole
+// (a full disk leaves nothing under it).
+TEST_F(LiveProgramStart, TheLogIsRefusedOverALinkAFifoOrAFileAndKeptOnlyWhole) {
+    copyDataFiles(buildPaths::dataDir, path("data"));
+    writeFile(path("outside"), {'o', 'k'});
+    std::filesystem::create_symlink("outside", path("link.tsv"));
+    ASSERT_EQ(0, mkfifo(path("fifo.tsv").c_str(), 0600));
+    writeFile(path("mine.tsv"), {'m', 'i', 'n', 'e'});
+    const struct {
+        const char* log;
+        const char* line;
+    } refused[] = {
+        {"link.tsv", "vornitch: cannot write link.tsv: it is a symbolic link\n"},
+        {"fifo.tsv", "vornitch: cannot write fifo.tsv: it is not a regular file\n"},
+        {"mine.tsv", "vornitch: cannot write mine.tsv: it already exists\n"},
+    };
+    // The bound turns a hang (the FIFO's open) into a failure.
+    const std::string bounded =
+        "SDL_VIDEODRIVER=dummy timeout --foreground --preserve-status -k 5 10";
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.log);
+        const ToolResult r = run("--data data --nosound --log " + std::string(c.log), bounded);
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_EQ(r.out, "") << "nothing was shown";
+        EXPECT_NE(r.err.find(c.line), std::string::npos) << r.err;
+    }
+    EXPECT_EQ("ok", slurp(path("outside")));
+    EXPECT_EQ("mine", slurp(path("mine.tsv")));
+
+    // No file may grow past 512 bytes: the log fails in its first second,
+    // and neither it nor its temporary file is left.
+    const std::string run3s =
+        "SDL_VIDEODRIVER=dummy timeout --foreground --preserve-status -k 20 3";
+    ToolResult r = runTool(
+        "ulimit -f 1; trap '' XFSZ; env -u DISPLAY -u WAYLAND_DISPLAY -u VORNITCH_DATA "
+        "XDG_CONFIG_HOME=" +
+            path("config") + " " + run3s + " " + buildPaths::program +
+            " --exact --data data --nosound --log full.tsv",
+        folder);
+    EXPECT_EQ(r.status, 1) << r.err;
+    EXPECT_NE(r.err.find("vornitch: cannot write full.tsv: File too large; the log is not kept\n"),
+              std::string::npos)
+        << r.err;
+    EXPECT_NE(r.out.find("4hour production"), std::string::npos) << "the run went on";
+    EXPECT_FALSE(std::filesystem::exists(path("full.tsv")));
+    EXPECT_FALSE(std::filesystem::exists(path("full.tsv.partial")));
+
+    r = run("--data data --nosound --log live.tsv", run3s);
+    EXPECT_EQ(r.status, 0) << r.err;
+    const std::string log = slurp(path("live.tsv"));
+    EXPECT_EQ(0u, log.find("frame\tms\tphase\tposition\tcrc32\n0\t")) << log.substr(0, 80);
+    EXPECT_EQ('\n', log.back());
+    EXPECT_FALSE(std::filesystem::exists(path("live.tsv.partial")));
+}
 // The sanitizer build's status means something only if a whole run leaks
 // nothing: SDL's audio device list, made on the presentation's thread, left
 // 169 bytes of that thread's behind. SDL's stand-in drivers keep the system's

@@ -72,7 +72,6 @@ TEST(ProgramOptions, EachProgramTakesOnlyItsOwnOptionsAndNoneThatChangesNothing)
         {Program::Live, {"--setup", "--nosound"}, "--setup shows the sound setup page"},
         {Program::Capture, {"--fullscreen"}, "unknown option --fullscreen"},
         {Program::Capture, {"--video", "v.mp4", "--every", "2"}, "--every is for the frames"},
-        {Program::Capture, {"--log", "l", "--force"}, "--force is for the frames of --out"},
         {Program::Page, {"--help"}, "unknown option --help"},
         {Program::Page, {"--run", "seed=x"}, "seed=x: seed takes a whole number"},
         {Program::PageCapture, {"--out", "o"}, "unknown option --out"},

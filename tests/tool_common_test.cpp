@@ -207,7 +207,7 @@ struct PlantedName {
     const char* refusal;  // what follows "cannot write <out.bin>: ", when not written
 };
 
-// A link under the temporary name is replaced, never written through; one
+// A link under the temporary name is left alone, never written through; one
 // under the real name, a folder or a device there is refused.
 using PartialFileTest = TempFolderTest;
 
@@ -243,14 +243,104 @@ TEST_F(PartialFileTest, IsMadeNewAndNeverThroughALink) {
         if (c.written) {
             EXPECT_EQ(std::string("\1\2\3"), slurp(path("out.bin"))) << c.planted;
         }
-        EXPECT_FALSE(
-            std::filesystem::exists(std::filesystem::symlink_status(path("out.bin.partial"))))
+        // A link planted under the temporary name is not ours: it stays, and
+        // the file was written under another temporary name, which is gone.
+        EXPECT_EQ(
+            planted == "out.bin.partial",
+            std::filesystem::is_symlink(std::filesystem::symlink_status(path("out.bin.partial"))))
             << c.planted;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            EXPECT_EQ(std::string::npos, entry.path().filename().string().find(".partial-"))
+                << entry.path();
     }
     std::string error;
     EXPECT_FALSE(writeWholeFile("/dev/null", bytes, sizeof bytes, error));
     EXPECT_EQ("cannot write /dev/null: it is not a regular file", error);
 #endif
+}
+
+// Two writers of one name at once, and a file of the user's under the
+// temporary name: each writer makes a partial file of its own and removes
+// only that one.
+TEST_F(PartialFileTest, AWriterRemovesOnlyThePartialFileItMade) {
+    writeFile(path("notes.partial"), {'m', 'i', 'n', 'e'});
+    const std::uint8_t bytes[] = {1, 2, 3};
+    std::string error;
+    ASSERT_TRUE(writeWholeFile(path("notes"), bytes, sizeof bytes, error)) << error;
+    EXPECT_EQ(std::string("\1\2\3"), slurp(path("notes")));
+    EXPECT_EQ("mine", slurp(path("notes.partial"))) << "the user's own file";
+
+    PartialFile first;
+    PartialFile second;
+    ASSERT_TRUE(openPartial(first, path("out.bin"), error)) << error;
+    ASSERT_TRUE(openPartial(second, path("out.bin"), error)) << error;
+    EXPECT_NE(first.partialPath, second.partialPath);
+    std::fputs("first", first.file);
+    std::fputs("second", second.file);
+    discardPartial(first);
+    ASSERT_TRUE(commitPartial(second, false, error)) << error;
+    EXPECT_EQ("second", slurp(path("out.bin")));
+    std::size_t names = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        (void)entry;
+        ++names;
+    }
+    EXPECT_EQ(3u, names) << "notes, notes.partial and out.bin";
+}
+
+// The rename into place checks that the temporary name still holds the
+// file written: one put there meanwhile (a link, another file) never takes
+// the real name, and is left as it is.
+TEST_F(PartialFileTest, AFileSwappedInUnderTheTemporaryNameIsNotRenamedIntoPlace) {
+#ifdef _WIN32
+    GTEST_SKIP() << "symbolic links need rights a Windows test does not have";
+#else
+    writeFile(path("outside"), {'o', 'k'});
+    for (const bool link : {true, false}) {
+        SCOPED_TRACE(link ? "a link" : "another file");
+        std::filesystem::remove(path("out.bin"));
+        std::filesystem::remove(path("out.bin.partial"));
+        PartialFile out;
+        std::string error;
+        ASSERT_TRUE(openPartial(out, path("out.bin"), error)) << error;
+        std::fputs("ours", out.file);
+        std::filesystem::remove(out.partialPath);
+        if (link)
+            std::filesystem::create_symlink("outside", out.partialPath);
+        else
+            writeFile(out.partialPath, {'t', 'h', 'e', 'i', 'r', 's'});
+        const std::string partial = out.partialPath;
+        EXPECT_FALSE(commitPartial(out, false, error));
+        EXPECT_EQ("cannot write " + path("out.bin") + ": its temporary file " + partial +
+                      " was replaced by another while it was written",
+                  error);
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(path("out.bin"))));
+        EXPECT_EQ(link, std::filesystem::is_symlink(partial));
+        EXPECT_EQ(link ? "ok" : "theirs", slurp(partial)) << "left where it is";
+    }
+    EXPECT_EQ("ok", slurp(path("outside")));
+#endif
+}
+
+// Without `replace` a name that is taken is refused when the file is
+// opened, and one taken while it was written when it is renamed: the file
+// that came stays, and nothing of this writer's does.
+TEST_F(PartialFileTest, WithoutReplaceATakenNameIsRefusedHoweverLateItCame) {
+    writeFile(path("taken"), {'o', 'l', 'd'});
+    PartialFile out;
+    std::string error;
+    EXPECT_FALSE(openPartial(out, path("taken"), error, false));
+    EXPECT_EQ("cannot write " + path("taken") + ": it already exists", error);
+    EXPECT_EQ("old", slurp(path("taken")));
+
+    ASSERT_TRUE(openPartial(out, path("late"), error, false)) << error;
+    std::fputs("ours", out.file);
+    writeFile(path("late"), {'l', 'a', 't', 'e'});
+    EXPECT_FALSE(commitPartial(out, false, error));
+    EXPECT_EQ("cannot write " + path("late") + ": another file took the name while it was written",
+              error);
+    EXPECT_EQ("late", slurp(path("late")));
+    EXPECT_FALSE(std::filesystem::exists(path("late.partial")));
 }
 
 #ifndef _WIN32

@@ -36,6 +36,21 @@ int interruptSignal() {
     return firstSignal;
 }
 
+const char* interruptSignalName() {
+    switch (firstSignal) {
+        case 0:
+            return "";
+        case SIGINT:
+            return "SIGINT";
+        case SIGTERM:
+            return "SIGTERM";
+        case SIGHUP:
+            return "SIGHUP";
+        default:
+            return "a signal";
+    }
+}
+
 void ignoreBrokenPipes() {
     std::signal(SIGPIPE, SIG_IGN);
 }

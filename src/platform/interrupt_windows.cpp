@@ -51,5 +51,20 @@ int interruptSignal() {
     return static_cast<int>(firstSignal);
 }
 
+const char* interruptSignalName() {
+    switch (firstSignal) {
+        case 0:
+            return "";
+        case SIGINT:
+            return "Ctrl+C";
+        case SIGBREAK:
+            return "Ctrl+Break";
+        case SIGTERM:
+            return "the console closing";
+        default:
+            return "a signal";
+    }
+}
+
 // Windows has no SIGPIPE: a write into a pipe whose reader ended fails by itself.
 void ignoreBrokenPipes() {}

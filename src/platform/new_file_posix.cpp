@@ -1,4 +1,5 @@
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,4 +19,32 @@ std::FILE* createNewFile(const std::string& path) {
         errno = why;
     }
     return file;
+}
+
+namespace {
+
+FileIdentity identityOf(const struct stat& status) {
+    FileIdentity identity;
+    identity.known = true;
+    identity.device = static_cast<std::uint64_t>(status.st_dev);
+    identity.file = static_cast<std::uint64_t>(status.st_ino);
+    return identity;
+}
+
+}  // namespace
+
+FileIdentity identityOfFile(std::FILE* file) {
+    struct stat status {};
+    if (file == nullptr || fstat(fileno(file), &status) != 0) return {};
+    return identityOf(status);
+}
+
+FileIdentity identityOfName(const std::string& path) {
+    struct stat status {};
+    if (lstat(path.c_str(), &status) != 0) return {};
+    return identityOf(status);
+}
+
+std::string comparableFileName(const std::string& path) {
+    return path;
 }

@@ -16,6 +16,9 @@ void installInterruptHandler();
 // The signal whose quit request came first, for an exit status of 128 plus
 // it; 0 when none came.
 int interruptSignal();
+// That signal as a person knows it ("SIGINT"; on Windows "Ctrl+C"); empty
+// when none came.
+const char* interruptSignalName();
 
 // A write into a pipe whose reader has ended fails with an error instead of
 // ending the program (an encoder that died, say).

@@ -1,9 +1,7 @@
 #include "sequence/live_start.h"
 
-#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -26,23 +24,23 @@ void say(const std::string& line) {
     std::fprintf(stderr, "vornitch: %s\n", line.c_str());
 }
 
-// The --log file (or standard output, for "-") with its header; false,
-// said on one line, when it cannot be made.
+// The --log file (or standard output, for "-") with its header, written as
+// the capture writes its log (media/text_output.h): never through a link,
+// into a FIFO or over a file; false, said on one line, when it cannot be
+// made.
 bool openLog(LiveRun& run, const std::vector<std::string>& missingFiles) {
-    const std::string& path = run.options.logFile;
-    run.log = path == "-" ? takeStandardOutput() : openUtf8File(path, "wb");
-    if (run.log == nullptr || std::fputs(captureLogHeader(missingFiles).c_str(), run.log) < 0) {
-        say("cannot write " + path + ": " + std::strerror(errno));
-        if (run.log != nullptr) std::fclose(run.log);
-        run.log = nullptr;
+    std::string error;
+    if (!openTextOutput(run.log, run.options.logFile, false, error) ||
+        !writeTextOutput(run.log, captureLogHeader(missingFiles), error)) {
+        say(error);
+        discardTextOutput(run.log);
         return false;
     }
     run.demo.onFrame = [&run](const DemoFrame& frame) {
-        if (run.logFailed) return;
-        if (std::fputs(captureLogLine(frame).c_str(), run.log) < 0) {
-            run.logFailed = true;
-            say("cannot write " + run.options.logFile + ": " + std::strerror(errno));
-        }
+        std::string why;
+        if (run.logFailed || writeTextOutput(run.log, captureLogLine(frame), why)) return;
+        run.logFailed = true;
+        say(why + "; the log is not kept");
     };
     return true;
 }
@@ -166,12 +164,14 @@ int finishLiveRun(LiveRun& run, const DemoOutcome& outcome) {
                               error) != 0)
         say(error);
     int status = outcome.exitStatus;
-    if (run.log != nullptr) {
-        if (std::fclose(run.log) != 0 && !run.logFailed) {
-            say("cannot write " + run.options.logFile + ": " + std::strerror(errno));
+    if (textOutputOpen(run.log)) {
+        // A log that could not be written whole does not take its name.
+        if (run.logFailed) {
+            discardTextOutput(run.log);
+        } else if (!finishTextOutput(run.log, error)) {
+            say(error);
             run.logFailed = true;
         }
-        run.log = nullptr;
         if (run.logFailed) status = 1;
     }
     RunDescription played = outcome.played;

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "media/text_output.h"
 #include "sequence/calm_notice.h"
 #include "sequence/demo.h"
 #include "sequence/program_options.h"
@@ -32,7 +33,7 @@ struct LiveRun {
     ProgramOptions options;
     DemoRun demo;              // the presentation's run, its data folder found
     std::string settingsPath;  // the remembered sound settings; empty: none kept
-    std::FILE* log = nullptr;  // --log, written by demo.onFrame
+    TextOutput log;            // --log, written by demo.onFrame
     bool logFailed = false;
     int exitStatus = 0;  // when prepareLiveRun says not to run
     // The notice before the run: on a start without a terminal while calm

@@ -130,8 +130,9 @@ const OptionSpec kOptions[] = {
      "every frame as DIR/frame-NNNNNN.png and the soundtrack as\n"
      "DIR/audio.wav", nullptr},
     {"--force", nullptr, kCapture, readSwitch,
-     "with --out, first removes the frames another run left in\n"
-     "DIR (without it, a DIR holding frame-NNNNNN.png is refused)", nullptr},
+     "replaces a file an output names (else refused), and with\n"
+     "--out first removes the frame-NNNNNN.png files another run\n"
+     "left in DIR", nullptr},
     {"--every", "K", kCapture, readEvery, "with --out, only every K-th frame (0, K, 2K, ...)",
      nullptr},
     {"--video", "FILE", kCapture, readName,
@@ -208,9 +209,7 @@ bool checkTogether(Program program, const ProgramOptions& o, std::string& error)
         return error.empty();
     }
     if (program != Program::Capture) return true;
-    if (o.force && o.outDir.empty())
-        error = "--force is for the frames of --out";
-    else if (o.every != 1 && o.outDir.empty())
+    if (o.every != 1 && o.outDir.empty())
         error = "--every is for the frames of --out";
     else if (o.lossless && o.videoFile.empty())
         error = "--lossless is for the video: give --video too";
@@ -338,12 +337,14 @@ std::string programUsage(Program program) {
             text +=
                 "With no song playing, nothing else ends the main scene but a key: it comes\n"
                 "a minute into it unless --key-at or --main-frames says when.\n"
-                "Every output is made before the run starts, or the run is refused; an output\n"
-                "that is a link, a device or one of the data files is refused. Each file is\n"
-                "written under a temporary name and takes its own when whole. Ctrl+C, SIGTERM\n"
-                "or SIGHUP stops at the next frame and finishes every file (exit status 130,\n"
-                "143 or 129; a second one ends at once); a failed write stops it too, with\n"
-                "exit status 1. A usage error exits with status 2.\n";
+                "Every output is made before the run starts, or the run is refused: an output\n"
+                "that is a link, a device or one of the data files, two that name one file, a\n"
+                "name another file has (unless --force), --out in a folder that does not exist\n"
+                "and a DIR another capture writes in. Each file is written under a temporary\n"
+                "name and takes its own when whole; one line at the end says what was written.\n"
+                "Ctrl+C, SIGTERM or SIGHUP stops at the next frame and finishes every file (exit\n"
+                "status 130, 143 or 129; a second one ends at once); a failed write stops it\n"
+                "too, with exit status 1. A usage error exits with status 2.\n";
             break;
         default:
             break;

@@ -8,8 +8,12 @@
 #include <system_error>
 
 #include "capture/capture_session.h"
-#include "platform/console.h"
+#include "capture/output_names.h"
+#include "media/partial_file.h"
 #include "platform/cpu_cores.h"
+#include "platform/headless.h"
+#include "platform/new_file.h"
+#include "platform/retrace_clock.h"
 #include "platform/session.h"
 #include "platform/utf8_path.h"
 #include "sequence/capture_log.h"
@@ -32,108 +36,130 @@ bool noFrame(CaptureOutputs&, const DemoFrame&, std::string&) {
     return true;
 }
 
-// The name is free for an output: not a link, device or folder (the partial
-// file says so), and not one of the run's own data files.
-bool outputNameFree(const CaptureOutputs& c, const std::string& path, std::string& error) {
-    error = dataFileProblem(path, c.dataFolder);
+// A name another file has is refused, unless --force lets the output
+// replace it; a link, folder or device under it always is.
+bool nameFree(const CaptureOutputs& c, const std::string& path, std::string& error) {
+    const std::string problem = outputNameProblem(path);
+    if (!problem.empty())
+        error = "cannot write " + path + ": " + problem;
+    else if (!c.options.force && fileNameTaken(path))
+        error = "cannot write " + path + ": it already exists; --force replaces it";
     return error.empty();
+}
+
+std::string soundtrackPath(const CaptureOutputs& c) {
+    return utf8FromPath(pathFromUtf8(c.options.outDir) / kSoundtrackName);
 }
 
 // The log: a header line, then one line per presented frame; to a file,
 // or with "-" to standard output, which is written as it comes.
-
-void discardLog(CaptureOutputs& c);
 
 bool logToStandardOutput(const CaptureOutputs& c) {
     return c.options.logFile == "-";
 }
 
 bool openLog(CaptureOutputs& c, std::string& error) {
-    const std::string& path = c.options.logFile;
-    if (logToStandardOutput(c)) {
-        c.log.path = path;
-        c.log.file = takeStandardOutput();
-        if (c.log.file == nullptr) {
-            error = "cannot write the log to standard output";
-            return false;
-        }
-    } else if (!outputNameFree(c, path, error) || !openPartial(c.log, path, error)) {
+    if (!openTextOutput(c.log, c.options.logFile, c.options.force, error)) return false;
+    if (!writeTextOutput(c.log, captureLogHeader(c.missingDataFiles), error)) {
+        discardTextOutput(c.log);
         return false;
     }
-    if (std::fputs(captureLogHeader(c.missingDataFiles).c_str(), c.log.file) < 0 ||
-        std::fflush(c.log.file) != 0) {
-        error = "cannot write " + path + ": " + std::strerror(errno);
-        discardLog(c);
+    if (std::fflush(c.log.out.file) != 0) {
+        error = "cannot write " + textOutputName(c.log) + ": " + std::strerror(errno);
+        discardTextOutput(c.log);
         return false;
     }
     return true;
 }
 
 bool logFrame(CaptureOutputs& c, const DemoFrame& frame, std::string& error) {
-    if (std::fputs(captureLogLine(frame).c_str(), c.log.file) >= 0 && std::ferror(c.log.file) == 0)
-        return true;
-    error = "cannot write " + c.options.logFile + ": " + std::strerror(errno);
-    return false;
-}
-
-bool finishLog(CaptureOutputs& c, std::string& error) {
-    if (!logToStandardOutput(c)) return commitPartial(c.log, false, error);
-    const bool ok = std::fflush(c.log.file) == 0 && std::ferror(c.log.file) == 0;
-    if (!ok)
-        error = "cannot write the log to standard output: " + std::string(std::strerror(errno));
-    return ok;
-}
-
-void discardLog(CaptureOutputs& c) {
-    // What went to standard output is gone already.
-    if (!logToStandardOutput(c)) discardPartial(c.log);
-}
-
-// The PNG frames, in a folder that holds no frames of another run.
-
-bool isFrameName(const std::string& name) {
-    unsigned digits = 0;
-    const std::size_t end = name.size() >= 4 ? name.size() - 4 : 0;
-    if (name.compare(0, 6, "frame-") != 0 || name.compare(end, 4, ".png") != 0) return false;
-    for (std::size_t i = 6; i < end; ++i, ++digits)
-        if (name[i] < '0' || name[i] > '9') return false;
-    return digits >= 6;
-}
-
-// Frames an earlier run left would mix with this run's: refused, or with
-// --force removed first (links and all, never what they lead to).
-bool clearOldFrames(const CaptureOutputs& c, std::string& error) {
-    std::error_code ec;
-    std::vector<std::filesystem::path> old;
-    for (std::filesystem::directory_iterator it(pathFromUtf8(c.options.outDir), ec), end;
-         !ec && it != end; it.increment(ec))
-        if (isFrameName(utf8FromPath(it->path().filename()))) old.push_back(it->path());
-    if (ec) {
-        error = "cannot read " + c.options.outDir + ": " + ec.message();
-        return false;
-    }
-    if (old.empty()) return true;
-    if (!c.options.force) {
-        error = c.options.outDir + " already holds " + std::to_string(old.size()) +
-                " frames of another run; --force removes them first";
-        return false;
-    }
-    for (const std::filesystem::path& frame : old)
-        if (!std::filesystem::remove(frame, ec) && ec) {
-            error = "cannot remove " + utf8FromPath(frame) + ": " + ec.message();
-            return false;
-        }
+    if (!writeTextOutput(c.log, captureLogLine(frame), error)) return false;
+    ++c.framesLogged;
     return true;
 }
 
-bool openFrames(CaptureOutputs& c, std::string& error) {
+bool finishLog(CaptureOutputs& c, std::string& error) {
+    return finishTextOutput(c.log, error);
+}
+
+void discardLog(CaptureOutputs& c) {
+    discardTextOutput(c.log);
+}
+
+// The PNG frames, in a folder that holds no frames of another run, and
+// that no other capture writes in at the same time.
+
+// --out's folder made (only the last part of its name: the folder it is in
+// must exist), held, and checked for frames another run left, which
+// without --force are refused; false with `error`, and nothing made left.
+bool prepareOutFolder(CaptureOutputs& c, std::string& error) {
+    const std::string& dir = c.options.outDir;
     std::error_code ec;
-    std::filesystem::create_directories(pathFromUtf8(c.options.outDir), ec);
-    if (ec) {
-        error = "cannot create " + c.options.outDir + ": " + ec.message();
+    const std::filesystem::path folder = pathFromUtf8(dir);
+    const std::filesystem::file_status status = std::filesystem::status(folder, ec);
+    if (std::filesystem::exists(status) && !std::filesystem::is_directory(status)) {
+        error = "cannot write in " + dir + ": it is not a folder";
         return false;
     }
-    if (!clearOldFrames(c, error)) return false;
+    ec.clear();
+    if (!std::filesystem::exists(status)) {
+        c.madeOutDir = std::filesystem::create_directory(folder, ec);
+        if (ec) {
+            error = "cannot create " + dir + ": " + ec.message();
+            return false;
+        }
+    }
+    const std::string lockPath = utf8FromPath(folder / kOutLockName);
+    switch (lockFolder(c.outLock, lockPath, error)) {
+        case FolderLockResult::Taken:
+            break;
+        case FolderLockResult::InUse:
+            error = dir + " is in use by another capture (it holds " + lockPath +
+                    "); give --out another folder, or wait for it to end";
+            return false;
+        case FolderLockResult::Failed:
+            return false;
+    }
+    c.oldFrames.clear();
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end;
+         it.increment(ec))
+        if (isFrameName(utf8FromPath(it->path().filename())))
+            c.oldFrames.push_back(utf8FromPath(it->path()));
+    if (ec) {
+        error = "cannot read " + dir + ": " + ec.message();
+        return false;
+    }
+    if (!c.oldFrames.empty() && !c.options.force) {
+        error = dir + " already holds " + std::to_string(c.oldFrames.size()) +
+                " frames of another run; --force removes them first";
+        return false;
+    }
+    return true;
+}
+
+// Lets go of --out's folder, and removes it if this run made it and left
+// nothing in it.
+void releaseOutFolder(CaptureOutputs& c, bool refused) {
+    unlockFolder(c.outLock);
+    std::error_code ec;
+    if (refused && c.madeOutDir) std::filesystem::remove(pathFromUtf8(c.options.outDir), ec);
+    c.madeOutDir = false;
+}
+
+// With --force, the frames an earlier run left, removed once every output is
+// open (links and all, never what they lead to).
+bool removeOldFrames(CaptureOutputs& c, std::string& error) {
+    std::error_code ec;
+    for (const std::string& frame : c.oldFrames)
+        if (!std::filesystem::remove(pathFromUtf8(frame), ec) && ec) {
+            error = "cannot remove " + frame + ": " + ec.message();
+            return false;
+        }
+    c.oldFrames.clear();
+    return true;
+}
+
+bool openFrames(CaptureOutputs& c, std::string&) {
     const FrameShape pngShape =
         c.options.scale != 0 ? c.videoShape : FrameShape{0, 0, c.options.scaling};
     c.frames = startPngFrames(usableCpuCores(), pngShape);
@@ -146,8 +172,10 @@ bool framesFrame(CaptureOutputs& c, const DemoFrame& frame, std::string& error) 
     std::snprintf(name, sizeof name, "frame-%06" PRIu64 ".png", frame.index);
     if (!pngFramesFailed(*c.frames) &&
         queuePngFrame(*c.frames, utf8FromPath(pathFromUtf8(c.options.outDir) / name),
-                      reinterpret_cast<const std::uint16_t*>(frame.displayBytes)))
+                      reinterpret_cast<const std::uint16_t*>(frame.displayBytes))) {
+        ++c.framesQueued;
         return true;
+    }
     error = pngFramesError(*c.frames);
     return false;
 }
@@ -167,11 +195,11 @@ void discardFrames(CaptureOutputs& c) {
 // folder for the time it takes to add it.
 
 bool openWavOutput(CaptureOutputs& c, std::string& error) {
-    const std::string path = !c.options.outDir.empty()
-                                 ? utf8FromPath(pathFromUtf8(c.options.outDir) / "audio.wav")
-                                 : utf8FromPath(pathFromUtf8(c.video.workFolder) / "audio.wav");
-    if (!outputNameFree(c, path, error)) return false;
-    if (openWav(c.wav, path)) return true;
+    const bool inOut = !c.options.outDir.empty();
+    const std::string path = inOut
+                                 ? soundtrackPath(c)
+                                 : utf8FromPath(pathFromUtf8(c.video.workFolder) / kSoundtrackName);
+    if (openWav(c.wav, path, !inOut || c.options.force)) return true;
     error = c.wav.error;
     return false;
 }
@@ -198,8 +226,7 @@ void discardWavOutput(CaptureOutputs& c) {
 // folder, and finished after it, since it takes the finished soundtrack.
 
 bool openVideoOutput(CaptureOutputs& c, std::string& error) {
-    return outputNameFree(c, c.options.videoFile, error) &&
-           openVideo(c.video, c.options, c.videoShape, error);
+    return openVideo(c.video, c.options, c.videoShape, error);
 }
 
 bool videoOutputFrame(CaptureOutputs& c, const DemoFrame& frame, std::string& error) {
@@ -252,35 +279,28 @@ void failOutput(CaptureOutputs& c, std::size_t output, const std::string& error)
 
 }  // namespace
 
-std::string dataFileProblem(const std::string& output, const std::string& dataFolder) {
-    for (const char* name : kDataFileNames) {
-        const std::filesystem::path data = pathFromUtf8(dataFolder) / name;
-        std::error_code ec;
-        if (std::filesystem::equivalent(pathFromUtf8(output), data, ec) && !ec)
-            return "cannot write " + output + ": it is the data file " + utf8FromPath(data) +
-                   ", which the run reads";
-    }
-    return "";
-}
-
 bool openCaptureOutputs(CaptureOutputs& c) {
-    for (std::size_t i = 0; i < kCaptureOutputCount; ++i) {
-        if (!kOutputs[i].wanted(c.options)) continue;
-        std::string error;
-        if (kOutputs[i].open(c, error)) {
-            c.open[i] = true;
-            continue;
+    // Everything that can be known before anything is made: names against
+    // names and the data files, --out's folder held, taken names.
+    std::string error = outputNamesProblem(c.options, c.dataFolder);
+    if (error.empty() && !c.options.outDir.empty()) prepareOutFolder(c, error);
+    if (error.empty() && !c.options.logFile.empty() && !logToStandardOutput(c))
+        nameFree(c, c.options.logFile, error);
+    if (error.empty() && !c.options.videoFile.empty()) nameFree(c, c.options.videoFile, error);
+    if (error.empty() && !c.options.outDir.empty()) nameFree(c, soundtrackPath(c), error);
+    for (std::size_t i = 0; error.empty() && i < kCaptureOutputCount; ++i)
+        if (kOutputs[i].wanted(c.options)) c.open[i] = kOutputs[i].open(c, error);
+    // With every output open, the frames --force removes.
+    if (error.empty() && removeOldFrames(c, error)) return true;
+    // Nothing was captured: what was made ready for the run goes again.
+    sayFailure(error);
+    for (std::size_t j = kCaptureOutputCount; j-- > 0;)
+        if (c.open[j]) {
+            c.failed[j] = true;
+            kOutputs[j].discard(c);
         }
-        // Nothing was captured: what was made ready for the run goes again.
-        sayFailure(error);
-        for (std::size_t j = i; j-- > 0;)
-            if (c.open[j]) {
-                c.failed[j] = true;
-                kOutputs[j].discard(c);
-            }
-        return false;
-    }
-    return true;
+    releaseOutFolder(c, true);
+    return false;
 }
 
 void captureSamples(CaptureOutputs& c, const std::uint8_t* bytes, std::size_t count) {
@@ -305,5 +325,48 @@ bool finishCaptureOutputs(CaptureOutputs& c) {
         if (!c.failed[i] && !kOutputs[i].finish(c, error)) failOutput(c, i, error);
         whole = whole && !c.failed[i];
     }
+    releaseOutFolder(c, false);
+    std::fprintf(
+        stderr, "vornitch-capture: %s\n",
+        captureClosingLine(c, msFromUnits(headlessNowUnits()) / 1000, interruptSignalName())
+            .c_str());
     return whole;
+}
+
+namespace {
+
+std::string frameCount(std::uint64_t frames) {
+    return std::to_string(frames) + (frames == 1 ? " frame" : " frames");
+}
+
+std::string joined(const std::vector<std::string>& parts, const char* between) {
+    std::string text;
+    for (const std::string& part : parts) text += (text.empty() ? "" : between) + part;
+    return text;
+}
+
+}  // namespace
+
+std::string captureClosingLine(const CaptureOutputs& c, double seconds,
+                               const std::string& signalName) {
+    char length[32];
+    std::snprintf(length, sizeof length, ", %.1f s", seconds);
+    auto whole = [&c](std::size_t i) { return c.open[i] && !c.failed[i]; };
+    std::vector<std::string> kept;
+    if (whole(kLogOutput))
+        kept.push_back((logToStandardOutput(c) ? "the log on standard output" : c.options.logFile) +
+                       ": " + frameCount(c.framesLogged) + length);
+    std::vector<std::string> inFolder;
+    if (whole(kFramesOutput)) inFolder.push_back(frameCount(c.framesQueued));
+    if (whole(kWavOutput) && !c.options.outDir.empty()) inFolder.push_back(kSoundtrackName);
+    if (!inFolder.empty())
+        kept.push_back(c.options.outDir + ": " + joined(inFolder, " and ") + length);
+    if (whole(kVideoOutput))
+        kept.push_back(c.options.videoFile + ": " + frameCount(c.video.timeline.framesSent) +
+                       length);
+    bool all = true;
+    for (std::size_t i = 0; i < kCaptureOutputCount; ++i) all = all && (!c.open[i] || whole(i));
+    const std::string list = kept.empty() ? "nothing" : joined(kept, "; ");
+    if (!signalName.empty()) return "stopped by " + signalName + "; kept " + list;
+    return (all ? "wrote " : "kept ") + list;
 }

@@ -9,6 +9,7 @@
 #include <system_error>
 
 #include "common/spawn.h"
+#include "media/partial_file.h"
 #include "media/video_rate.h"
 #include "platform/cpu_cores.h"
 #include "platform/display_memory.h"
@@ -75,6 +76,7 @@ long long framesIn(const std::string& path) {
 bool openVideo(CaptureVideo& video, const ProgramOptions& options, FrameShape shape,
                std::string& error) {
     video.path = options.videoFile;
+    video.replace = options.force;
     video.format = VideoFormat{shape, options.videoRate, options.lossless};
     const std::string problem = outputNameProblem(video.path);
     if (!problem.empty()) {
@@ -148,6 +150,13 @@ bool finishVideo(CaptureVideo& video, const std::string& wavPath, std::string& e
         error = "ffmpeg could not add the soundtrack to " + video.path;
         return false;
     }
+    // What ffprobe counts is what takes the name: a file of ffmpeg's making,
+    // not a link or another file put in its place.
+    const FileIdentity made = identityOfName(muxed);
+    if (!outputNameProblem(muxed).empty() || !made.known) {
+        error = "ffmpeg wrote no video for " + video.path;
+        return false;
+    }
     const long long frames = framesIn(muxed);
     if (frames != static_cast<long long>(video.timeline.framesSent)) {
         error = frames < 0 ? "ffmpeg wrote no video for " + video.path
@@ -155,12 +164,7 @@ bool finishVideo(CaptureVideo& video, const std::string& wavPath, std::string& e
                                  std::to_string(video.timeline.framesSent) + " to " + video.path;
         return false;
     }
-    const std::string problem = outputNameProblem(video.path);
-    if (problem.empty()) std::filesystem::rename(pathFromUtf8(muxed), pathFromUtf8(video.path), ec);
-    if (!problem.empty() || ec) {
-        error = "cannot write " + video.path + ": " + (problem.empty() ? ec.message() : problem);
-        return false;
-    }
+    if (!moveIntoPlace(muxed, video.path, made, video.replace, error)) return false;
     std::filesystem::remove_all(pathFromUtf8(video.workFolder), ec);
     video.workFolder.clear();
     return true;

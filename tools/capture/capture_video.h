@@ -21,6 +21,7 @@
 
 struct CaptureVideo {
     std::string path;         // --video
+    bool replace = false;     // --force: the video may replace a file of its name
     std::string workFolder;   // ours, beside the video
     std::string picturePath;  // the pictures alone, in the work folder
     VideoFormat format;
@@ -41,7 +42,8 @@ bool openVideo(CaptureVideo& video, const ProgramOptions& options, FrameShape sh
 // the encoder ended or stalled (it is ended then).
 bool videoFrame(CaptureVideo& video, const DemoFrame& frame, std::string& error);
 // The rest of the frames, the soundtrack from `wavPath`, the check of what
-// ffmpeg wrote, and the rename to its name; false with `error`.
+// ffmpeg wrote, and the rename to its name (only of the file checked, and
+// without --force only while nothing has the name); false with `error`.
 bool finishVideo(CaptureVideo& video, const std::string& wavPath, std::string& error);
 // Ends the encoder and removes the work folder.
 void discardVideo(CaptureVideo& video);

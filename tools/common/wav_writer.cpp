@@ -65,12 +65,12 @@ std::uint64_t bytesOnDisk(WavWriter& wav) {
 
 }  // namespace
 
-bool openWav(WavWriter& wav, const std::string& path) {
+bool openWav(WavWriter& wav, const std::string& path, bool replace) {
     wav.path = path;
     wav.dataBytes = 0;
     wav.error.clear();
     std::string error;
-    if (!openPartial(wav.out, path, error)) {
+    if (!openPartial(wav.out, path, error, replace)) {
         noteFailure(wav, error);
         return false;
     }

@@ -8,7 +8,7 @@
 //     if (!writeWav(wav, bytes, n)) fail(wav.error);   // failed, or full
 //     if (!finishWav(wav)) fail(wav.error);   // or discardWav(wav)
 //
-// The samples go to a partial file beside it (common/partial_file.h), which
+// The samples go to a partial file beside it (media/partial_file.h), which
 // takes the real name only once finished: a run that is killed leaves no
 // file that claims to be the whole soundtrack.
 //
@@ -43,8 +43,9 @@ struct WavWriter {
 };
 
 // Creates the (partial) file with a provisional header; false with `error`
-// set and nothing left behind.
-bool openWav(WavWriter& wav, const std::string& path);
+// set and nothing left behind. With `replace` false, a file under `path`
+// is refused, now and when the WAV takes its name.
+bool openWav(WavWriter& wav, const std::string& path, bool replace = true);
 // The format the samples come in; it may be set or changed up to the finish.
 void setWavFormat(WavWriter& wav, int rateHz, int channels, int bitsPerSample);
 // Appends samples; false once the file has failed or is full (`error` says
