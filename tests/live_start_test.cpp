@@ -137,6 +137,36 @@ TEST_F(DataFolders, TheFirstFolderThatServesIsChosen) {
     }
 }
 
+// The user's own files are never passed over in silence: the line says
+// which folder is used and how to take the current one.
+TEST_F(DataFolders, ACurrentFolderWithSomeOfTheFilesIsNamedWhenPassedOver) {
+    folderWith("cwd-some", {"index.dat", "gfx.pak"});
+    folderWith("cwd-all", {"rirare.xm", "index.dat", "gfx.pak"});
+    folderWith("installed", {"rirare.xm", "index.dat", "gfx.pak"});
+    folderWith("empty", {});
+    const std::string passedOver =
+        "the current folder holds index.dat and gfx.pak, not all the data files: --data . takes it";
+    const struct {
+        const char* named;
+        const char* current;
+        std::string note;
+    } cases[] = {
+        {"", "cwd-some", "using the data in " + path("installed") + "; " + passedOver},
+        {"empty", "cwd-some",
+         "no data files in " + path("empty") + "; using " + path("installed") + " (" + passedOver +
+             ")"},
+        {"installed", "cwd-some", ""},  // asked for: nothing passed over
+        {"", "cwd-all", ""},
+        {"", "empty", ""},
+    };
+    for (const auto& c : cases) {
+        const DataFolderChoice choice =
+            chooseDataFolder(given(c.named), "", path(c.current), path("installed"));
+        EXPECT_EQ(choice.note, c.note) << c.named << " " << c.current;
+        EXPECT_EQ(std::count(choice.note.begin(), choice.note.end(), '\n'), 0);
+    }
+}
+
 TEST_F(DataFolders, NothingAnywhereNamesEveryFolderTried) {
     folderWith("empty", {});
     const DataFolderChoice choice =

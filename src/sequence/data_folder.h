@@ -36,8 +36,11 @@ struct DataFolderChoice {
     std::vector<std::string> tried;  // every folder looked at, in order
     std::vector<std::string> files;  // the files looked for
     bool currentHoldsSome = false;   // the current folder held some of them, not all
-    // "no data files in A; using B": a folder asked for (option or
-    // environment) that held none of the files; empty when there was none.
+    // One line to say before the run, empty when there is nothing to say:
+    // "no data files in A; using B" for a folder asked for (option or
+    // environment) that held none of the files, and "using the data in B;
+    // the current folder holds index.dat, not all the data files: --data .
+    // takes it" when the current folder held some and another was used.
     std::string note;
 };
 
