@@ -102,6 +102,26 @@ std::vector<std::string> missingDataFiles(const DataFolderChoice& choice) {
     return missing;
 }
 
+std::string dataFileNotAFileMessage(const DataFolderChoice& choice) {
+    if (!choice.found) return "";
+    for (const std::string& name : choice.files) {
+        const std::filesystem::path file = pathFromUtf8(choice.folder) / name;
+        std::error_code ec;
+        const std::filesystem::file_status status = std::filesystem::status(file, ec);
+        if (ec || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status))
+            continue;
+        const char* kind =
+            std::filesystem::is_fifo(status)        ? "a FIFO"
+            : std::filesystem::is_directory(status) ? "a folder"
+            : std::filesystem::is_socket(status)    ? "a socket"
+            : std::filesystem::is_character_file(status) || std::filesystem::is_block_file(status)
+                ? "a device"
+                : "something";
+        return "cannot read " + utf8FromPath(file) + ": it is " + kind + ", not a regular file";
+    }
+    return "";
+}
+
 std::string dataFolderNotFoundMessage(const DataFolderChoice& choice) {
     std::string text = "no data files (";
     for (std::size_t i = 0; i < choice.files.size(); ++i)

@@ -59,6 +59,12 @@ DataFolderChoice findDataFolder(const std::string& named,
 // looked for.
 std::vector<std::string> missingDataFiles(const DataFolderChoice& choice);
 
+// "cannot read DIR/rirare.xm: it is a FIFO, not a regular file": the one line
+// for the first of the choice's files that is there under its name but is
+// no file to read (a FIFO, a device, a socket, a folder), which the programs
+// refuse before they start; empty when there is none.
+std::string dataFileNotAFileMessage(const DataFolderChoice& choice);
+
 // "no data files (rirare.xm, index.dat, gfx.pak) in A, B or C": the one line
 // for a choice that found nothing.
 std::string dataFolderNotFoundMessage(const DataFolderChoice& choice);

@@ -99,6 +99,11 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
     }
     run.demo.dataFolder = choice.folder;
     if (!choice.note.empty()) say(choice.note);
+    if (const std::string notAFile = dataFileNotAFileMessage(choice); !notAFile.empty()) {
+        sayFatal(notAFile);
+        run.exitStatus = 1;
+        return false;
+    }
     SoundSettings& settings = run.demo.sound;
     setSoundDefaults(settings);
     const std::string configFolder = userConfigFolder();
