@@ -14,6 +14,7 @@
 #include "platform/picture_fit.h"
 #include "platform/sdl_host.h"
 #include "platform/sdl_x11.h"
+#include "platform/session.h"
 
 namespace {
 
@@ -179,6 +180,7 @@ bool openScreen(std::string& error) {
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     if (!chooseVideoDriver(error)) return false;
     endRunOnLostXConnection(nullptr, endRunAfterLostDisplay);
+    endRunOnXError(requestQuit);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;
