@@ -341,11 +341,14 @@ void endRunAfterLostDisplay() {
     // would run the GL library's own end, which takes the GL lock; opening
     // the window takes the two the other way round (ThreadSanitizer calls
     // that a lock-order inversion, and it is one).
+    // Lost before the host loop ran (while the display was looked for):
+    // nothing was shown.
+    const int status = l.running ? exitStatusOf(l) : 1;
     std::fflush(nullptr);
 #ifdef VORNITCH_CHECKS_LEAKS
     __lsan_do_leak_check();  // what exit() would have run
 #endif
-    std::_Exit(exitStatusOf(l));
+    std::_Exit(status);
 }
 
 bool hostDisplayAvailable(std::string& error) {

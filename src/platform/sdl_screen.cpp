@@ -162,6 +162,8 @@ bool probeScreen(std::string& error) {
     if (screen.window != nullptr) return true;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!chooseVideoDriver(error)) return false;
+    // The server may go while it is looked at, too.
+    endRunOnLostXConnection(nullptr, endRunAfterLostDisplay);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;
