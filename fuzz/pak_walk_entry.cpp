@@ -46,16 +46,15 @@ void extractEntry(const InspectedEntry& e, const std::vector<std::uint8_t>& arch
                                       static_cast<std::size_t>(e.height));
     for (std::size_t i = 0; i < pixels.size(); ++i)
         pixels[i] = static_cast<std::uint16_t>(bytes[18 + 2 * i] | bytes[19 + 2 * i] << 8);
-    const RgbImage rgb = rgbFrom555(pixels.data(), e.width, e.height);
+    const RgbImage rgb =
+        rgbFrom555(pixels.data(), static_cast<int>(e.width), static_cast<int>(e.height));
     fuzzRequire(rgb.rgb.size() == pixels.size() * 3, "rgbFrom555 gave the wrong size");
 }
 
 // What list prints of every entry.
 void listEntries(const PakInspection& inspection) {
-    char line[128];
     for (const InspectedEntry& e : inspection.entries)
-        std::snprintf(line, sizeof line, "%-12s %10u %10llu  %d x %d\n", e.name.c_str(), e.size,
-                      static_cast<unsigned long long>(e.offset), e.width, e.height);
+        fuzzRequire(listLine(e).back() == '\n', "a list line that does not end its line");
 }
 
 // verify found nothing wrong: the presentation must read every picture.

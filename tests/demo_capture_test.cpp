@@ -244,12 +244,6 @@ TEST_F(DemoCapture, AnArchiveWithoutAUsableCmap2EndsWithTheCreditsAndStatus0) {
                                           std::filesystem::file_size(path("gfx.pak")) / 2);
          },
          "cmap2.tga"},
-        {"gfx.pak a folder",
-         [this] {
-             std::filesystem::remove(path("gfx.pak"));
-             std::filesystem::create_directory(path("gfx.pak"));
-         },
-         "gfx.pak: every picture: the archive is not a file"},
         {"gfx.pak unreadable",
          [this] { std::filesystem::permissions(path("gfx.pak"), std::filesystem::perms::none); },
          "cannot open"},
@@ -306,32 +300,39 @@ TEST_F(DemoCapture, AnArchiveWithoutAUsableCmap2EndsWithTheCreditsAndStatus0) {
 }
 
 #ifndef _WIN32
-// A FIFO with no writer in place of a data file used to hold open() for ever
-// (and the first SIGTERM only asked for a quit): each is refused at once, as
-// a file that is not there, and the run ends as always.
-TEST_F(DemoCapture, AFifoAsADataFileIsRefusedAtOnce) {
+// A FIFO with no writer in place of a data file used to hold open() for
+// ever; then it was taken for a missing file, with a line that said so
+// beside one that said it could not be opened, and status 0. Now anything
+// but a file under a data file's name is named on one line before the run.
+TEST_F(DemoCapture, ADataFileThatIsNotAFileIsRefusedOnOneLine) {
     const struct {
         const char* file;
-        const char* says;  // on standard output for the song, standard error otherwise
+        bool fifo;  // else a folder
+        const char* kind;
     } cases[] = {
-        {"index.dat", "gfx.pak: every picture: index.dat is not a regular file"},
-        {"gfx.pak", "gfx.pak: every picture: the archive is not a file"},
-        {"rirare.xm", "could not open"},
+        {"index.dat", true, "a FIFO"},    {"gfx.pak", true, "a FIFO"},
+        {"rirare.xm", true, "a FIFO"},    {"gfx.pak", false, "a folder"},
+        {"rirare.xm", false, "a folder"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         copyDataFiles(kData, folder);
         std::filesystem::remove(path(c.file));
-        ASSERT_EQ(0, mkfifo(path(c.file).c_str(), 0600));
+        if (c.fifo)
+            ASSERT_EQ(0, mkfifo(path(c.file).c_str(), 0600));
+        else
+            std::filesystem::create_directory(path(c.file));
         // The bound only turns a hang into a failure here.
         const ToolResult r = runTool("timeout -s KILL 60 " + kCapture +
                                          " --data . --force --log log.tsv --seed 1 --key-at 30",
                                      folder);
         std::filesystem::remove(path(c.file));
-        EXPECT_EQ(0, r.status) << r.err;
-        EXPECT_NE(std::string::npos, (r.out + r.err).find(c.says)) << r.out << r.err;
-        EXPECT_NE(std::string::npos, r.out.find("4hour production, very weird.enjoy? :)\n"));
-        EXPECT_EQ(64u, framesOf(readLog(path("log.tsv")), "fade").size());
+        EXPECT_EQ(1, r.status) << r.err;
+        EXPECT_EQ("vornitch-capture: cannot read ./" + std::string(c.file) + ": it is " + c.kind +
+                      ", not a regular file\n",
+                  r.err);
+        EXPECT_EQ("", r.out) << "nothing was run";
+        EXPECT_FALSE(std::filesystem::exists(path("log.tsv")));
     }
 }
 #endif

@@ -319,6 +319,16 @@ TEST(NoDisplay, SaysSoOnOneLineAndRequestsAQuit) {
         return 7;
     });
     EXPECT_EQ(7, status) << "the presentation's result comes back";
+    // The display gone between the look for it and the window (an X server
+    // killed in the first moments): a run that ends well but showed nothing
+    // is no success.
+    EXPECT_EQ(1, runOnHostThread([] {
+                  testing::internal::CaptureStderr();
+                  setVideoMode(kVideoMode320x200x16);
+                  testing::internal::GetCapturedStderr();
+                  setVideoMode(kVideoModeText);
+                  return 0;
+              }));
 }
 
 }  // namespace

@@ -296,7 +296,8 @@ TEST_F(LiveProgram, ThePrintedCommandCapturesTheFramesThatWereShown) {
 class LiveProgramLosingItsDisplay : public LiveProgram {
    protected:
     bool checkLeaks() const override { return true; }
-    void expectTheRunEndsAsOnAClose() {
+    void expectTheRunEndsAsOnAClose(
+        const char* line = "vornitch: the connection to the X server was lost\n") {
         int status = 0;
         ASSERT_TRUE(finished(status, 20000ms)) << "still running: " << slurp(path("err.txt"));
         EXPECT_TRUE(WIFEXITED(status)) << slurp(path("err.txt"));
@@ -304,7 +305,8 @@ class LiveProgramLosingItsDisplay : public LiveProgram {
         EXPECT_EQ(0u, slurp(path("out.txt")).find(kCredits))
             << slurp(path("out.txt")) << slurp(path("err.txt"));
         const std::string err = slurp(path("err.txt"));
-        EXPECT_NE(std::string::npos, err.find("the connection to the X server was lost")) << err;
+        EXPECT_NE(std::string::npos, err.find(line)) << err;
+        EXPECT_EQ(std::string::npos, err.find("X Error of failed request")) << err;
         for (const char* report : {"ERROR: AddressSanitizer", "ERROR: LeakSanitizer",
                                    "WARNING: ThreadSanitizer", "runtime error"})
             EXPECT_EQ(std::string::npos, err.find(report)) << err;
@@ -323,6 +325,24 @@ TEST_F(LiveProgramLosingItsDisplay, TheClientKilledOffTheServerEndsTheRunAsAClos
     std::this_thread::sleep_for(1500ms);
     ASSERT_EQ(0, runTool("xdotool search --name '^Vornitch$' windowkill", folder).status);
     expectTheRunEndsAsOnAClose();
+}
+
+// Another client destroys the window (a window manager's "destroy"): Xlib's
+// own error handler printed its raw block and ended the process under the
+// running presentation, without the credits (and AddressSanitizer saw the
+// presentation use what that exit freed). Now it is a close, and like a
+// close it ends SDL's video, after which the system's display libraries
+// keep memory of their own: no leak check here, as in LiveProgram.
+class LiveProgramLosingItsWindow : public LiveProgramLosingItsDisplay {
+   protected:
+    bool checkLeaks() const override { return false; }
+};
+
+TEST_F(LiveProgramLosingItsWindow, TheWindowDestroyedByAnotherClientEndsTheRunAsACloseDoes) {
+    ASSERT_NO_FATAL_FAILURE(startProgram({}));
+    std::this_thread::sleep_for(1500ms);
+    ASSERT_EQ(0, runTool("xdotool search --name '^Vornitch$' windowclose", folder).status);
+    expectTheRunEndsAsOnAClose("vornitch: the window was destroyed by another program\n");
 }
 
 }  // namespace

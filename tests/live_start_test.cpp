@@ -144,6 +144,36 @@ TEST_F(DataFolders, TheFirstFolderThatServesIsChosen) {
     }
 }
 
+// The user's own files are never passed over in silence: the line says
+// which folder is used and how to take the current one.
+TEST_F(DataFolders, ACurrentFolderWithSomeOfTheFilesIsNamedWhenPassedOver) {
+    folderWith("cwd-some", {"index.dat", "gfx.pak"});
+    folderWith("cwd-all", {"rirare.xm", "index.dat", "gfx.pak"});
+    folderWith("installed", {"rirare.xm", "index.dat", "gfx.pak"});
+    folderWith("empty", {});
+    const std::string passedOver =
+        "the current folder holds index.dat and gfx.pak, not all the data files: --data . takes it";
+    const struct {
+        const char* named;
+        const char* current;
+        std::string note;
+    } cases[] = {
+        {"", "cwd-some", "using the data in " + path("installed") + "; " + passedOver},
+        {"empty", "cwd-some",
+         "no data files in " + path("empty") + "; using " + path("installed") + " (" + passedOver +
+             ")"},
+        {"installed", "cwd-some", ""},  // asked for: nothing passed over
+        {"", "cwd-all", ""},
+        {"", "empty", ""},
+    };
+    for (const auto& c : cases) {
+        const DataFolderChoice choice =
+            chooseDataFolder(given(c.named), "", path(c.current), path("installed"));
+        EXPECT_EQ(choice.note, c.note) << c.named << " " << c.current;
+        EXPECT_EQ(std::count(choice.note.begin(), choice.note.end(), '\n'), 0);
+    }
+}
+
 TEST_F(DataFolders, NothingAnywhereNamesEveryFolderTried) {
     folderWith("empty", {});
     const DataFolderChoice choice =
@@ -247,34 +277,24 @@ TEST_F(LiveProgramStart, NoDisplayIsOneLineAndStatusOneWithNothingWritten) {
 
 #ifndef _WIN32
 // A FIFO with no writer in place of a data file used to hold the program in
-// open() for ever, and a SIGTERM did not end it: each is refused at once,
-// the run goes on (SDL's stand-in video driver: no display needed), and one
-// SIGTERM ends it with the credits.
-TEST_F(LiveProgramStart, AFifoAsADataFileIsRefusedAndOneSigtermEndsTheRun) {
-    const struct {
-        const char* file;
-        const char* says;
-    } cases[] = {
-        {"index.dat", "index.dat is not a regular file"},
-        {"gfx.pak", "the archive is not a file"},
-        {"rirare.xm", "could not open"},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.file);
+// open() for ever; then it was taken for a missing file, with status 0. Now
+// it is named on one line before any window (SDL's stand-in video driver:
+// no display needed), and the program ends with status 1.
+TEST_F(LiveProgramStart, AFifoAsADataFileIsRefusedOnOneLine) {
+    for (const char* file : {"index.dat", "gfx.pak", "rirare.xm"}) {
+        SCOPED_TRACE(file);
         copyDataFiles(buildPaths::dataDir, path("data"));
-        const std::string fifo = path(std::string("data/") + c.file);
+        const std::string fifo = path(std::string("data/") + file);
         std::filesystem::remove(fifo);
         ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
-        // SIGTERM after 1.5 s, then SIGKILL 20 s later if it is still there
-        // (--foreground: else timeout also signals its whole process group,
-        // and a second SIGTERM is the one that ends the program at once).
+        // The bound only turns a hang into a failure here.
         const ToolResult r =
-            run("--data data --nosound",
-                "SDL_VIDEODRIVER=dummy timeout --foreground --preserve-status -k 20 1.5");
+            run("--data data --nosound", "SDL_VIDEODRIVER=dummy timeout --foreground -s KILL 60");
         std::filesystem::remove(fifo);
-        EXPECT_EQ(r.status, 0) << r.err;
-        EXPECT_NE((r.out + r.err).find(c.says), std::string::npos) << r.out << r.err;
-        EXPECT_NE(r.out.find("4hour production"), std::string::npos) << r.out;
+        EXPECT_EQ(r.status, 1) << r.err;
+        EXPECT_EQ(r.err, "vornitch: cannot read data/" + std::string(file) +
+                             ": it is a FIFO, not a regular file\n");
+        EXPECT_EQ(r.out, "") << "nothing was shown";
     }
 }
 // The --log file goes the capture's way: never through a link, never over a

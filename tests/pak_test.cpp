@@ -126,7 +126,7 @@ TEST_F(LoadPakImage, EveryFailureLeavesTheSurfaceEmptyAndSaysWhy) {
     Bytes forged = makeTga(1, 1, {0});
     forged[12] = 0xFF, forged[13] = 0x7F, forged[14] = 0xFF, forged[15] = 0x7F;  // 32767 x 32767
     Bytes negative = makeTga(1, 1, {0});
-    negative[15] = 0x80;
+    negative[15] = 0x80;  // 32769 as the file stores it, which the reader takes as negative
     const std::vector<FailureCase> cases = {
         {"no such name", {{"a.tga", makeTga(3, 2, kStored)}}, "b.tga", "no such entry"},
         {"case differs", {{"j1.tga", makeTga(3, 2, kStored)}}, "J1.TGA", "no such entry"},
@@ -134,7 +134,7 @@ TEST_F(LoadPakImage, EveryFailureLeavesTheSurfaceEmptyAndSaysWhy) {
         {"pixel block cut short", {{"a.tga", shortPixels}}, "a.tga", "cut short"},
         {"forged 32767 x 32767 header", {{"a.tga", forged}}, "a.tga", "cut short"},
         {"zero width", {{"a.tga", makeTga(0, 2, {})}}, "a.tga", "0 x 2"},
-        {"negative height", {{"a.tga", negative}}, "a.tga", "size of 1 x"},
+        {"negative height", {{"a.tga", negative}}, "a.tga", "size of 1 x 32769"},
     };
     for (const FailureCase& c : cases) {
         writePak(folder, c.entries);

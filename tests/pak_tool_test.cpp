@@ -276,8 +276,11 @@ TEST_F(PakTool, ReplaceSwapsOnePictureInPlaceAndKeepsEveryOtherByte) {
 }
 
 TEST_F(PakTool, AReplaceItCannotMakeLeavesThePairAsItWas) {
-    writePak(folder, {{"a.tga", makeTga(1, 1, {7})}, {"b.tga", makeTga(2, 1, {1, 2})}});
+    writePak(folder, {{"a.tga", makeTga(1, 1, {7})},
+                      {"b.tga", makeTga(2, 1, {1, 2})},
+                      {"cmap2.tga", makeTga(320, 200, std::vector<std::uint16_t>(64000, 3))}});
     writeFile(path("new.tga"), makeTga(3, 1, {5, 6, 7}));
+    writeFile(path("small.tga"), makeTga(100, 100, std::vector<std::uint16_t>(10000, 4)));
     writeFile(path("new.bmp"), makeTga(3, 1, {5, 6, 7}));
     writeFile(path("cut.tga"), Bytes(10, 0));
     const std::string index = slurp(path("index.dat")), archive = slurp(path("gfx.pak"));
@@ -290,6 +293,10 @@ TEST_F(PakTool, AReplaceItCannotMakeLeavesThePairAsItWas) {
         {"b.tga cut.tga", "cut.tga: "},
         {"b.tga gone.png", "gone.png"},
         {"b.tga", "replace needs the entry's NAME and a TGA or PNG FILE"},
+        // What verify refuses: the rippling picture must be a whole frame.
+        {"cmap2.tga small.tga",
+         "small.tga cannot replace \"cmap2.tga\": the picture is 100 x 100; the presentation "
+         "needs it 320 x 200; nothing is written"},
     };
     for (const auto& c : cases) {
         const ToolResult r = runTool(kPak + " replace " + c.args, folder);
@@ -301,7 +308,86 @@ TEST_F(PakTool, AReplaceItCannotMakeLeavesThePairAsItWas) {
     }
     std::size_t files = 0;
     for (const auto& e : std::filesystem::directory_iterator(folder)) files += e.is_regular_file();
-    EXPECT_EQ(5u, files) << "no temporary file left behind";
+    EXPECT_EQ(6u, files) << "no temporary file left behind";
+}
+
+// Only the first entry of a name is ever read, so only it is extracted,
+// and a name asked twice is extracted once.
+TEST_F(PakTool, ExtractWritesTheFirstEntryOfANameOnce) {
+    const std::string dup =
+        " --index " + kFixtures + "/dup-name/dup.dat --archive " + kFixtures + "/dup-name/dup.pak";
+    const std::string first = slurp(kFixtures + "/dup-name/dup.pak").substr(0, 15378);
+    const std::string defaults = " --index " + kData + "/index.dat --archive " + kData + "/gfx.pak";
+    const struct {
+        std::string args;
+        std::string tga;  // what x/j1.tga must hold
+        std::size_t notes;
+    } cases[] = {
+        {dup, first, 1},
+        {dup + " j1.tga", first, 1},
+        {dup + " j1.tga j1.tga", first, 1},
+        {defaults + " j1.tga j1.tga", slurp(kData + "/gfx.pak").substr(0, 15378), 0},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(path("x"));
+        const ToolResult r = runTool(kPak + " extract --to x" + c.args, folder);
+        EXPECT_EQ(0, r.status) << c.args << ": " << r.err;
+        EXPECT_EQ(c.tga, slurp(path("x/j1.tga"))) << c.args;
+        EXPECT_TRUE(std::filesystem::exists(path("x/j1.png"))) << c.args;
+        EXPECT_EQ(c.notes, lineCount(r.err)) << c.args << ": " << r.err;
+        if (c.notes != 0) {
+            EXPECT_EQ(0u, r.err.find("vornitch-pak: note: entry 1 \"j1.tga\" is not extracted: "
+                                     "the name is given twice; only the first is ever read"))
+                << r.err;
+        }
+    }
+}
+
+// Entries past the end of a cut archive are marked with why, not shown as
+// pictures of 0 x 0.
+TEST_F(PakTool, ListMarksEntriesPastTheEndOfACutArchive) {
+    writePak(folder, {{"a.tga", makeTga(1, 1, {7})},
+                      {"b.tga", makeTga(2, 1, {1, 2})},
+                      {"c.tga", makeTga(1, 2, {3, 4})}});
+    const std::string whole = slurp(path("gfx.pak"));
+    writeFile(path("gfx.pak"), Bytes(whole.begin(), whole.begin() + 20 + 20));  // b.tga cut
+    const ToolResult r = runTool(kPak + " list", folder);
+    EXPECT_EQ(0, r.status) << r.err;
+    EXPECT_NE(std::string::npos, r.out.find("a.tga                20          0  1 x 1\n"))
+        << r.out;
+    EXPECT_NE(std::string::npos,
+              r.out.find("b.tga                22         20  2 x 1  (unreadable: runs past the "
+                         "end of the archive)\n"))
+        << r.out;
+    EXPECT_NE(std::string::npos,
+              r.out.find("c.tga                22         42  -  (unreadable: no full image "
+                         "header inside the archive)\n"))
+        << r.out;
+    EXPECT_EQ(std::string::npos, r.out.find("0 x 0")) << r.out;
+}
+
+// A TGA header's sides are unsigned 16-bit numbers: 0xFFFF is 65535 in
+// every message and listing, never -1.
+TEST_F(PakTool, SizesArePrintedAsTheHeaderStoresThem) {
+    Bytes wide = makeTga(1, 1, {0});
+    wide[12] = 0xFF, wide[13] = 0xFF;  // 65535 x 1
+    writeFile(path("wide.tga"), wide);
+    writePak(folder, {{"wide.tga", wide}});
+    const struct {
+        const char* command;
+        const char* says;
+    } cases[] = {
+        {"build --index n.dat --archive n.pak wide.tga",
+         "wide.tga: 65535 x 1 pixels: a side is longer than 32767"},
+        {"verify", "entry 0 \"wide.tga\": size 65535 x 1"},
+        {"list", "65535 x 1  (unreadable: size 65535 x 1)"},
+    };
+    for (const auto& c : cases) {
+        const ToolResult r = runTool(kPak + " " + c.command, folder);
+        EXPECT_NE(std::string::npos, (r.out + r.err).find(c.says))
+            << c.command << ": " << r.out << r.err;
+        EXPECT_EQ(std::string::npos, (r.out + r.err).find("-1")) << c.command << ": " << r.err;
+    }
 }
 
 TEST_F(PakTool, WithoutIndexAndArchiveItReadsWhereVornitchFindsItsData) {

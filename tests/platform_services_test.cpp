@@ -6,10 +6,37 @@
 #include "platform/console.h"
 #include "platform/display_scaling.h"
 #include "platform/picture_fit.h"
+#include "platform/printable_text.h"
 #include "platform/random.h"
 #include "platform/retrace_clock.h"
 
 namespace {
+
+// What a terminal could take for a control is escaped; letters, UTF-8's
+// included, are kept.
+TEST(PrintableText, EscapesEveryByteATerminalCouldTakeForAControl) {
+    const struct {
+        std::string text, shown;
+    } cases[] = {
+        {"rate=22050", "rate=22050"},
+        {"\x1B]0;title\x07\x1B[2J", "\\x1B]0;title\\x07\\x1B[2J"},
+        {std::string("a\0b\r\n\t\x7F", 7), "a\\x00b\\x0D\\x0A\\x09\\x7F"},
+        {"Haut-parleurs \xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xB5",
+         "Haut-parleurs \xC3\xA9\xE2\x82\xAC\xF0\x9F\x8E\xB5"},
+        {"\xC2\x9B"
+         "2J",
+         "\\xC2\\x9B"
+         "2J"},  // CSI, a C1 control, as UTF-8
+        {"\x9B"
+         "2J",
+         "\\x9B"
+         "2J"},                               // CSI as one byte
+        {"\xC3", "\\xC3"},                    // a sequence cut short
+        {"\xC0\xAF", "\\xC0\\xAF"},           // an overlong '/'
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},  // a surrogate
+    };
+    for (const auto& c : cases) EXPECT_EQ(printableText(c.text), c.shown) << c.shown;
+}
 
 TEST(Random, FollowsTheStandardLinearCongruentialSequence) {
     vornitch::srand(1);

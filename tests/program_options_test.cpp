@@ -67,6 +67,7 @@ TEST(ProgramOptions, EachProgramTakesOnlyItsOwnOptionsAndNoneThatChangesNothing)
         const char* error;
     } cases[] = {
         {Program::Capture, {"stray"}, "unknown argument stray"},
+        {Program::Capture, {"\x1b]0;title\x07"}, "unknown argument \\x1B]0;title\\x07"},
         {Program::Page, {"--seeds", "3"}, "unknown option --seeds"},
         {Program::Live, {"--fullscreen", "--window"}, "exclude each other"},
         {Program::Live, {"--setup", "--nosound"}, "--setup shows the sound setup page"},

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "build_paths.h"
 #include "soundkit/settings_file.h"
 #include "soundkit/settings_text.h"
 #include "soundkit/setup_screen.h"
@@ -264,6 +265,28 @@ TEST_F(RememberedSettings, ABrokenOrForeignFileIsReportedOnOneLineAndIgnored) {
         EXPECT_NE(error.find(at), std::string::npos) << error;
         EXPECT_EQ(error.find('\n'), std::string::npos) << error;
         EXPECT_EQ(s.mixRate, 44100) << at;
+    }
+}
+
+// A file that would retitle and clear the terminal if its lines were
+// printed as they stand: the one line that reports it shows them escaped.
+TEST_F(RememberedSettings, ControlBytesInTheFileReachTheTerminalEscaped) {
+    const std::string at = std::string(buildPaths::fixturesDir) + "/conf-escape/sound.conf";
+    SoundSettings s = defaults();
+    std::string device, error;
+    EXPECT_EQ(loadIgnoringCalm(at, s, device, error), kKitBadSetting);
+    EXPECT_NE(error.find("sound setting \"\\x1B]0;TITLE-INJECTED\\x07\\x1B[2J\\x1B[31mrate\" "
+                         "is not KEY=VALUE"),
+              std::string::npos)
+        << error;
+    for (const char c : error)
+        EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 && c != 0x7F) << error;
+    EXPECT_EQ(s.mixRate, 44100) << "nothing of the file is taken";
+    // The same for a value and a key given on a command line.
+    for (const char* list : {"rate=\x1B[2J", "\x1B[2J=1"}) {
+        EXPECT_EQ(applySoundSettingsList(list, ',', s, error), kKitBadSetting) << list;
+        EXPECT_NE(error.find("\\x1B[2J"), std::string::npos) << error;
+        EXPECT_EQ(error.find('\x1B'), std::string::npos) << error;
     }
 }
 

@@ -84,17 +84,18 @@ std::string findPicture(const PakArchive& pak, const char* imageName, PakPicture
     }
     const TgaHeader& header = span.header;
     if (!hasUsableSize(span)) {
-        std::snprintf(text, sizeof text, "the image header gives a size of %d x %d", header.width,
-                      header.height);
+        std::snprintf(text, sizeof text, "the image header gives a size of %u x %u",
+                      storedWidth(header), storedHeight(header));
         return text;
     }
     // Checked against what the archive holds before anything is allocated,
     // so a forged header cannot ask for memory the file cannot fill.
     if (span.bytesAfterHeader < span.pixelBytes) {
         std::snprintf(text, sizeof text,
-                      "the pixel block is cut short: %d x %d needs %" PRIu64
+                      "the pixel block is cut short: %u x %u needs %" PRIu64
                       " bytes, the archive holds %" PRIu64,
-                      header.width, header.height, span.pixelBytes, span.bytesAfterHeader);
+                      storedWidth(header), storedHeight(header), span.pixelBytes,
+                      span.bytesAfterHeader);
         return text;
     }
     return "";

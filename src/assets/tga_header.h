@@ -21,6 +21,15 @@ struct TgaHeader {
     std::uint8_t descriptor = 0;
 };
 
+// The sides as the file stores them, 0 to 65535: how a size is printed
+// (0xFFFF is 65535, never -1), whatever the reader then makes of it.
+inline unsigned storedWidth(const TgaHeader& header) {
+    return static_cast<std::uint16_t>(header.width);
+}
+inline unsigned storedHeight(const TgaHeader& header) {
+    return static_cast<std::uint16_t>(header.height);
+}
+
 // Reads a header from `bytes`, which holds at least kTgaHeaderBytes.
 TgaHeader parseTgaHeader(const std::uint8_t* bytes);
 

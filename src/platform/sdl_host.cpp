@@ -19,6 +19,19 @@
 #include <thread>
 #include <vector>
 
+// AddressSanitizer's leak check runs from exit(); a process ended otherwise
+// asks for it itself.
+#if defined(__SANITIZE_ADDRESS__)
+#define VORNITCH_CHECKS_LEAKS
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VORNITCH_CHECKS_LEAKS
+#endif
+#endif
+#ifdef VORNITCH_CHECKS_LEAKS
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/live.h"
@@ -46,7 +59,8 @@ struct HostLink {
     bool workPending = false;
     bool presentationDone = false;
     bool running = false;
-    bool displayLost = false;  // no more calls run, nothing more is drawn
+    bool displayLost = false;    // no more calls run, nothing more is drawn
+    bool windowRefused = false;  // a window asked for could not open (the display gone)
     int presentationStatus = 0;
     std::vector<Call*> calls;
     std::vector<Call*> runningCalls;  // the ones the host thread has taken on
@@ -252,6 +266,14 @@ bool callOnHost(const std::function<void()>& task) {
     return !call.dropped;
 }
 
+// The program's status: the presentation's, or 1 where it ended well but a
+// window it asked for could not open (the display went away after it was
+// looked for), so that nothing shown is never told as a run that went well.
+int exitStatusOf(HostLink& l) {
+    std::lock_guard<std::mutex> lock(l.mutex);
+    return l.presentationStatus == 0 && l.windowRefused ? 1 : l.presentationStatus;
+}
+
 }  // namespace
 
 int runOnHostThread(const std::function<int()>& presentation) {
@@ -261,6 +283,7 @@ int runOnHostThread(const std::function<int()>& presentation) {
         l.hostThread = std::this_thread::get_id();
         l.running = true;
         l.presentationDone = false;
+        l.windowRefused = false;
     }
     std::thread presentationThread([&] {
         const int status = presentation();
@@ -280,10 +303,12 @@ int runOnHostThread(const std::function<int()>& presentation) {
     // A presentation that ended without returning to text mode.
     closeScreen();
     l.windowOpen.store(false);
-    std::lock_guard<std::mutex> lock(l.mutex);
-    l.running = false;
-    l.presentationThread = nullptr;
-    return l.presentationStatus;
+    {
+        std::lock_guard<std::mutex> lock(l.mutex);
+        l.running = false;
+        l.presentationThread = nullptr;
+    }
+    return exitStatusOf(l);
 }
 
 void endRunAfterLostDisplay() {
@@ -310,9 +335,20 @@ void endRunAfterLostDisplay() {
     }
     if (l.presentationThread != nullptr && l.presentationThread->joinable())
         l.presentationThread->join();
-    // Nothing but this thread is left, so the static objects can go.
+    // Nothing but this thread is left, and everything of the run is written;
+    // what is left to do is end the process. Not through exit(): this thread
+    // is inside Xlib's error path, which holds the display's lock, and exit()
+    // would run the GL library's own end, which takes the GL lock; opening
+    // the window takes the two the other way round (ThreadSanitizer calls
+    // that a lock-order inversion, and it is one).
+    // Lost before the host loop ran (while the display was looked for):
+    // nothing was shown.
+    const int status = l.running ? exitStatusOf(l) : 1;
     std::fflush(nullptr);
-    std::exit(l.presentationStatus);
+#ifdef VORNITCH_CHECKS_LEAKS
+    __lsan_do_leak_check();  // what exit() would have run
+#endif
+    std::_Exit(status);
 }
 
 bool hostDisplayAvailable(std::string& error) {
@@ -326,13 +362,14 @@ bool openWindowOnHost(std::string& error) {
         opened = openScreen(error);
         l.windowOpen.store(opened);
     });
-    if (!called) {
-        std::lock_guard<std::mutex> lock(l.mutex);
+    std::lock_guard<std::mutex> lock(l.mutex);
+    // Asked for and never shown: the run did not go as it should, however
+    // the presentation ends.
+    if (!opened) l.windowRefused = true;
+    if (!called)
         error = l.displayLost ? "the connection to the display was lost"
                               : "the window's thread is not running (runOnHostThread)";
-        return false;
-    }
-    return opened;
+    return called && opened;
 }
 
 bool hostDisplayLost() {

@@ -14,6 +14,7 @@
 #include "platform/picture_fit.h"
 #include "platform/sdl_host.h"
 #include "platform/sdl_x11.h"
+#include "platform/session.h"
 
 namespace {
 
@@ -161,6 +162,8 @@ bool probeScreen(std::string& error) {
     if (screen.window != nullptr) return true;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!chooseVideoDriver(error)) return false;
+    // The server may go while it is looked at, too.
+    endRunOnLostXConnection(nullptr, endRunAfterLostDisplay);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;
@@ -179,6 +182,7 @@ bool openScreen(std::string& error) {
     SDL_SetHint(SDL_HINT_WINDOWS_DPI_AWARENESS, "permonitorv2");
     if (!chooseVideoDriver(error)) return false;
     endRunOnLostXConnection(nullptr, endRunAfterLostDisplay);
+    endRunOnXError(requestQuit);
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = SDL_GetError();
         return false;

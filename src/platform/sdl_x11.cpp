@@ -7,6 +7,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <atomic>
 #include <cstdio>
 
 // A window manager that follows the freedesktop.org hints names its own
@@ -43,6 +44,27 @@ int onXConnectionLost(Display*) {
     return 0;
 }
 
+void (*errorEnd)() = nullptr;
+std::atomic<bool> errorSaid{false};
+
+// Xlib calls this for an error the server sent back for a request of ours,
+// from inside the call that found it: no request may be made here.
+int onXError(Display* display, XErrorEvent* error) {
+    if (!errorSaid.exchange(true)) {
+        if (error->error_code == BadWindow || error->error_code == BadDrawable) {
+            std::fputs("vornitch: the window was destroyed by another program\n", stderr);
+        } else {
+            char text[128] = "";
+            XGetErrorText(display, error->error_code, text, sizeof text);
+            std::fprintf(stderr, "vornitch: the X server refused a request (%s, request %u.%u)\n",
+                         text, static_cast<unsigned>(error->request_code),
+                         static_cast<unsigned>(error->minor_code));
+        }
+    }
+    if (errorEnd != nullptr) errorEnd();
+    return 0;
+}
+
 #ifdef VORNITCH_HAVE_X_IO_EXIT_HANDLER
 // Where Xlib would call exit(): reached only if some other library has put
 // an I/O error handler of its own in place of ours, and that one returned.
@@ -65,6 +87,11 @@ void endRunOnLostXConnection(SDL_Window* window, void (*endRun)()) {
 #endif
 }
 
+void endRunOnXError(void (*endRun)()) {
+    errorEnd = endRun;
+    XSetErrorHandler(onXError);
+}
+
 #else
 
 bool windowManagerMissing(SDL_Window*) {
@@ -72,5 +99,7 @@ bool windowManagerMissing(SDL_Window*) {
 }
 
 void endRunOnLostXConnection(SDL_Window*, void (*)()) {}
+
+void endRunOnXError(void (*)()) {}
 
 #endif

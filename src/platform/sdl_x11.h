@@ -18,3 +18,13 @@ bool windowManagerMissing(SDL_Window* window);
 // window, whose display then also gets Xlib's exit handler where there is
 // one. Does nothing in builds without Xlib.
 void endRunOnLostXConnection(SDL_Window* window, void (*endRun)());
+
+// From now on an X protocol error, which Xlib's own handler answers by
+// printing a block of raw numbers and ending the process under the running
+// presentation, is said on one line (the first one only) and calls `endRun`
+// instead, on the thread whose call it came back to. The usual one is the
+// window destroyed by another client (xdotool windowclose, a window
+// manager's "destroy"): the run then ends as after a close. `endRun` must
+// return at once and call nothing of Xlib's or SDL's. Called before SDL's
+// video starts. Does nothing in builds without Xlib.
+void endRunOnXError(void (*endRun)());

@@ -20,6 +20,16 @@ std::size_t dataFilesIn(const std::string& folder, const std::vector<std::string
     return count;
 }
 
+// "a, b and c" (or "or").
+std::string listOf(const std::vector<std::string>& names, const char* last) {
+    std::string text;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) text += i + 1 == names.size() ? std::string(" ") + last + " " : ", ";
+        text += names[i];
+    }
+    return text;
+}
+
 }  // namespace
 
 std::vector<std::string> presentationDataFiles() {
@@ -41,12 +51,18 @@ DataFolderChoice chooseDataFolder(const std::string& named, const std::string& e
         {named, 1}, {environment, 1}, {current, files.size()}, {installed, 1}};
     DataFolderChoice choice;
     choice.files = files;
+    std::string currentHolds;  // "index.dat and gfx.pak"
     for (const Candidate& c : candidates) {
         if (c.folder.empty()) continue;
         choice.tried.push_back(c.folder);
         const std::size_t held = dataFilesIn(c.folder, files);
-        if (&c.folder == &current && held > 0 && held < files.size())
+        if (&c.folder == &current && held > 0 && held < files.size()) {
             choice.currentHoldsSome = true;
+            std::vector<std::string> names;
+            for (const std::string& name : files)
+                if (holds(current, name)) names.push_back(name);
+            currentHolds = listOf(names, "and");
+        }
         if (held >= c.filesNeeded) {
             choice.found = true;
             choice.folder = c.folder;
@@ -59,6 +75,14 @@ DataFolderChoice chooseDataFolder(const std::string& named, const std::string& e
         if (choice.found && *asked != choice.folder)
             choice.note = "no data files in " + *asked + "; using " + choice.folder;
         break;
+    }
+    // The user's own files beside them are passed over for the installed
+    // data: said, with how to take them.
+    if (choice.found && choice.currentHoldsSome && choice.folder != current) {
+        const std::string passedOver = "the current folder holds " + currentHolds +
+                                       ", not all the data files: --data . takes it";
+        choice.note = choice.note.empty() ? "using the data in " + choice.folder + "; " + passedOver
+                                          : choice.note + " (" + passedOver + ")";
     }
     return choice;
 }
@@ -78,16 +102,32 @@ std::vector<std::string> missingDataFiles(const DataFolderChoice& choice) {
     return missing;
 }
 
+std::string dataFileNotAFileMessage(const DataFolderChoice& choice) {
+    if (!choice.found) return "";
+    for (const std::string& name : choice.files) {
+        const std::filesystem::path file = pathFromUtf8(choice.folder) / name;
+        std::error_code ec;
+        const std::filesystem::file_status status = std::filesystem::status(file, ec);
+        if (ec || !std::filesystem::exists(status) || std::filesystem::is_regular_file(status))
+            continue;
+        const char* kind =
+            std::filesystem::is_fifo(status)        ? "a FIFO"
+            : std::filesystem::is_directory(status) ? "a folder"
+            : std::filesystem::is_socket(status)    ? "a socket"
+            : std::filesystem::is_character_file(status) || std::filesystem::is_block_file(status)
+                ? "a device"
+                : "something";
+        return "cannot read " + utf8FromPath(file) + ": it is " + kind + ", not a regular file";
+    }
+    return "";
+}
+
 std::string dataFolderNotFoundMessage(const DataFolderChoice& choice) {
     std::string text = "no data files (";
     for (std::size_t i = 0; i < choice.files.size(); ++i)
         text += (i > 0 ? ", " : "") + choice.files[i];
     text += ") in ";
-    for (std::size_t i = 0; i < choice.tried.size(); ++i) {
-        if (i > 0) text += i + 1 == choice.tried.size() ? " or " : ", ";
-        text += choice.tried[i];
-    }
-    if (choice.tried.empty()) text += "any folder";
+    text += choice.tried.empty() ? "any folder" : listOf(choice.tried, "or");
     if (choice.currentHoldsSome)
         text += " (the current folder holds some of them: --data . takes it)";
     return text;

@@ -36,8 +36,11 @@ struct DataFolderChoice {
     std::vector<std::string> tried;  // every folder looked at, in order
     std::vector<std::string> files;  // the files looked for
     bool currentHoldsSome = false;   // the current folder held some of them, not all
-    // "no data files in A; using B": a folder asked for (option or
-    // environment) that held none of the files; empty when there was none.
+    // One line to say before the run, empty when there is nothing to say:
+    // "no data files in A; using B" for a folder asked for (option or
+    // environment) that held none of the files, and "using the data in B;
+    // the current folder holds index.dat, not all the data files: --data .
+    // takes it" when the current folder held some and another was used.
     std::string note;
 };
 
@@ -55,6 +58,12 @@ DataFolderChoice findDataFolder(const std::string& named,
 // The files of the choice that its folder does not hold, in the order
 // looked for.
 std::vector<std::string> missingDataFiles(const DataFolderChoice& choice);
+
+// "cannot read DIR/rirare.xm: it is a FIFO, not a regular file": the one line
+// for the first of the choice's files that is there under its name but is
+// no file to read (a FIFO, a device, a socket, a folder), which the programs
+// refuse before they start; empty when there is none.
+std::string dataFileNotAFileMessage(const DataFolderChoice& choice);
 
 // "no data files (rirare.xm, index.dat, gfx.pak) in A, B or C": the one line
 // for a choice that found nothing.

@@ -9,6 +9,7 @@
 #include "platform/console.h"
 #include "platform/host.h"
 #include "platform/paths.h"
+#include "platform/printable_text.h"
 #include "platform/program_about.h"
 #include "platform/start_console.h"
 #include "platform/utf8_path.h"
@@ -66,7 +67,8 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
     const OptionsParse parse =
         parseProgramOptions(Program::Live, argc, argv, run.options, usageError);
     const ProgramOptions& o = run.options;
-    for (const std::string& arg : o.ignored) say("unknown argument \"" + arg + "\" ignored");
+    for (const std::string& arg : o.ignored)
+        say("unknown argument \"" + printableText(arg) + "\" ignored");
     if (parse == OptionsParse::Error) {
         sayFatal(usageError + " (--help lists the options)");
         run.exitStatus = 2;
@@ -91,6 +93,11 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
     }
     run.demo.dataFolder = choice.folder;
     if (!choice.note.empty()) say(choice.note);
+    if (const std::string notAFile = dataFileNotAFileMessage(choice); !notAFile.empty()) {
+        sayFatal(notAFile);
+        run.exitStatus = 1;
+        return false;
+    }
     SoundSettings& settings = run.demo.sound;
     setSoundDefaults(settings);
     const std::string configFolder = userConfigFolder();

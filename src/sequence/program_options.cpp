@@ -7,6 +7,8 @@
 #include <limits>
 #include <vector>
 
+#include "platform/printable_text.h"
+
 namespace {
 
 // Which programs take an option.
@@ -253,7 +255,8 @@ OptionsParse parseProgramOptions(Program program, int argc, const char* const* a
             continue;
         }
         if (!taken) {
-            error = (arg.rfind("--", 0) == 0 ? "unknown option " : "unknown argument ") + arg;
+            error = (arg.rfind("--", 0) == 0 ? "unknown option " : "unknown argument ") +
+                    printableText(arg);
             return OptionsParse::Error;
         }
         for (const OptionSpec* earlier : given) {
@@ -276,7 +279,8 @@ OptionsParse parseProgramOptions(Program program, int argc, const char* const* a
             }
             value = argv[++i];
             if (findOption(value) != nullptr) {
-                error = arg + " needs " + spec->valueName + " before the option " + value;
+                error = arg + " needs " + spec->valueName + " before the option " +
+                        value;  // a name of the table
                 return OptionsParse::Error;
             }
         }

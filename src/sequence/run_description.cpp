@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "platform/printable_text.h"
 #include "platform/windows_command_line.h"
 #include "soundkit/settings_table.h"
 #include "soundkit/settings_text.h"
@@ -258,17 +259,17 @@ bool readRunQuery(const std::string& query, const std::vector<std::string>& page
         std::string value;
         if (!percentDecoded(pair.substr(0, at), key) ||
             !percentDecoded(at == std::string::npos ? "" : pair.substr(at + 1), value)) {
-            error = "\"" + pair + "\" is not written as an address writes it";
+            error = "\"" + printableText(pair) + "\" is not written as an address writes it";
             return false;
         }
         bool pageKey = false;
         for (const std::string& own : pageKeys) pageKey = pageKey || own == key;
         if (pageKey) continue;
-        const std::string label = key + "=" + value + ": " + key;
+        const std::string label = printableText(key + "=" + value) + ": " + key;
         if (key == kCalmKey) {
             bool calm = false;
             if (!readCalmValue(value, calm)) {
-                error = "calm=" + value + ": calm takes yes or no";
+                error = "calm=" + printableText(value) + ": calm takes yes or no";
                 return false;
             }
             read.calm = calm;
@@ -278,7 +279,7 @@ bool readRunQuery(const std::string& query, const std::vector<std::string>& page
         } else if (settingRowForKey(key.c_str()) != nullptr) {
             sound += (sound.empty() ? "" : ",") + key + "=" + value;
         } else {
-            error = "\"" + key + "\" is not a setting of a run";
+            error = "\"" + printableText(key) + "\" is not a setting of a run";
             return false;
         }
     }

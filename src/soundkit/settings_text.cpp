@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/printable_text.h"
 #include "soundkit/kit_error.h"
 #include "soundkit/settings_table.h"
 
@@ -66,12 +67,13 @@ int applySoundSetting(const std::string& rawKey, const std::string& rawValue,
     const std::string key = trimmed(rawKey), value = trimmed(rawValue);
     const SettingRow* row = settingRowForKey(key.c_str());
     if (row == nullptr) {
-        error = "unknown sound setting \"" + key + "\"";
+        error = "unknown sound setting \"" + printableText(key) + "\"";
         return kKitBadSetting;
     }
     std::int32_t read = 0;
     if (!readValue(*row, value, read)) {
-        error = "bad value \"" + value + "\" for sound setting \"" + key + "\"";
+        error = "bad value \"" + printableText(value) + "\" for sound setting \"" +
+                printableText(key) + "\"";
         return kKitBadSetting;
     }
     if (row->field == nullptr) {
@@ -94,7 +96,7 @@ int applySoundSettingsList(const std::string& text, char separator, SoundSetting
         if (entry.empty() || entry[0] == '#') continue;
         const auto equals = entry.find('=');
         if (equals == std::string::npos) {
-            error = "sound setting \"" + entry + "\" is not KEY=VALUE";
+            error = "sound setting \"" + printableText(entry) + "\" is not KEY=VALUE";
             return kKitBadSetting;
         }
         const int result =

@@ -84,6 +84,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (!data.note.empty()) std::fprintf(stderr, "vornitch-capture: %s\n", data.note.c_str());
+    const std::string notAFile = dataFileNotAFileMessage(data);
+    if (!notAFile.empty()) {
+        std::fprintf(stderr, "vornitch-capture: %s\n", notAFile.c_str());
+        return 1;
+    }
     c.options.run.dataFolder = data.folder;
     c.dataFolder = data.folder;
     c.missingDataFiles = missingDataFiles(data);

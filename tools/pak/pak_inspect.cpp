@@ -26,6 +26,19 @@ std::string printableName(const std::string& name) {
     return shown;
 }
 
+std::string listLine(const InspectedEntry& e) {
+    const std::string size =
+        e.hasHeader ? std::to_string(e.width) + " x " + std::to_string(e.height) : "-";
+    const std::string mark =
+        e.readable || e.problems.empty() ? "" : "  (unreadable: " + e.problems.back() + ")";
+    char head[64];
+    std::snprintf(head, sizeof head, " %10u %10llu  ", e.size,
+                  static_cast<unsigned long long>(e.offset));
+    std::string name = printableName(e.name);
+    if (name.size() < 12) name.resize(12, ' ');
+    return name + head + size + mark + "\n";
+}
+
 namespace {
 
 // Names that Windows takes for a device in any folder, with any extension
@@ -91,45 +104,44 @@ PakInspection inspectPak(const std::vector<std::uint8_t>& index,
         offset += e.size;
         const std::string where =
             "entry " + std::to_string(r) + " \"" + printableName(e.name) + "\"";
-        if (e.name.find('*') != std::string::npos)
-            result.problems.push_back(where + ": '*' inside the name");
-        if (e.name.find('\0') != std::string::npos)
-            result.problems.push_back(where + ": the name holds a NUL byte");
+        // Each problem of the entry, kept with it and in the whole list.
+        auto problem = [&](const std::string& what, bool ofThePresentation = false) {
+            e.problems.push_back(what);
+            (ofThePresentation ? result.presentationProblems : result.problems)
+                .push_back(where + ": " + what);
+        };
+        if (e.name.find('*') != std::string::npos) problem("'*' inside the name");
+        if (e.name.find('\0') != std::string::npos) problem("the name holds a NUL byte");
         const bool firstOfItsName = seen.insert(e.name).second;
-        if (!firstOfItsName)
-            result.problems.push_back(where +
-                                      ": the name is given twice; only the first is ever read");
+        if (!firstOfItsName) problem("the name is given twice; only the first is ever read");
         const PakPictureSpan span = pakPictureAt(archive.data(), archive.size(), e.offset);
         if (!span.hasHeader || e.size < kTgaHeaderBytes) {
-            result.problems.push_back(where + ": no full image header inside the archive");
+            problem("no full image header inside the archive");
         } else {
             const TgaHeader& header = span.header;
-            e.width = header.width;
-            e.height = header.height;
+            e.hasHeader = true;
+            e.width = storedWidth(header);
+            e.height = storedHeight(header);
+            const std::string size = std::to_string(e.width) + " x " + std::to_string(e.height);
             if (!hasUsableSize(span))
-                result.problems.push_back(where + ": size " + std::to_string(header.width) + " x " +
-                                          std::to_string(header.height));
+                problem("size " + size);
             else if (kTgaHeaderBytes + span.pixelBytes > e.size)
-                result.problems.push_back(where + ": " + std::to_string(header.width) + " x " +
-                                          std::to_string(header.height) +
-                                          " pixels do not fit its " + std::to_string(e.size) +
-                                          " bytes");
+                problem(size + " pixels do not fit its " + std::to_string(e.size) + " bytes");
             else if (e.offset + e.size > archive.size())
-                result.problems.push_back(where + ": runs past the end of the archive");
+                problem("runs past the end of the archive");
             else
                 e.readable = true;
             // The first record of a name is the one the presentation reads.
             const PictureName* picture = presentationPicture(e.name);
             if (e.readable && firstOfItsName && picture != nullptr && picture->fullFrame &&
-                (e.width != kFrameWidth || e.height != kFrameHeight))
-                result.presentationProblems.push_back(
-                    where + ": the picture is " + std::to_string(e.width) + " x " +
-                    std::to_string(e.height) + "; the presentation needs it " +
-                    std::to_string(kFrameWidth) + " x " + std::to_string(kFrameHeight));
+                (e.width != static_cast<unsigned>(kFrameWidth) ||
+                 e.height != static_cast<unsigned>(kFrameHeight)))
+                problem("the picture is " + size + "; the presentation needs it " +
+                            std::to_string(kFrameWidth) + " x " + std::to_string(kFrameHeight),
+                        true);
             if (header.idLength != 0 || header.colorMapType != 0 || header.imageType != 2 ||
                 header.pixelDepth != 16)
-                result.problems.push_back(
-                    where + ": not a plain 16-bit uncompressed TGA, which is all the reader takes");
+                problem("not a plain 16-bit uncompressed TGA, which is all the reader takes");
         }
         result.entries.push_back(e);
     }

@@ -10,9 +10,11 @@ struct InspectedEntry {
     std::string name;  // without the '*' padding, as stored (it may hold any byte)
     std::uint32_t size = 0;
     std::uint64_t offset = 0;
-    int width = 0;
-    int height = 0;
-    bool readable = false;  // header and pixel block lie inside the archive
+    bool hasHeader = false;  // its whole image header lies inside the archive
+    unsigned width = 0;      // as the header stores them, 0 to 65535
+    unsigned height = 0;
+    bool readable = false;              // header and pixel block lie inside the archive
+    std::vector<std::string> problems;  // what verify says of this entry, without its name
 };
 
 struct PakInspection {
@@ -25,6 +27,11 @@ struct PakInspection {
 
 PakInspection inspectPak(const std::vector<std::uint8_t>& index,
                          const std::vector<std::uint8_t>& archive);
+
+// The line list prints of `e` (ending in '\n'): name, size, offset, and
+// width x height, or "-" where the archive holds no header for it; an entry
+// verify refuses is marked with why.
+std::string listLine(const InspectedEntry& e);
 
 // `name` fit to print: a byte outside printable ASCII (a NUL, say) as \xNN.
 std::string printableName(const std::string& name);

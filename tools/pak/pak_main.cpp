@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -106,9 +107,7 @@ int list(const Options& o) {
     if (!load(o, pak, error)) return fail(error);
     const PakInspection inspection = inspectPak(pak.index, pak.archive);
     std::printf("%-12s %10s %10s  %s\n", "name", "size", "offset", "width x height");
-    for (const InspectedEntry& e : inspection.entries)
-        std::printf("%-12s %10u %10llu  %d x %d\n", printableName(e.name).c_str(), e.size,
-                    static_cast<unsigned long long>(e.offset), e.width, e.height);
+    for (const InspectedEntry& e : inspection.entries) std::fputs(listLine(e).c_str(), stdout);
     return 0;
 }
 
@@ -125,17 +124,24 @@ int extract(const Options& o) {
         return fail("cannot make the folder " + o.to + ": " +
                     (ec ? ec.message() : std::string("a file of that name is in the way")));
     int status = 0;
-    std::vector<std::string> wanted = o.names;
-    for (const InspectedEntry& e : inspection.entries) {
-        if (!o.names.empty()) {
-            bool asked = false;
-            for (auto it = wanted.begin(); it != wanted.end(); ++it)
-                if (*it == e.name) {
-                    asked = true;
-                    wanted.erase(it);
-                    break;
-                }
-            if (!asked) continue;
+    // A name asked twice is extracted once.
+    std::vector<std::string> wanted;
+    for (const std::string& name : o.names)
+        if (std::find(wanted.begin(), wanted.end(), name) == wanted.end()) wanted.push_back(name);
+    std::set<std::string> extracted;
+    for (std::size_t r = 0; r < inspection.entries.size(); ++r) {
+        const InspectedEntry& e = inspection.entries[r];
+        const auto asked = std::find(wanted.begin(), wanted.end(), e.name);
+        if (!o.names.empty() && asked == wanted.end() && extracted.count(e.name) == 0) continue;
+        if (asked != wanted.end()) wanted.erase(asked);
+        // Only the first entry of a name is ever read: a later one would
+        // take its files' place.
+        if (!extracted.insert(e.name).second) {
+            std::fprintf(stderr,
+                         "vornitch-pak: note: entry %zu \"%s\" is not extracted: the name is "
+                         "given twice; only the first is ever read\n",
+                         r, printableName(e.name).c_str());
+            continue;
         }
         const std::string nameProblem = extractNameProblem(e.name);
         if (!nameProblem.empty()) {
@@ -162,7 +168,10 @@ int extract(const Options& o) {
             pixels[i] = static_cast<std::uint16_t>(bytes[18 + 2 * i] | bytes[19 + 2 * i] << 8);
         std::filesystem::path pngPath = base;
         pngPath.replace_extension(".png");
-        if (!writePng(utf8FromPath(pngPath), rgbFrom555(pixels.data(), e.width, e.height), error))
+        if (!writePng(
+                utf8FromPath(pngPath),
+                rgbFrom555(pixels.data(), static_cast<int>(e.width), static_cast<int>(e.height)),
+                error))
             status = fail(error);
     }
     for (const std::string& missing : wanted) status = fail("no entry named \"" + missing + "\"");
@@ -208,12 +217,11 @@ bool readPicture(const std::string& file, std::vector<std::uint8_t>& tga, std::s
     return true;
 }
 
-// The index and archive of `entries`, written in place of o.index and
-// o.archive together; what the presentation will miss in them is said.
-int writePak(const Options& o, const std::vector<PakBuildEntry>& entries) {
-    std::vector<std::uint8_t> index, archive;
+// `index` and `archive` written in place of o.index and o.archive together;
+// what the presentation will miss in them is said.
+int writePak(const Options& o, const std::vector<std::uint8_t>& index,
+             const std::vector<std::uint8_t>& archive) {
     std::string error;
-    if (!buildPak(entries, index, archive, error)) return fail(error);
     // Both complete before either replaces what is there.
     if (!writeFilesTogether({{o.index, &index}, {o.archive, &archive}}, error)) return fail(error);
     // Written as asked; what the presentation will miss in it is said all the same.
@@ -237,7 +245,9 @@ int build(const Options& o) {
         name.replace_extension(".tga");
         entries.push_back({utf8FromPath(name), std::move(tga)});
     }
-    return writePak(o, entries);
+    std::vector<std::uint8_t> index, archive;
+    if (!buildPak(entries, index, archive, error)) return fail(error);
+    return writePak(o, index, archive);
 }
 
 int replace(const Options& o) {
@@ -249,10 +259,12 @@ int replace(const Options& o) {
     const PakInspection inspection = inspectPak(pak.index, pak.archive);
     std::vector<PakBuildEntry> entries;
     bool found = false;
+    std::size_t replaced = 0;
     for (const InspectedEntry& e : inspection.entries) {
         PakBuildEntry entry{e.name, {}};
         if (e.name == name && !found) {
             found = true;
+            replaced = entries.size();
             if (!readPicture(o.names[1], entry.bytes, error)) return fail(error);
         } else {
             // Every other entry as stored, byte for byte, within the archive.
@@ -265,7 +277,15 @@ int replace(const Options& o) {
         entries.push_back(std::move(entry));
     }
     if (!found) return fail("no entry named \"" + printableName(name) + "\" in " + o.index);
-    return writePak(o, entries);
+    std::vector<std::uint8_t> index, archive;
+    if (!buildPak(entries, index, archive, error)) return fail(error);
+    // A picture verify would refuse in that place (a whole-frame picture
+    // of another size, say) is refused before anything is written.
+    const InspectedEntry made = inspectPak(index, archive).entries[replaced];
+    if (!made.problems.empty())
+        return fail(o.names[1] + " cannot replace \"" + printableName(name) +
+                    "\": " + made.problems.front() + "; nothing is written");
+    return writePak(o, index, archive);
 }
 
 int verify(const Options& o) {
@@ -299,8 +319,10 @@ const char* commandHelp(const std::string& command) {
         return "usage: vornitch-pak replace [--data DIR | --index FILE --archive FILE] NAME FILE\n"
                "Puts the picture in FILE (TGA, or PNG converted to 16-bit 5:5:5) in the place\n"
                "of the entry NAME, every other entry kept byte for byte, with the checks of\n"
-               "build. The new index and archive are written under temporary names and take\n"
-               "the place of the old pair only once both are complete.\n";
+               "build. A picture verify would refuse in that place (cmap2.tga of a size other\n"
+               "than 320 x 200, say) is refused, and nothing is written. The new index and\n"
+               "archive are written under temporary names and take the place of the old pair\n"
+               "only once both are complete.\n";
     if (command == "verify")
         return "usage: vornitch-pak verify [--index FILE] [--archive FILE]\n"
                "Exits with status 1 and one line per problem when anything is wrong.\n";

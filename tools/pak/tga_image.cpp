@@ -20,12 +20,8 @@ bool decodeTga(const std::vector<std::uint8_t>& bytes, DecodedTga& image, std::s
         error = "TGA pixel depth " + std::to_string(depth) + " is not 16, 24 or 32";
         return false;
     }
-    if (header.width <= 0 || header.height <= 0) {
-        error = "TGA size " + std::to_string(header.width) + " x " + std::to_string(header.height);
-        return false;
-    }
-    const std::string sizeProblem = pictureSizeProblem(static_cast<std::uint64_t>(header.width),
-                                                       static_cast<std::uint64_t>(header.height));
+    // The sides as stored (unsigned); one above 32767 is refused here.
+    const std::string sizeProblem = pictureSizeProblem(storedWidth(header), storedHeight(header));
     if (!sizeProblem.empty()) {
         error = sizeProblem;
         return false;
