@@ -334,6 +334,28 @@ export async function testServer(siteDir, serverScript, check) {
     blocker.close();
 }
 
+// From now on, the CRC-32 of the frame at every present of the page's
+// presentation, in window.vornitchPresents.
+async function recordPresents(page) {
+    await page.evaluate(() => {
+        const screen = window.vornitchPage.screen;
+        const present = screen.present.bind(screen);
+        const table = Array.from({ length: 256 }, (_, n) => {
+            let c = n;
+            for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
+            return c >>> 0;
+        });
+        window.vornitchPresents = [];
+        screen.present = (module, pointer) => {
+            const bytes = new Uint8Array(module.HEAPU8.buffer, pointer, 128000);
+            let c = 0xffffffff;
+            for (let i = 0; i < bytes.length; ++i) c = table[(c ^ bytes[i]) & 0xff] ^ (c >>> 8);
+            window.vornitchPresents.push((c ^ 0xffffffff) >>> 0);
+            present(module, pointer);
+        };
+    });
+}
+
 // At the end, the page offers a link to the same run: its seed, the
 // intro's length as the page's clock ended it, the frame at whose top the
 // key ended the main scene, calm and its settings. The link runs it again
@@ -341,6 +363,7 @@ export async function testServer(siteDir, serverScript, check) {
 export async function testRunLink(browser, site, check, phases) {
     const { page, errors } = await openPage(browser, `${site.url}index.html?rate=22050`);
     await ready(page);
+    await recordPresents(page);
     await page.click('#start');
     await page.waitForFunction((ms) => performance.now() > window.vornitchTimings.graphicsMode + ms,
         { timeout: 60000, polling: 100 }, phases.mainStartMs + 1000);
@@ -358,10 +381,17 @@ export async function testRunLink(browser, site, check, phases) {
     check(command === `vornitch-capture --seed ${query.get('seed')} --intro-frames ${query.get('intro-frames')} ` +
         `--main-frames ${query.get('main-frames')} --exact --sound rate=22050`,
         'the link and the command describe the same run', `${link} against ${command}`);
+    const watched = await page.evaluate(() => window.vornitchPresents);
     await page.goto(link);
     await ready(page);
+    await recordPresents(page);
     await page.click('#start');
     await page.waitForFunction(() => !document.getElementById('run-share').hidden, { timeout: 90000, polling: 200 });
+    const replayed = await page.evaluate(() => window.vornitchPresents);
+    const differing = watched.filter((crc, i) => crc !== replayed[i]).length;
+    check(watched.length > 0 && replayed.length === watched.length && differing === 0,
+        'the link shows the watched run again, frame for frame',
+        `${replayed.length} frames against ${watched.length}, ${differing} of them differ`);
     const again = await page.$eval('#run-link', (a) => a.href);
     check(again === link, 'the link runs the same run again: the same phases', `${again} against ${link}`);
     const rate = await page.evaluate(() => window.vornitchPage.settings.rateHz());

@@ -35,13 +35,15 @@ async function nativeRun(tool, dataDir, work, command) {
 // frame j shows the last frame presented at or before refresh j (the log's
 // ms to refreshes of 70.086 Hz; a present comes at the top of its refresh);
 // frames that another present replaces in the same refresh are left out.
-async function framePsnr(videoFile, log, work) {
+// With `shift`, video frame j + shift is taken instead: what a video one
+// frame off would give.
+async function framePsnr(videoFile, log, work, shift = 0) {
     const lines = log.trim().split('\n').slice(1).map((l) => l.split('\t'));
     const refresh = lines.map((l) => Math.floor((Number(l[1]) * 70086 + 50) / 1e6));
     const pairs = [];
     for (let k = 0; k < lines.length; k += kEvery)
-        if (k + 1 >= lines.length || refresh[k + 1] !== refresh[k]) pairs.push([refresh[k], k]);
-    const decoded = path.join(work, 'decoded');
+        if (k + 1 >= lines.length || refresh[k + 1] !== refresh[k]) pairs.push([refresh[k] + shift, k]);
+    const decoded = path.join(work, `decoded-${shift}`);
     fs.mkdirSync(decoded);
     const select = pairs.map(([j]) => `eq(n\\,${j})`).join('+');
     await run('ffmpeg', ['-v', 'error', '-i', videoFile, '-vf',
@@ -49,7 +51,7 @@ async function framePsnr(videoFile, log, work) {
         '-vsync', '0', path.join(decoded, 'v%04d.png')]);
     pairs.forEach(([, k], i) => fs.symlinkSync(path.join(work, 'frames', `frame-${String(k).padStart(6, '0')}.png`),
         path.join(decoded, `n${String(i + 1).padStart(4, '0')}.png`)));
-    const stats = path.join(work, 'psnr.txt');
+    const stats = path.join(work, `psnr-${shift}.txt`);
     await run('ffmpeg', ['-v', 'error', '-i', path.join(decoded, 'v%04d.png'), '-i', path.join(decoded, 'n%04d.png'),
         '-lavfi', `psnr=stats_file=${stats}`, '-f', 'null', '-']);
     const values = fs.readFileSync(stats, 'utf8').trim().split('\n')
@@ -150,10 +152,44 @@ export async function testRunVideo(browser, site, check, tool, dataDir) {
         // A frame early or late is under 30 dB in the main scene.
         check(psnr.frames > 30 && psnr.average > 40 && psnr.least > 35,
             'the video\'s frames are the native capture\'s scaled frames', JSON.stringify(psnr));
+        const shifted = await framePsnr(file, native.log, work, 1);
+        check(shifted.least <= 35, 'a video one frame off would fail that check', JSON.stringify(shifted));
         check(errors.length === 0, 'no console error while the video is made', errors.join(' | '));
         await page.close();
     } finally {
         if (nativeDone) await nativeDone.catch(() => undefined);
+        fs.rmSync(work, { recursive: true, force: true });
+    }
+}
+
+// A calm run (a link asking for calm) saved as a video: the video's run is
+// the calm one the page showed, frame for frame, and that run passes the
+// flash guidelines' count (vornitch-measure wcag over every frame of the
+// native capture of the command the page printed).
+export async function testCalmRunVideo(browser, site, check, tool, dataDir) {
+    const work = fs.mkdtempSync(path.join(os.tmpdir(), 'vornitch-calm-video-'));
+    try {
+        const { page, errors } = await openPage(browser, `${site.url}index.html?seed=1&key-at=150&calm=yes`);
+        await page.waitForFunction(() => window.vornitchTimings && window.vornitchTimings.ready, { timeout: 30000 });
+        await page.click('#start');
+        await page.waitForFunction(() => !document.getElementById('run-video').hidden, { timeout: 60000 });
+        const command = await page.$eval('#run-command', (c) => c.textContent);
+        check(command.includes(' --calm'), 'a calm link plays the calm variant', command);
+        await page.select('#video-size', kScale);
+        await page.click('#video-save');
+        const made = await untilIdle(page, 240000);
+        const facts = await page.evaluate(() => window.vornitchPage.video && window.vornitchPage.video.facts);
+        for (const name of fs.readdirSync(dataDir)) fs.copyFileSync(path.join(dataDir, name), path.join(work, name));
+        await run(tool, [...command.split(' ').slice(1), '--out', 'frames', '--log', 'log.tsv'], work);
+        const log = fs.readFileSync(path.join(work, 'log.tsv'), 'utf8');
+        check(made.offered && facts && facts.log === log, 'the calm run\'s video is the calm run, frame for frame (its log)');
+        const measure = await runProgram(path.join(path.dirname(tool), 'vornitch-measure'),
+            ['wcag', path.join(work, 'frames'), path.join(work, 'log.tsv')]);
+        check(measure.status === 0 && /^passes:/m.test(measure.stdout),
+            'the calm run\'s frames pass vornitch-measure wcag', measure.stdout.trim().split('\n').slice(-3).join(' | '));
+        check(errors.length === 0, 'no console error while the calm video is made', errors.join(' | '));
+        await page.close();
+    } finally {
         fs.rmSync(work, { recursive: true, force: true });
     }
 }

@@ -13,7 +13,7 @@ import {
     testHeldStartKey, testKeyboard, testOffline, testPanelClick, testPhones, testReducedMotion, testRunLink,
     testScreenshot, testServer, testSoundHeldBack,
 } from './page_use.mjs';
-import { testRunVideo } from './run_video.mjs';
+import { testCalmRunVideo, testRunVideo } from './run_video.mjs';
 
 const [siteArg, toolArg, shotsArg] = process.argv.slice(2);
 if (!siteArg || !toolArg) {
@@ -431,6 +431,7 @@ try {
     // cores), Firefox's capture among them.
     await together({
         video: inContext((context) => testRunVideo(context, site, check, tool, dataDir)),
+        'calm video': inContext((context) => testCalmRunVideo(context, site, check, tool, dataDir)),
         'run link': inContext((context) => testRunLink(context, site, check, phases)),
         phones: () => testPhones(browser, site, check, phases, shotsDir),
         'held start key': inContext((context) => testHeldStartKey(context, site, check, phases)),
