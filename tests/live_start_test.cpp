@@ -32,7 +32,6 @@ TEST(LiveCommandLine, OptionsSetTheirFields) {
     EXPECT_TRUE(parse({"--version"}).version);
     EXPECT_TRUE(parse({"--fullscreen"}).fullscreen);
     EXPECT_TRUE(parse({"--nosound"}).noSound);
-    EXPECT_TRUE(parse({"--setup"}).setup);
     EXPECT_EQ(parse({"--calm"}).run.calm, std::optional<bool>(true));
     EXPECT_EQ(parse({"--exact"}).run.calm, std::optional<bool>(false));
     EXPECT_EQ(parse({"--data", "/some/where"}).run.dataFolder, "/some/where");
@@ -48,7 +47,7 @@ TEST(LiveCommandLine, OptionsSetTheirFields) {
     EXPECT_EQ(parse({"--key-at", "100"}).run.keyAt, std::optional<std::uint64_t>(100));
 
     const ProgramOptions none = parse({});
-    EXPECT_FALSE(none.help || none.version || none.fullscreen || none.noSound || none.setup);
+    EXPECT_FALSE(none.help || none.version || none.fullscreen || none.noSound);
     EXPECT_FALSE(none.run.calm) << "as remembered";
 }
 
@@ -266,7 +265,7 @@ TEST_F(LiveProgramStart, ABrokenSettingsFileIsNamedBeforeTheDisplayIsLookedFor) 
 // seen) and without a log file made.
 TEST_F(LiveProgramStart, NoDisplayIsOneLineAndStatusOneWithNothingWritten) {
     copyDataFiles(buildPaths::dataDir, folder);
-    const ToolResult r = run("--setup --log live.tsv");
+    const ToolResult r = run("--log live.tsv");
     EXPECT_EQ(r.status, 1) << r.err;
     EXPECT_EQ(r.out, "");
     EXPECT_EQ(r.err.rfind("vornitch: no display available ("),

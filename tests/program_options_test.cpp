@@ -70,7 +70,6 @@ TEST(ProgramOptions, EachProgramTakesOnlyItsOwnOptionsAndNoneThatChangesNothing)
         {Program::Capture, {"\x1b]0;title\x07"}, "unknown argument \\x1B]0;title\\x07"},
         {Program::Page, {"--seeds", "3"}, "unknown option --seeds"},
         {Program::Live, {"--fullscreen", "--window"}, "exclude each other"},
-        {Program::Live, {"--setup", "--nosound"}, "--setup shows the sound setup page"},
         {Program::Capture, {"--fullscreen"}, "unknown option --fullscreen"},
         {Program::Capture, {"--video", "v.mp4", "--every", "2"}, "--every is for the frames"},
         {Program::Page, {"--help"}, "unknown option --help"},

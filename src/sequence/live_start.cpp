@@ -119,8 +119,6 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
     applySoundSettingsList(soundEntriesGiven, ',', settings, soundError);  // checked when read
     if (o.noSound) settings.noSound = 1;
     const bool terminal = setupTerminalAvailable();
-    if (o.setup && !o.noSound && !terminal)
-        say("--setup: the sound setup page needs a terminal; starting without it");
 
     run.demo.calm = o.run.calm.value_or(rememberedCalm.value_or(false));
     const bool calmChosen = o.run.calm || rememberedCalm;

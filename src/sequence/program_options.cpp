@@ -58,12 +58,18 @@ bool readName(const char* name, const char* value, ProgramOptions& o, std::strin
 bool readSwitch(const char* name, const char*, ProgramOptions& o, std::string&) {
     const std::string n = name;
     if (n == "--calm" || n == "--exact") o.run.calm = n == "--calm";
-    bool* const flags[] = {&o.help,  &o.version, &o.fullscreen, &o.noSound,
-                           &o.setup, &o.force,   &o.lossless,   &o.videoToPage};
-    const char* const names[] = {"--help",  "--version", "--fullscreen", "--nosound",
-                                 "--setup", "--force",   "--lossless",   "--video-to-page"};
-    for (std::size_t i = 0; i < sizeof names / sizeof names[0]; ++i)
-        if (n == names[i]) *flags[i] = true;
+    static const struct {
+        const char* name;
+        bool ProgramOptions::*flag;
+    } kSwitches[] = {{"--help", &ProgramOptions::help},
+                     {"--version", &ProgramOptions::version},
+                     {"--fullscreen", &ProgramOptions::fullscreen},
+                     {"--nosound", &ProgramOptions::noSound},
+                     {"--force", &ProgramOptions::force},
+                     {"--lossless", &ProgramOptions::lossless},
+                     {"--video-to-page", &ProgramOptions::videoToPage}};
+    for (const auto& s : kSwitches)
+        if (n == s.name) o.*s.flag = true;
     if (n == "--window") o.fullscreen = false;
     return true;
 }
@@ -126,8 +132,6 @@ const OptionSpec kOptions[] = {
      "the folder of rirare.xm, index.dat and gfx.pak (else\n"
      "VORNITCH_DATA, the current folder, then the installed data)", nullptr},
     {"--nosound", nullptr, kLive | kPage, readSwitch, "no sound and no setup page", nullptr},
-    {"--setup", nullptr, kLive, readSwitch,
-     "show the sound setup page even where it would be skipped", nullptr},
     {"--out", "DIR", kCapture, readName,
      "every frame as DIR/frame-NNNNNN.png and the soundtrack as\n"
      "DIR/audio.wav", nullptr},
@@ -205,11 +209,6 @@ bool endsWithNoCase(const std::string& name, const char* tail) {
 // Options that would change nothing are refused rather than ignored.
 bool checkTogether(Program program, const ProgramOptions& o, std::string& error) {
     if (!checkRunFields(o.run, error)) return false;
-    if (program == Program::Live) {
-        if (o.setup && o.noSound)
-            error = "--setup shows the sound setup page, which --nosound skips";
-        return error.empty();
-    }
     if (program != Program::Capture) return true;
     if (o.every != 1 && o.outDir.empty())
         error = "--every is for the frames of --out";

@@ -46,7 +46,6 @@ struct ProgramOptions {
     // The window's.
     bool fullscreen = false;  // --fullscreen (--window: false)
     bool noSound = false;     // --nosound
-    bool setup = false;       // --setup
     bool scalingGiven = false;
     DisplayScaling scaling = DisplayScaling::Sharp;  // --scaling
     std::string logFile;                             // --log; "-": standard output
