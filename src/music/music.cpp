@@ -26,8 +26,7 @@ int loadSong(Music& music, const MusicStart& start, bool& opened) {
 void reportFailure(const MusicStart& start, const char* systemLine, const char* doing, int code) {
     printConsole(systemLine);
     const std::string song = start.songBytes != nullptr ? "the song" : start.songPath;
-    std::fprintf(stderr, "%s: %s: %s%s\n", start.sound.programName.c_str(), song.c_str(), doing,
-                 kitErrorText(code));
+    printKitLine(start.sound.programName + ": " + song + ": " + doing + kitErrorText(code));
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/start_console.h"
 
 namespace {
@@ -74,7 +75,7 @@ void useStartingConsole() {
 }
 
 void reportFatalError(const std::string& line) {
-    std::fprintf(stderr, "%s\n", line.c_str());
+    printText(stderr, "%s\n", line.c_str());
     std::fflush(stderr);
     if (!unseenStandardError) return;
     if (const char* record = std::getenv("VORNITCH_ERROR_BOX_FILE");

@@ -25,7 +25,7 @@ namespace {
 constexpr std::int32_t kCalmNotChosen = -1;
 
 void say(const std::string& line) {
-    std::fprintf(stderr, "vornitch: %s\n", line.c_str());
+    printText(stderr, "vornitch: %s\n", line.c_str());
 }
 
 // `text` as one word of a POSIX shell's command line.
@@ -176,7 +176,7 @@ int finishLiveRun(LiveRun& run, const DemoOutcome& outcome) {
     std::string command = captureCommandLine(run.demo, outcome);
     if (!command.empty()) {
         if (!run.options.dataDir.empty()) command += " --data " + shellWord(run.demo.dataFolder);
-        std::printf("\n%s\n", command.c_str());
+        printText(stdout, "\n%s\n", command.c_str());
         std::fflush(stdout);
     }
     return status;

@@ -7,6 +7,7 @@
 #include "assets/pak.h"
 #include "assets/picture_names.h"
 #include "graphics/frame_geometry.h"
+#include "platform/console.h"
 #include "sequence/draw.h"
 
 namespace {
@@ -38,8 +39,8 @@ void report(const Failure& f, const std::string& programName) {
             names += pictureName(p).fileName;
         }
     }
-    std::fprintf(stderr, "%s: %s: %s: %s\n", programName.c_str(), kPakArchiveName, names.c_str(),
-                 f.reason.c_str());
+    printText(stderr, "%s: %s: %s: %s\n", programName.c_str(), kPakArchiveName, names.c_str(),
+              f.reason.c_str());
 }
 
 }  // namespace

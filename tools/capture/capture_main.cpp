@@ -14,6 +14,7 @@
 #include "capture/capture_sound.h"
 #include "common/spawn.h"
 #include "graphics/frame_geometry.h"
+#include "platform/console.h"
 #include "platform/paths.h"
 #include "platform/program_about.h"
 #include "platform/session.h"
@@ -68,29 +69,28 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (parse == CaptureParse::Error) {
-        std::fprintf(stderr, "vornitch-capture: %s (--help lists the options)\n", error.c_str());
+        printText(stderr, "vornitch-capture: %s (--help lists the options)\n", error.c_str());
         return 2;
     }
     if (!c.options.videoFile.empty() && !programFound("ffmpeg")) {
-        std::fprintf(stderr, "vornitch-capture: --video needs ffmpeg, which was not found: %s\n",
-                     whereToPutProgram("ffmpeg").c_str());
+        printText(stderr, "vornitch-capture: --video needs ffmpeg, which was not found: %s\n",
+                  whereToPutProgram("ffmpeg").c_str());
         return 1;
     }
     // The data as vornitch finds it; a file missing from it is said and
     // recorded, and the run goes on without it as the presentation does.
     const DataFolderChoice data = findDataFolder(c.options.dataDir);
     if (!data.found) {
-        std::fprintf(stderr, "vornitch-capture: %s\n", dataFolderNotFoundMessage(data).c_str());
+        printText(stderr, "vornitch-capture: %s\n", dataFolderNotFoundMessage(data).c_str());
         return 1;
     }
-    if (!data.note.empty()) std::fprintf(stderr, "vornitch-capture: %s\n", data.note.c_str());
+    if (!data.note.empty()) printText(stderr, "vornitch-capture: %s\n", data.note.c_str());
     c.options.dataDir = data.folder;
     c.dataFolder = data.folder;
     c.missingDataFiles = missingDataFiles(data);
     for (const std::string& name : c.missingDataFiles)
-        std::fprintf(stderr, "vornitch-capture: no %s in %s; %s\n", name.c_str(),
-                     data.folder.c_str(),
-                     name == kSongFileName ? "the run has no music" : "its pictures stay empty");
+        printText(stderr, "vornitch-capture: no %s in %s; %s\n", name.c_str(), data.folder.c_str(),
+                  name == kSongFileName ? "the run has no music" : "its pictures stay empty");
     ProgressLine progress;
     DemoRun run = captureRun(
         c.options, [&c](const std::uint8_t* bytes, std::size_t n) { captureSamples(c, bytes, n); },
@@ -102,10 +102,10 @@ int main(int argc, char** argv) {
         SoundSettings settings;
         std::string note;
         if (!captureSoundSettings(c.options, userConfigFolder(), settings, error, note)) {
-            std::fprintf(stderr, "vornitch-capture: %s\n", error.c_str());
+            printText(stderr, "vornitch-capture: %s\n", error.c_str());
             return 1;
         }
-        if (!note.empty()) std::fprintf(stderr, "vornitch-capture: %s\n", note.c_str());
+        if (!note.empty()) printText(stderr, "vornitch-capture: %s\n", note.c_str());
         run.sound = settings;
         // The calm row is among the settings (calm=yes, or as the page saved it).
         if (settings.calm != 0) run.calm = true;

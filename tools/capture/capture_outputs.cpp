@@ -236,7 +236,7 @@ constexpr std::size_t kFinishOrder[kCaptureOutputCount] = {kLogOutput, kFramesOu
                                                            kVideoOutput};
 
 void sayFailure(const std::string& error) {
-    if (!error.empty()) std::fprintf(stderr, "vornitch-capture: %s\n", error.c_str());
+    if (!error.empty()) printText(stderr, "vornitch-capture: %s\n", error.c_str());
 }
 
 // The one failure path: said on one line (an empty `error` was said

@@ -12,6 +12,7 @@
 #include "media/png_io.h"
 #include "pak/pak_inspect.h"
 #include "pak/tga_image.h"
+#include "platform/console.h"
 #include "platform/program_about.h"
 #include "platform/start_console.h"
 #include "platform/utf8_arguments.h"
@@ -48,7 +49,7 @@ struct Options {
 };
 
 int fail(const std::string& message) {
-    std::fprintf(stderr, "vornitch-pak: %s\n", message.c_str());
+    printText(stderr, "vornitch-pak: %s\n", message.c_str());
     return 1;
 }
 
@@ -62,7 +63,7 @@ bool archiveFiles(Options& o, bool reads, std::string& error) {
             error = dataFolderNotFoundMessage(data);
             return false;
         }
-        if (!data.note.empty()) std::fprintf(stderr, "vornitch-pak: %s\n", data.note.c_str());
+        if (!data.note.empty()) printText(stderr, "vornitch-pak: %s\n", data.note.c_str());
         o.data = data.folder;
     }
     const std::filesystem::path folder = pathFromUtf8(o.data);
@@ -105,10 +106,10 @@ int list(const Options& o) {
     std::string error;
     if (!load(o, pak, error)) return fail(error);
     const PakInspection inspection = inspectPak(pak.index, pak.archive);
-    std::printf("%-12s %10s %10s  %s\n", "name", "size", "offset", "width x height");
+    printText(stdout, "%-12s %10s %10s  %s\n", "name", "size", "offset", "width x height");
     for (const InspectedEntry& e : inspection.entries)
-        std::printf("%-12s %10u %10llu  %d x %d\n", printableName(e.name).c_str(), e.size,
-                    static_cast<unsigned long long>(e.offset), e.width, e.height);
+        printText(stdout, "%-12s %10u %10llu  %d x %d\n", printableName(e.name).c_str(), e.size,
+                  static_cast<unsigned long long>(e.offset), e.width, e.height);
     return 0;
 }
 
@@ -218,7 +219,7 @@ int writePak(const Options& o, const std::vector<PakBuildEntry>& entries) {
     if (!writeFilesTogether({{o.index, &index}, {o.archive, &archive}}, error)) return fail(error);
     // Written as asked; what the presentation will miss in it is said all the same.
     for (const std::string& problem : inspectPak(index, archive).presentationProblems)
-        std::fprintf(stderr, "vornitch-pak: note: %s\n", problem.c_str());
+        printText(stderr, "vornitch-pak: note: %s\n", problem.c_str());
     return 0;
 }
 
@@ -274,10 +275,11 @@ int verify(const Options& o) {
     if (!load(o, pak, error)) return fail(error);
     const PakInspection inspection = inspectPak(pak.index, pak.archive);
     for (const std::string& problem : inspection.problems)
-        std::fprintf(stderr, "vornitch-pak: %s\n", problem.c_str());
+        printText(stderr, "vornitch-pak: %s\n", problem.c_str());
     if (!inspection.problems.empty()) return 1;
-    std::printf("%zu entries, all readable; the thirteen pictures the demo asks for are there\n",
-                inspection.entries.size());
+    printText(stdout,
+              "%zu entries, all readable; the thirteen pictures the demo asks for are there\n",
+              inspection.entries.size());
     return 0;
 }
 
@@ -362,6 +364,6 @@ int main(int argc, char** argv) {
         if (!archiveFiles(o, o.command != "build", error)) return fail(error);
         return command.run(o);
     }
-    std::fprintf(stderr, "vornitch-pak: unknown command %s\n%s", o.command.c_str(), kUsage);
+    printText(stderr, "vornitch-pak: unknown command %s\n%s", o.command.c_str(), kUsage);
     return 2;
 }
