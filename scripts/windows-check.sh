@@ -123,6 +123,35 @@ for run in "--seed 1" "--seed 42" "--seed 7 --key-at 100" "--seed 3 --every 100 
 done
 echo "captures compared with the native ones: $(took "$start")"
 
+# A private X server, for F12 in the names test and the window from 3. on.
+xvfb_display=""
+for n in $(seq 90 130); do
+    [[ -e /tmp/.X$n-lock ]] && continue
+    Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp >"$check/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    # Up once the display's lock names it and it takes connections (another server's display
+    # number makes it end).
+    xvfb_up() { [[ $(tr -d ' ' 2>/dev/null <"/tmp/.X$n-lock") == "$xvfb_pid" ]] &&
+        DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; }
+    for _ in $(seq 1 50); do
+        xvfb_up && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$xvfb_pid" 2>/dev/null && xvfb_up; then
+        xvfb_display=":$n"
+        break
+    fi
+    kill "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+done
+[[ -n $xvfb_display ]] || {
+    fail "no X server could be started"
+    exit 1
+}
+export DISPLAY=$xvfb_display
+unset WAYLAND_DISPLAY
+
 # Names beyond ASCII and with blanks everywhere (tests/names_test.sh): the
 # programs from a folder under the Wine user "Jörg Müller"'s Downloads (Wine
 # names the profile after USER), that user's %APPDATA%, and outputs of such
@@ -144,6 +173,37 @@ for made in "Ausgabe ü/Protokoll ö.tsv" "Bilder é/audio.wav" "Bilder é/frame
         fail "under other names: $made from vornitch-capture.exe differs from the native one"
 done
 echo "names: the programs from C:\\users\\$names_user\\Downloads\\démo, their outputs the native ones: $(took "$start")"
+
+# The sound kit's own lines reach standard output byte for byte: "could not
+# load" and its CR LF, as the system had them (no CR CR LF of a text-mode
+# stream).
+mkdir -p "$check/bad-song"
+cp "$program"/{index.dat,gfx.pak} "$check/bad-song/"
+printf 'not a song at all %.0s' {1..64} >"$check/bad-song/rirare.xm"
+(cd "$check/bad-song" && "${wine_run[@]}" "$program/vornitch-capture.exe" --seed 1 --intro-frames 1 \
+    --key-at 0 --log log.tsv >out.txt 2>err.txt) || fail "vornitch-capture.exe with a broken song: $(cat "$check/bad-song/err.txt")"
+if cmp -s <(head -c 16 "$check/bad-song/out.txt") <(printf 'could not load\r\n'); then
+    echo "the sound kit's line as its bytes: could not load, CR LF"
+else
+    fail "vornitch-capture.exe with a broken song printed $(head -c 24 "$check/bad-song/out.txt" | od -An -c)"
+fi
+
+# A name beyond ASCII in a Command Prompt of code page 437, which the
+# programs leave as it is: a message that names it shows every letter (the
+# console on a terminal here, whose typescript is UTF-8).
+rm -f "$check/console-names.txt"
+(
+    for _ in $(seq 1 300); do
+        console_shows "$check/console-names.txt" "status=" && break
+        sleep 0.1
+    done
+) | (cd "$program" && LC_ALL=C.UTF-8 script -qefc "$(printf '%q ' "${wine_run[@]}") cmd /c 'chcp 437 >nul & vornitch-capture.exe --data Dätä-試験 --key-at 0 --intro-frames 1 --log ..\\console-names.tsv & echo status=%errorlevel%'" \
+    "$check/console-names.txt" >/dev/null 2>&1) || true
+if console_shows "$check/console-names.txt" "nodatafilesinDätä-試験;using"; then
+    echo "a name in a Command Prompt of code page 437: every letter shown"
+else
+    fail "a name in a Command Prompt of code page 437: $(tr -d '\r' <"$check/console-names.txt" | grep -a 'no data' | head -n 2)"
+fi
 
 # Ctrl+C (here SIGINT, which Wine hands to a console program as the console's
 # control event) stops a capture at a frame: status 130, every file whole.
@@ -173,35 +233,8 @@ else
     echo "vornitch-capture.exe stopped by Ctrl+C after $(($(wc -l <"$check/stopped/log.tsv") - 1)) frames: status 130, log and WAV whole"
 fi
 
-# 3. The program in a window on a private X server, started from the
+# 3. The program in a window on the private X server, started from the
 #    unpacked folder as a double-click starts it (no console: no setup page).
-xvfb_display=""
-for n in $(seq 90 130); do
-    [[ -e /tmp/.X$n-lock ]] && continue
-    Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp >"$check/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    # Up once the display's lock names it and it takes connections (another server's display
-    # number makes it end).
-    xvfb_up() { [[ $(tr -d ' ' 2>/dev/null <"/tmp/.X$n-lock") == "$xvfb_pid" ]] &&
-        DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; }
-    for _ in $(seq 1 50); do
-        xvfb_up && break
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$xvfb_pid" 2>/dev/null && xvfb_up; then
-        xvfb_display=":$n"
-        break
-    fi
-    kill "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
-done
-[[ -n $xvfb_display ]] || {
-    fail "no X server could be started"
-    exit 1
-}
-export DISPLAY=$xvfb_display
-unset WAYLAND_DISPLAY
 wine_session # its desktop on this display
 
 # A first start: no calm choice remembered, so the notice about flashing comes first.
@@ -357,6 +390,12 @@ for case in "no-data DISPLAY=$DISPLAY" "vornitch -u DISPLAY"; do
         boxes_ok=false
     fi
 done
+# No data: the folder (the current one, and the program's own) named once, and what to do.
+boxed=$(box_text "$check/no-data" DISPLAY="$DISPLAY")
+if [[ $(grep -o 'check.no-data' <<<"$boxed" | wc -l) -ne 1 || $boxed != *": keep them there, or name their folder with --data" ]]; then
+    fail "no data: the box said '$boxed'"
+    boxes_ok=false
+fi
 (cd "$check/no-data" && exec "${wine_run[@]}" start /wait /unix ./vornitch.exe --nosound </dev/null >/dev/null 2>&1) &
 box_pid=$!
 box_seen=false

@@ -143,7 +143,8 @@ TEST_F(CaptureOutput, WithoutTheSongAKeyEndsTheMainSceneAfterAMinute) {
         "vornitch-capture: no song is playing, so a key ends the main scene at its frame "
         "4206 (60 s in); --key-at N picks another frame\n",
         r.err);
-    EXPECT_EQ(0u, r.out.find("could not open\r\n")) << "the system's own line, as it was";
+    EXPECT_EQ(0u, r.out.find(kitLineAsRead("could not open")))
+        << "the system's own line, as it was";
     const std::string log = slurp(path("log.tsv"));
     EXPECT_EQ(0u, log.find("# missing: rirare.xm\nframe\tms\t")) << "the header records it";
     std::size_t mainFrames = 0;

@@ -161,7 +161,7 @@ TEST_F(DemoCapture, WithoutTheSongTheIntroEndsAfterFifteenSeconds) {
     std::filesystem::remove(path("rirare.xm"));
     const ToolResult r = runTool(kCapture + " --data . --log log.tsv --seed 5 --key-at 10", folder);
     EXPECT_EQ(0, r.status);
-    EXPECT_EQ(0u, r.out.find("could not open\r\n")) << r.out;
+    EXPECT_EQ(0u, r.out.find(kitLineAsRead("could not open"))) << r.out;
     const std::vector<LogLine> log = readLog(path("log.tsv"));
     const auto intro = framesOf(log, "intro");
     ASSERT_FALSE(intro.empty());

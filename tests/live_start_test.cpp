@@ -137,14 +137,32 @@ TEST_F(DataFolders, TheFirstFolderThatServesIsChosen) {
     }
 }
 
-TEST_F(DataFolders, NothingAnywhereNamesEveryFolderTried) {
+// Each folder tried is named once (a double-click on Windows starts in the
+// installed folder, the programs' own), and the line says what to do.
+TEST_F(DataFolders, NothingAnywhereNamesEachFolderOnceAndWhatToDo) {
     folderWith("empty", {});
-    const DataFolderChoice choice =
-        chooseDataFolder(path("given"), "", path("empty"), "/usr/share/vornitch-none");
-    EXPECT_FALSE(choice.found);
-    EXPECT_EQ(dataFolderNotFoundMessage(choice),
-              "no data files (rirare.xm, index.dat, gfx.pak) in " + path("given") + ", " +
-                  path("empty") + " or /usr/share/vornitch-none");
+    const std::string files = "no data files (rirare.xm, index.dat, gfx.pak) in ";
+    const std::string installed = path("empty");
+    struct Case {
+        std::string named, current, installed, message;
+    };
+    const Case cases[] = {
+        {path("given"), path("here"), "/usr/share/vornitch-none",
+         files + path("given") + " or " + path("here") +
+             ", nor in /usr/share/vornitch-none: keep them there, or name their folder with "
+             "--data"},
+        {"", installed, installed,
+         files + installed + ": keep them there, or name their folder with --data"},
+        {path("given"), installed, installed,
+         files + path("given") + ", nor in " + installed +
+             ": keep them there, or name their folder with --data"},
+        {"", path("here"), "", files + path("here") + ": name their folder with --data"},
+    };
+    for (const Case& c : cases) {
+        const DataFolderChoice choice = chooseDataFolder(c.named, "", c.current, c.installed);
+        EXPECT_FALSE(choice.found) << c.message;
+        EXPECT_EQ(c.message, dataFolderNotFoundMessage(choice));
+    }
 }
 
 // The program itself, with no display: what its command line and its start

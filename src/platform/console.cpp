@@ -89,6 +89,7 @@ void writeBytes(const char* text) {
 
 void writeText(std::FILE* stream, const std::string& text) {
     if (!writeToConsole(stream, text)) std::fwrite(text.data(), 1, text.size(), stream);
+    std::fflush(stream);  // seen at once, also from a program that is then ended
 }
 
 void printText(std::FILE* stream, const char* format, ...) {

@@ -102,7 +102,7 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
     SoundSettings& settings = run.demo.sound;
     setSoundDefaults(settings);
     const std::string configFolder = userConfigFolder();
-    if (!configFolder.empty()) run.settingsPath = configFolder + "/sound.conf";
+    if (!configFolder.empty()) run.settingsPath = soundSettingsFileIn(configFolder);
     // A calm line read from the file leaves 0 or 1 here: calm was chosen.
     settings.calm = kCalmNotChosen;
     if (!run.settingsPath.empty()) {
