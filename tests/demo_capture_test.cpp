@@ -374,13 +374,17 @@ TEST_F(DemoCapture, VideoWithoutFfmpegSaysSo) {
 
 TEST_F(DemoCapture, BadOptionsAreRefusedOnOneLine) {
     for (const char* options :
-         {"", "--every 0 --log x", "--seed -1 --log x", "--frobnicate", "--log"}) {
+         {"--every 0 --log x", "--seed -1 --log x", "--frobnicate", "--log", "--seed 1"}) {
         const ToolResult r = runTool(kCapture + " " + options, folder);
         EXPECT_EQ(2, r.status) << options;
         EXPECT_EQ(0u, r.err.find("vornitch-capture: ")) << options << ": " << r.err;
         EXPECT_NE(std::string::npos, r.err.find("(--help lists the options)\n")) << r.err;
         EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << options << ": " << r.err;
     }
+    // No arguments at all (a double-click): the usage, on standard error.
+    const ToolResult bare = runTool(kCapture, folder);
+    EXPECT_EQ(2, bare.status);
+    EXPECT_EQ(0u, bare.err.find("usage: vornitch-capture ")) << bare.err;
     const ToolResult help = runTool(kCapture + " --help", folder);
     EXPECT_EQ(0, help.status);
     EXPECT_NE(std::string::npos, help.out.find("--key-at N"));

@@ -7,12 +7,14 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "build_paths.h"
 #include "sequence/capture_command.h"
 #include "sequence/data_folder.h"
+#include "sequence/demo.h"
 #include "sequence/live_options.h"
 #include "test_support.h"
 
@@ -163,6 +165,31 @@ TEST_F(DataFolders, NothingAnywhereNamesEachFolderOnceAndWhatToDo) {
         EXPECT_FALSE(choice.found) << c.message;
         EXPECT_EQ(c.message, dataFolderNotFoundMessage(choice));
     }
+}
+
+// Broken data (a cut archive, a song of other bytes): what a start without
+// a console shows before the run is what the run writes on standard error,
+// line for line.
+TEST_F(DataFolders, TheDataProblemsShownFirstAreTheLinesTheRunWrites) {
+    copyDataFiles(buildPaths::dataDir, folder);
+    std::filesystem::resize_file(path("gfx.pak"), 3000);
+    writeFile(path("rirare.xm"), std::vector<std::uint8_t>(4000, 0x5a));
+    DemoRun run;
+    run.dataFolder = folder.string();
+    run.programName = "vornitch-capture";
+    const std::vector<std::string> problems = demoDataProblems(run);
+    const ToolResult r =
+        runTool(std::string(buildPaths::captureTool) + " --data \"" + run.dataFolder +
+                    "\" --log log.tsv --seed 1 --intro-frames 1 --key-at 0",
+                folder);
+    ASSERT_EQ(0, r.status) << r.err;
+    std::vector<std::string> written;
+    std::istringstream lines(r.err);
+    for (std::string line; std::getline(lines, line);) written.push_back(line);
+    EXPECT_EQ(written, problems);
+    ASSERT_GE(problems.size(), 2u);
+    EXPECT_NE(std::string::npos, problems[0].find("rirare.xm: ")) << problems[0];
+    EXPECT_EQ(0u, problems[1].find("vornitch-capture: gfx.pak: ")) << problems[1];
 }
 
 // The program itself, with no display: what its command line and its start

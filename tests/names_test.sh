@@ -90,9 +90,11 @@ if [[ -n ${DISPLAY:-} ]] && command -v xdotool >/dev/null; then
         xdotool search --name '^Vornitch$' >/dev/null 2>&1 && break
         sleep 0.1
     done
-    xdotool search --name '^Vornitch$' windowfocus --sync key F12 >/dev/null 2>&1 || true
+    # F12 again each second until a picture is there (the first may come
+    # before the window takes keys).
     shot=""
-    for _ in $(seq 1 100); do
+    for tenth in $(seq 0 99); do
+        ((tenth % 10 == 0)) && { xdotool search --name '^Vornitch$' windowfocus --sync key F12 >/dev/null 2>&1 || true; }
         shot=$(find -L "$pictures" -name 'vornitch-*.png' | head -n 1)
         [[ -n $shot ]] && grep -q "screenshot" err.txt && break
         sleep 0.1

@@ -10,4 +10,12 @@ void reportFatalError(const std::string& line) {
     printText(stderr, "%s\n", line.c_str());
 }
 
-void holdOwnConsoleAtExit() {}
+void showUnseenProblems(const std::function<std::vector<std::string>()>&) {}
+
+bool holdOwnConsoleAtExit() {
+    return false;
+}
+
+std::string ownConsoleHint(const std::string&) {
+    return "";
+}

@@ -145,6 +145,9 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
         run.exitStatus = 1;
         return false;
     }
+    // Started from the desktop, what the run will say of its data, on a
+    // standard error no one sees, is shown first, before the window.
+    showUnseenProblems([&run] { return demoDataProblems(run.demo); });
     return true;
 }
 

@@ -51,7 +51,12 @@ void showProgress(ProgressLine& progress, const DemoFrame& frame) {
 
 int main(int argc, char** argv) {
     useUtf8Arguments(argc, argv);
-    holdOwnConsoleAtExit();
+    const bool ownConsole = holdOwnConsoleAtExit();
+    if (argc < 2) {  // a double-click, say: the usage, not a complaint
+        writeText(stderr, std::string(kCaptureUsage) +
+                              (ownConsole ? ownConsoleHint("vornitch-capture") : ""));
+        return 2;
+    }
     CaptureOutputs c;
     std::string error;
     CaptureParse parse = parseCaptureOptions(argc, argv, c.options, error);

@@ -313,9 +313,9 @@ const char* commandHelp(const std::string& command) {
 
 int main(int argc, char** argv) {
     useUtf8Arguments(argc, argv);
-    holdOwnConsoleAtExit();
+    const bool ownConsole = holdOwnConsoleAtExit();
     if (argc < 2) {
-        std::fputs(kUsage, stderr);
+        writeText(stderr, std::string(kUsage) + (ownConsole ? ownConsoleHint("vornitch-pak") : ""));
         return 2;
     }
     Options o;
