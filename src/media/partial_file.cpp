@@ -30,10 +30,16 @@ bool openPartial(PartialFile& out, const std::string& path, std::string& error) 
         error = "cannot write " + path + ": " + problem;
         return false;
     }
-    // Removing a link removes the link alone; the new file is then made
-    // with the name free, or not at all.
-    removeUtf8File(out.partialPath);
     out.file = createNewFile(out.partialPath);
+    if (out.file == nullptr && errno == EEXIST) {
+        // One left behind, or a link: removing a link removes the link
+        // alone; the new file is then made with the name free, or not at
+        // all. (Made first and removed only when there, a name no file has
+        // is looked up once: under Wine each look-up of an absent name reads
+        // the whole folder.)
+        removeUtf8File(out.partialPath);
+        out.file = createNewFile(out.partialPath);
+    }
     if (out.file == nullptr) {
         error = "cannot create " + path + ": " + reason(errno);
         return false;
