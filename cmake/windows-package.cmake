@@ -8,8 +8,9 @@ set(stage ${CMAKE_BINARY_DIR}/package/vornitch)
 set(programs vornitch vornitch-console vornitch-capture vornitch-pak)
 # Each program carries the manifest (resource type 24, RT_MANIFEST) and its
 # version information (RT_VERSION 16: product, version, description,
-# copyright, which Explorer's Properties show), and vornitch.exe, the one to
-# double-click, the icon as well (RT_GROUP_ICON 1, which Explorer shows), in
+# copyright, which Explorer's Properties show), and vornitch.exe and
+# vornitch.com, the ones to start, the icon as well (RT_GROUP_ICON 1, which
+# Explorer shows), in
 # one resource script per program. The script's
 # object is a library of this folder, so that the object is made again when
 # the manifest or the icon changes (OBJECT_DEPENDS holds only here).
@@ -53,7 +54,7 @@ foreach(program ${programs})
         "  END\n"
         "END\n")
     set(script_depends ${manifest})
-    if(program STREQUAL vornitch)
+    if(program STREQUAL vornitch OR program STREQUAL vornitch-console)
         string(APPEND script "1 ICON \"${VORNITCH_WINDOWS_ICON}\"\n")
         list(APPEND script_depends ${VORNITCH_WINDOWS_ICON})
     endif()
@@ -72,20 +73,19 @@ foreach(program ${programs})
 endforeach()
 # The icon is made (or copied) with the default data.
 add_dependencies(vornitch-resources default_assets)
+add_dependencies(vornitch-console-resources default_assets)
 # The README and the licences with Windows line ends, for Notepad.
 set(VERSION ${PROJECT_VERSION})
 set(readme ${CMAKE_BINARY_DIR}/package/README.txt)
 configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt ${readme} @ONLY NEWLINE_STYLE CRLF)
-set(licences)
-foreach(licence LICENSE THIRD-PARTY.txt)
-    get_filename_component(name ${licence} NAME_WE)
-    set(crlf ${CMAKE_BINARY_DIR}/package/${name}.txt)
-    file(READ ${PROJECT_SOURCE_DIR}/${licence} text)
-    string(REPLACE "\n" "\r\n" text "${text}")
-    file(WRITE ${crlf} "${text}")
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${licence})
-    list(APPEND licences ${crlf})
-endforeach()
+set(licence ${CMAKE_BINARY_DIR}/package/LICENSE.txt)
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE text)
+string(REPLACE "\n" "\r\n" text "${text}")
+file(WRITE ${licence} "${text}")
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+# THIRD-PARTY.txt's list of what each program holds is made from the
+# programs as they are staged (cmake/third-party-list.cmake).
+set(third_party ${stage}/THIRD-PARTY.txt)
 set(copy_programs)
 foreach(program ${programs})
     list(APPEND copy_programs COMMAND ${CMAKE_STRIP} -o ${stage}/${file_${program}} $<TARGET_FILE:${program}>)
@@ -95,9 +95,12 @@ add_custom_command(
     COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage} ${VORNITCH_ZIP}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${stage}
     ${copy_programs}
-    COMMAND ${CMAKE_COMMAND} -E copy ${VORNITCH_DATA_FILES} ${readme} ${licences} ${stage}
+    COMMAND ${CMAKE_COMMAND} -E copy ${VORNITCH_DATA_FILES} ${readme} ${licence} ${stage}
+    COMMAND ${CMAKE_COMMAND} -DSTAGE=${stage} -DSOURCE=${PROJECT_SOURCE_DIR}/THIRD-PARTY.txt
+            -DOUT=${third_party} -P ${PROJECT_SOURCE_DIR}/cmake/third-party-list.cmake
     COMMAND ${CMAKE_COMMAND} -E tar cf ${VORNITCH_ZIP} --format=zip vornitch
     WORKING_DIRECTORY ${CMAKE_BINARY_DIR}/package
-    DEPENDS ${programs} default_assets ${VORNITCH_DATA_FILES} ${readme} ${licences}
+    DEPENDS ${programs} default_assets ${VORNITCH_DATA_FILES} ${readme} ${licence}
+            ${PROJECT_SOURCE_DIR}/THIRD-PARTY.txt ${PROJECT_SOURCE_DIR}/cmake/third-party-list.cmake
     COMMENT "Making vornitch-${PROJECT_VERSION}-windows.zip")
 add_custom_target(windows_zip ALL DEPENDS ${VORNITCH_ZIP})

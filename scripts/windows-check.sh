@@ -6,17 +6,25 @@
 #      per-frame log as the native capture for two seeds and a --key-at, and
 #      the same WAV, sample for sample; every program run from a folder of a
 #      name beyond ASCII, with such names for its data, settings and outputs,
-#      gives the native programs' logs and WAVs (tests/names_test.sh);
+#      gives the native programs' logs and WAVs, and F12 saves into such a
+#      Pictures folder (tests/names_test.sh); the sound kit's lines come out
+#      as their bytes; a Command Prompt of code page 437 shows such a name;
 #   3. vornitch.exe from the unpacked zip, on a private X server: its window
 #      shows the presentation (build-windows/check/window.png), a key ends
 #      the main scene, the credit lines come out and the status is 0;
 #   4. "vornitch" typed in a Command Prompt (vornitch.com): the setup page
 #      there, Return twice starts, the credit lines there, its status as
 #      %errorlevel%; started without a console, a failure that ends it in a
-#      message box with standard error's line; the tools double-clicked wait
-#      for a key; the window as large in pixels at 144 dots per inch as at 96.
-#   5. the programs in the zip carry their resources: all three the
-#      manifest and their version information, vornitch.exe the icon too.
+#      message box with standard error's line, the no-data line naming its
+#      folder once; broken data's lines in one box before the window; the
+#      tools and vornitch.com double-clicked wait for a key, the tools without
+#      arguments give their usage; the window as large in pixels at 144 dots
+#      per inch as at 96.
+#   5. the programs in the zip carry their resources: all four the manifest
+#      and their version information, vornitch.exe and vornitch.com the icon
+#      at eight sizes too; THIRD-PARTY.txt lists what each holds;
+#   6. README.txt: the warning as the README and the page have it, the
+#      calm variant's two ways, lines of at most 80 columns.
 # The Wine prefix is build-windows/wine, made on first use (scripts/wine-run.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -123,6 +131,35 @@ for run in "--seed 1" "--seed 42" "--seed 7 --key-at 100" "--seed 3 --every 100 
 done
 echo "captures compared with the native ones: $(took "$start")"
 
+# A private X server, for F12 in the names test and the window from 3. on.
+xvfb_display=""
+for n in $(seq 90 130); do
+    [[ -e /tmp/.X$n-lock ]] && continue
+    Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp >"$check/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    # Up once the display's lock names it and it takes connections (another server's display
+    # number makes it end).
+    xvfb_up() { [[ $(tr -d ' ' 2>/dev/null <"/tmp/.X$n-lock") == "$xvfb_pid" ]] &&
+        DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; }
+    for _ in $(seq 1 50); do
+        xvfb_up && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$xvfb_pid" 2>/dev/null && xvfb_up; then
+        xvfb_display=":$n"
+        break
+    fi
+    kill "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+done
+[[ -n $xvfb_display ]] || {
+    fail "no X server could be started"
+    exit 1
+}
+export DISPLAY=$xvfb_display
+unset WAYLAND_DISPLAY
+
 # Names beyond ASCII and with blanks everywhere (tests/names_test.sh): the
 # programs from a folder under the Wine user "Jörg Müller"'s Downloads (Wine
 # names the profile after USER), that user's %APPDATA%, and outputs of such
@@ -144,6 +181,37 @@ for made in "Ausgabe ü/Protokoll ö.tsv" "Bilder é/audio.wav" "Bilder é/frame
         fail "under other names: $made from vornitch-capture.exe differs from the native one"
 done
 echo "names: the programs from C:\\users\\$names_user\\Downloads\\démo, their outputs the native ones: $(took "$start")"
+
+# The sound kit's own lines reach standard output byte for byte: "could not
+# load" and its CR LF, as the system had them (no CR CR LF of a text-mode
+# stream).
+mkdir -p "$check/bad-song"
+cp "$program"/{index.dat,gfx.pak} "$check/bad-song/"
+printf 'not a song at all %.0s' {1..64} >"$check/bad-song/rirare.xm"
+(cd "$check/bad-song" && "${wine_run[@]}" "$program/vornitch-capture.exe" --seed 1 --intro-frames 1 \
+    --key-at 0 --log log.tsv >out.txt 2>err.txt) || fail "vornitch-capture.exe with a broken song: $(cat "$check/bad-song/err.txt")"
+if cmp -s <(head -c 16 "$check/bad-song/out.txt") <(printf 'could not load\r\n'); then
+    echo "the sound kit's line as its bytes: could not load, CR LF"
+else
+    fail "vornitch-capture.exe with a broken song printed $(head -c 24 "$check/bad-song/out.txt" | od -An -c)"
+fi
+
+# A name beyond ASCII in a Command Prompt of code page 437, which the
+# programs leave as it is: a message that names it shows every letter (the
+# console on a terminal here, whose typescript is UTF-8).
+rm -f "$check/console-names.txt"
+(
+    for _ in $(seq 1 300); do
+        console_shows "$check/console-names.txt" "status=" && break
+        sleep 0.1
+    done
+) | (cd "$program" && LC_ALL=C.UTF-8 script -qefc "$(printf '%q ' "${wine_run[@]}") cmd /c 'chcp 437 >nul & vornitch-capture.exe --data Dätä-試験 --key-at 0 --intro-frames 1 --log ..\\console-names.tsv & echo status=%errorlevel%'" \
+    "$check/console-names.txt" >/dev/null 2>&1) || true
+if console_shows "$check/console-names.txt" "nodatafilesinDätä-試験;using"; then
+    echo "a name in a Command Prompt of code page 437: every letter shown"
+else
+    fail "a name in a Command Prompt of code page 437: $(tr -d '\r' <"$check/console-names.txt" | grep -a 'no data' | head -n 2)"
+fi
 
 # Ctrl+C (here SIGINT, which Wine hands to a console program as the console's
 # control event) stops a capture at a frame: status 130, every file whole.
@@ -173,35 +241,8 @@ else
     echo "vornitch-capture.exe stopped by Ctrl+C after $(($(wc -l <"$check/stopped/log.tsv") - 1)) frames: status 130, log and WAV whole"
 fi
 
-# 3. The program in a window on a private X server, started from the
+# 3. The program in a window on the private X server, started from the
 #    unpacked folder as a double-click starts it (no console: no setup page).
-xvfb_display=""
-for n in $(seq 90 130); do
-    [[ -e /tmp/.X$n-lock ]] && continue
-    Xvfb ":$n" -screen 0 1600x1200x24 -nolisten tcp >"$check/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    # Up once the display's lock names it and it takes connections (another server's display
-    # number makes it end).
-    xvfb_up() { [[ $(tr -d ' ' 2>/dev/null <"/tmp/.X$n-lock") == "$xvfb_pid" ]] &&
-        DISPLAY=":$n" xdotool getdisplaygeometry >/dev/null 2>&1; }
-    for _ in $(seq 1 50); do
-        xvfb_up && break
-        kill -0 "$xvfb_pid" 2>/dev/null || break
-        sleep 0.1
-    done
-    if kill -0 "$xvfb_pid" 2>/dev/null && xvfb_up; then
-        xvfb_display=":$n"
-        break
-    fi
-    kill "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=""
-done
-[[ -n $xvfb_display ]] || {
-    fail "no X server could be started"
-    exit 1
-}
-export DISPLAY=$xvfb_display
-unset WAYLAND_DISPLAY
 wine_session # its desktop on this display
 
 # A first start: no calm choice remembered, so the notice about flashing comes first.
@@ -357,6 +398,12 @@ for case in "no-data DISPLAY=$DISPLAY" "vornitch -u DISPLAY"; do
         boxes_ok=false
     fi
 done
+# No data: the folder (the current one, and the program's own) named once, and what to do.
+boxed=$(box_text "$check/no-data" DISPLAY="$DISPLAY")
+if [[ $(grep -o 'check.no-data' <<<"$boxed" | wc -l) -ne 1 || $boxed != *": keep them there, or name their folder with --data" ]]; then
+    fail "no data: the box said '$boxed'"
+    boxes_ok=false
+fi
 (cd "$check/no-data" && exec "${wine_run[@]}" start /wait /unix ./vornitch.exe --nosound </dev/null >/dev/null 2>&1) &
 box_pid=$!
 box_seen=false
@@ -379,33 +426,80 @@ elif $boxes_ok; then
     echo "started without a console: no data and no display each in a message box, its text that of standard error"
 fi
 
+# Broken data double-clicked (a cut gfx.pak, a song of other bytes): what the
+# run says of it on a standard error no one sees, in one box before its
+# window, which then opens.
+broken=$check/broken-data
+mkdir -p "$broken"
+cp "$program"/vornitch.{com,exe} "$program/index.dat" "$broken/"
+head -c 3000 "$program/gfx.pak" >"$broken/gfx.pak"
+head -c 4000 /dev/zero | tr '\0' 'Z' >"$broken/rirare.xm"
+rm -f "$broken/box.txt"
+(cd "$broken" && VORNITCH_ERROR_BOX_FILE="Z:$broken/box.txt" exec "${wine_run[@]}" start /wait /unix \
+    ./vornitch.exe --nosound --exact </dev/null >/dev/null 2>&1) &
+broken_pid=$!
+for _ in $(seq 1 150); do
+    [[ -s $broken/box.txt ]] && break
+    sleep 0.1
+done
+window_after=false
+for _ in $(seq 1 150); do
+    if xdotool search --name '^Vornitch$' >/dev/null 2>&1; then
+        window_after=true
+        break
+    fi
+    sleep 0.1
+done
+wine_session_end # ends the run
+wait "$broken_pid" 2>/dev/null || true
+wine_session
+boxed=$(tr -d '\r' <"$broken/box.txt" 2>/dev/null || true)
+if [[ $(grep -c '^vornitch: .*rirare\.xm: ' <<<"$boxed") -ne 1 || $(grep -c '^vornitch: gfx\.pak: ' <<<"$boxed") -lt 1 ]]; then
+    fail "broken data double-clicked: the box said '$boxed'"
+elif ! $window_after; then
+    fail "broken data double-clicked: no window after the box"
+else
+    echo "broken data double-clicked: its $(wc -l <<<"$boxed") lines in one box, then the window"
+fi
+
 # The tools double-clicked (start /wait: a console of their own, in a window
 # on the X server): the window stays open on the usage until a key.
-for exe in vornitch-capture vornitch-pak; do
-    (cd "$program" && exec "${wine_run[@]}" start /wait "$exe.exe" </dev/null >/dev/null 2>&1) &
+# vornitch.com double-clicked in the folder without data: its console is its
+# own, and stays on what vornitch.exe said until a key.
+for tool in vornitch-capture.exe vornitch-pak.exe vornitch.com; do
+    folder=$program
+    [[ $tool == vornitch.com ]] && folder=$check/no-data
+    (cd "$folder" && exec "${wine_run[@]}" start /wait "$tool" </dev/null >/dev/null 2>&1) &
     tool_pid=$!
     # Its console window comes up before the usage is written: still there 2 s later, it waits.
     for _ in $(seq 1 100); do
-        xdotool search --name "$exe.exe\$" >/dev/null 2>&1 && break
+        xdotool search --name "$tool\$" >/dev/null 2>&1 && break
         kill -0 "$tool_pid" 2>/dev/null || break
         sleep 0.1
     done
     sleep 2
     if ! kill -0 "$tool_pid" 2>/dev/null; then
-        fail "$exe.exe double-clicked: its window closed by itself"
+        fail "$tool double-clicked: its window closed by itself"
         continue
     fi
     # A key, again each second until the window is gone (the first may come
     # before the console window takes keys).
     for _ in 1 2 3 4 5; do
-        xdotool search --name "$exe.exe\$" windowfocus --sync key a >/dev/null 2>&1 || true
+        xdotool search --name "$tool\$" windowfocus --sync key a >/dev/null 2>&1 || true
         ends_within 10 "$tool_pid" keep && break
     done
     if ! ends_within 1 "$tool_pid"; then
-        fail "$exe.exe double-clicked: a key did not close its window"
+        fail "$tool double-clicked: a key did not close its window"
     else
-        echo "$exe.exe double-clicked: its window waited for a key"
+        echo "$tool double-clicked: its window waited for a key"
     fi
+done
+# With no arguments the tools answer with their usage, not a complaint.
+for exe in vornitch-capture vornitch-pak; do
+    status=0
+    (cd "$program" && "${wine_run[@]}" "$exe.exe" </dev/null >/dev/null 2>"$check/$exe-bare.txt") || status=$?
+    [[ $status -eq 2 ]] && tr -d '\r' <"$check/$exe-bare.txt" | grep -q "^usage: $exe " ||
+        fail "$exe.exe without arguments: status $status, $(head -n 2 "$check/$exe-bare.txt")"
 done
 
 # The window at 150 % scaling (Wine's LogPixels 144, which Windows' scaling
@@ -440,8 +534,9 @@ fi
 
 # 5. The resources, as the linker laid them out: each type (the type
 #    table's IDs) with the number of resources under it. RT_ICON (3) holds
-#    the icon's four pictures, RT_GROUP_ICON (14) the directory Explorer
-#    reads them by, RT_MANIFEST (24) the manifest.
+#    the icon's eight pictures (each size drawn as itself), RT_GROUP_ICON
+#    (14) the directory Explorer reads them by, RT_MANIFEST (24) the
+#    manifest.
 resource_types() {
     x86_64-w64-mingw32-objdump -x "$1" | awk '
         /^The \.rsrc Resource Directory section:/ { listing = 1; next }
@@ -458,24 +553,54 @@ resource_types() {
 version_value() { # EXE KEY: the string after KEY in the version information
     strings -el "$1" | awk -v key="$2" 'found { print; exit } $0 == key { found = 1 }'
 }
-for exe in vornitch vornitch-capture vornitch-pak; do
+for file in vornitch.exe vornitch.com vornitch-capture.exe vornitch-pak.exe; do
+    exe=${file%.*}
     expected="0x000010:1 0x000018:1"
-    [[ $exe == vornitch ]] && expected="0x000003:4 0x00000e:1 0x000010:1 0x000018:1"
-    found=$(resource_types "$program/$exe.exe")
-    [[ $found == "$expected" ]] || fail "$exe.exe holds the resources $found, not $expected"
+    [[ $exe == vornitch ]] && expected="0x000003:8 0x00000e:1 0x000010:1 0x000018:1"
+    found=$(resource_types "$program/$file")
+    [[ $found == "$expected" ]] || fail "$file holds the resources $found, not $expected"
     for pair in "ProductName=Vornitch" "ProductVersion=$version" "FileVersion=$version" \
-        "OriginalFilename=$exe.exe" "LegalCopyright=Copyright (c) 2026 the Vornitch authors. MIT licence."; do
-        value=$(version_value "$program/$exe.exe" "${pair%%=*}")
-        [[ $value == "${pair#*=}" ]] || fail "$exe.exe: ${pair%%=*} is '$value', not '${pair#*=}'"
+        "OriginalFilename=$file" "LegalCopyright=Copyright (c) 2026 the Vornitch authors. MIT licence."; do
+        value=$(version_value "$program/$file" "${pair%%=*}")
+        [[ $value == "${pair#*=}" ]] || fail "$file: ${pair%%=*} is '$value', not '${pair#*=}'"
     done
-    [[ -n $(version_value "$program/$exe.exe" FileDescription) ]] || fail "$exe.exe: no FileDescription"
+    [[ -n $(version_value "$program/$file" FileDescription) ]] || fail "$file: no FileDescription"
     # The manifest is kept as its bytes: each setting as the source has it.
     for setting in '>UTF-8</activeCodePage>' '>PerMonitorV2, PerMonitor</dpiAwareness>' \
         '>true/pm</dpiAware>' '>true</longPathAware>'; do
-        grep -aqF "$setting" "$program/$exe.exe" || fail "$exe.exe: the manifest lacks $setting"
+        grep -aqF "$setting" "$program/$file" || fail "$file: the manifest lacks $setting"
     done
 done
-echo "resources: each program its version information and the manifest (UTF-8, per-monitor DPI, long paths), vornitch.exe the icon (4 pictures)"
+echo "resources: each program its version information and the manifest (UTF-8, per-monitor DPI, long paths), vornitch.exe and vornitch.com the icon (8 pictures, 16 to 256 pixels)"
+
+# THIRD-PARTY.txt's list of what each program holds is made from the
+# programs when the zip is made (cmake/third-party-list.cmake); the source's
+# must say the same.
+if cmp -s <(tr -d '\r' <"$program/THIRD-PARTY.txt") THIRD-PARTY.txt; then
+    echo "THIRD-PARTY.txt: what each program holds, as the programs show it and the source says"
+else
+    fail "THIRD-PARTY.txt: the list made from the programs is not the source's: $(diff <(tr -d '\r' <"$program/THIRD-PARTY.txt") THIRD-PARTY.txt | head -n 12)"
+fi
+
+# 6. README.txt as a Windows user reads it: the warning about flashing first
+#    says how to get the calm variant, in the words of the README and the
+#    page; no line is wider than an 80-column console; every tool named.
+warning="It flashes: the main scene flashes several times a second, fast and brightly. Do not watch it \
+if flashing light can harm you. Watch the calm variant instead, which has no flashes and changes nothing else"
+flat() { tr -d '\r' <"$1" | tr -s ' \n' '  ' | sed 's/<[^>]*>//g; s/[*`]//g'; }
+readme=$program/README.txt
+for doc in "$readme" README.md web/index.html; do
+    flat "$doc" | grep -qF "$warning" || fail "$doc does not warn of the flashing in the same words"
+done
+tr -d '\r' <"$readme" | grep -A 3 '^WARNING: IT FLASHES$' | grep -q '^It flashes:' ||
+    fail "README.txt: the warning does not begin with it"
+flat "$readme" | grep -qF 'press C on the notice that the first start shows in the window, or start it as "vornitch.exe --calm"' ||
+    fail "README.txt: the warning does not say how to get the calm variant"
+grep -q 'being made\|does not have it yet' "$readme" && fail "README.txt still says the calm variant is not there"
+wide=$(tr -d '\r' <"$readme" | awk 'length > 80 { print NR ": " length }' | head -n 3)
+[[ -z $wide ]] || fail "README.txt: lines wider than 80 columns ($wide)"
+flat "$readme" | grep -qF "list, extract, build, verify and replace" || fail "README.txt: vornitch-pak's commands are not all named"
+echo "README.txt: the warning as in the README and the page, the calm variant's two ways, at most 80 columns"
 
 [[ $failed -eq 0 ]] && echo "the Windows build passes under Wine"
 exit $failed

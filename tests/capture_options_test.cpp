@@ -217,19 +217,25 @@ TEST_F(CaptureSound, SavedReadsTheRememberedFileAndTheCommandLineGoesOverIt) {
     EXPECT_EQ(0, s.stereo);
 }
 
+// The settings file is named with the system's own separator.
 TEST_F(CaptureSound, AMissingFileMeansTheDefaultsAndABrokenOneIsRefused) {
+#ifdef _WIN32
+    const std::string separator = "\\";
+#else
+    const std::string separator = "/";
+#endif
     SoundSettings s;
     std::optional<bool> calm;
     std::string error, note;
     ASSERT_TRUE(captureSoundSettings(withSound("saved"), path("nowhere"), s, calm, error, note));
     EXPECT_EQ(44100, s.mixRate);
-    EXPECT_NE(std::string::npos, note.find("nowhere/sound.conf yet")) << note;
+    EXPECT_NE(std::string::npos, note.find("nowhere" + separator + "sound.conf yet")) << note;
 
     std::filesystem::create_directory(path("config"));
     std::ofstream(path("config/sound.conf")) << "rate=fast\n";
     note.clear();
     EXPECT_FALSE(captureSoundSettings(withSound("saved"), path("config"), s, calm, error, note));
-    EXPECT_NE(std::string::npos, error.find("config/sound.conf")) << error;
+    EXPECT_NE(std::string::npos, error.find("config" + separator + "sound.conf")) << error;
     EXPECT_EQ(std::string::npos, error.find('\n'));
 }
 

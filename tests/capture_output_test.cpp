@@ -154,7 +154,8 @@ TEST_F(CaptureOutput, WithoutTheSongAKeyEndsTheMainSceneAfterAMinute) {
         "4206 (60 s in); --key-at N picks another frame\n"
         "vornitch-capture: wrote log.tsv: 5323 frames, 79.3 s\n",
         r.err);
-    EXPECT_EQ(0u, r.out.find("could not open\r\n")) << "the system's own line, as it was";
+    EXPECT_EQ(0u, r.out.find(kitLineAsRead("could not open")))
+        << "the system's own line, as it was";
     const std::string log = slurp(path("log.tsv"));
     EXPECT_EQ(0u, log.find("# missing: rirare.xm\nframe\tms\t")) << "the header records it";
     std::size_t mainFrames = 0;

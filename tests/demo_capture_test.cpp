@@ -162,7 +162,7 @@ TEST_F(DemoCapture, WithoutTheSongTheIntroEndsAfterFifteenSeconds) {
     std::filesystem::remove(path("rirare.xm"));
     const ToolResult r = runTool(kCapture + " --data . --log log.tsv --seed 5 --key-at 10", folder);
     EXPECT_EQ(0, r.status);
-    EXPECT_EQ(0u, r.out.find("could not open\r\n")) << r.out;
+    EXPECT_EQ(0u, r.out.find(kitLineAsRead("could not open"))) << r.out;
     const std::vector<LogLine> log = readLog(path("log.tsv"));
     const auto intro = framesOf(log, "intro");
     ASSERT_FALSE(intro.empty());
@@ -377,13 +377,17 @@ TEST_F(DemoCapture, VideoWithoutFfmpegSaysSo) {
 
 TEST_F(DemoCapture, BadOptionsAreRefusedOnOneLine) {
     for (const char* options :
-         {"", "--every 0 --log x", "--seed -1 --log x", "--frobnicate", "--log"}) {
+         {"--every 0 --log x", "--seed -1 --log x", "--frobnicate", "--log", "--seed 1"}) {
         const ToolResult r = runTool(kCapture + " " + options, folder);
         EXPECT_EQ(2, r.status) << options;
         EXPECT_EQ(0u, r.err.find("vornitch-capture: ")) << options << ": " << r.err;
         EXPECT_NE(std::string::npos, r.err.find("(--help lists the options)\n")) << r.err;
         EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << options << ": " << r.err;
     }
+    // No arguments at all (a double-click): the usage, on standard error.
+    const ToolResult bare = runTool(kCapture, folder);
+    EXPECT_EQ(2, bare.status);
+    EXPECT_EQ(0u, bare.err.find("usage: vornitch-capture ")) << bare.err;
     const ToolResult help = runTool(kCapture + " --help", folder);
     EXPECT_EQ(0, help.status);
     EXPECT_NE(std::string::npos, help.out.find("--key-at N"));

@@ -6,6 +6,7 @@
 #include <png.h>
 
 #include <cmath>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -134,13 +135,15 @@ TEST(IcoWriter, RefusesWhatTheDirectoryCannotHold) {
     }
 }
 
-TEST(WindowsIcon, HoldsTheSunRoundAndCentredAtTheFourSizesWindowsShows) {
+// The sizes Windows shows, and those it takes at 125 % to 200 % display
+// scaling (20, 24, 40, 64), which it would otherwise scale from the others.
+TEST(WindowsIcon, HoldsTheSunRoundAndCentredAtEachSizeWindowsShows) {
     std::vector<IcoPicture> pictures;
     const std::string file = slurp(std::string(buildPaths::dataDir) + "/vornitch.ico");
     ASSERT_TRUE(readIco(Bytes(file.begin(), file.end()), pictures));
-    ASSERT_EQ(4u, pictures.size());
-    const int sides[] = {16, 32, 48, 256};
-    for (std::size_t i = 0; i < 4; ++i) {
+    const int sides[] = {16, 20, 24, 32, 40, 48, 64, 256};
+    ASSERT_EQ(std::size(sides), pictures.size());
+    for (std::size_t i = 0; i < std::size(sides); ++i) {
         EXPECT_EQ(sides[i], pictures[i].width);
         EXPECT_EQ(sides[i], pictures[i].height);
     }
@@ -149,7 +152,7 @@ TEST(WindowsIcon, HoldsTheSunRoundAndCentredAtTheFourSizesWindowsShows) {
     // (drawn for the presentation's tall pixels it would be a fifth
     // flatter), about the middle, and filling the picture (framed as the
     // intro's picture is, it would be half as wide).
-    const IcoPicture& large = pictures[3];
+    const IcoPicture& large = pictures.back();
     double n = 0, sx = 0, sy = 0, sxx = 0, syy = 0;
     for (int y = 0; y < 256; ++y)
         for (int x = 0; x < 256; ++x) {

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -173,14 +174,59 @@ TEST_F(DataFolders, ACurrentFolderWithSomeOfTheFilesIsNamedWhenPassedOver) {
     }
 }
 
-TEST_F(DataFolders, NothingAnywhereNamesEveryFolderTried) {
+// Each folder tried is named once (a double-click on Windows starts in the
+// installed folder, the programs' own), and the line says what to do.
+TEST_F(DataFolders, NothingAnywhereNamesEachFolderOnceAndWhatToDo) {
     folderWith("empty", {});
-    const DataFolderChoice choice =
-        chooseDataFolder(path("given"), "", path("empty"), "/usr/share/vornitch-none");
-    EXPECT_FALSE(choice.found);
-    EXPECT_EQ(dataFolderNotFoundMessage(choice),
-              "no data files (rirare.xm, index.dat, gfx.pak) in " + path("given") + ", " +
-                  path("empty") + " or /usr/share/vornitch-none");
+    const std::string files = "no data files (rirare.xm, index.dat, gfx.pak) in ";
+    const std::string installed = path("empty");
+    struct Case {
+        std::string named, current, installed, message;
+    };
+    const Case cases[] = {
+        {path("given"), path("here"), "/usr/share/vornitch-none",
+         files + path("given") + " or " + path("here") +
+             ", nor in /usr/share/vornitch-none: keep them there, or name their folder with "
+             "--data"},
+        {"", installed, installed,
+         files + installed + ": keep them there, or name their folder with --data"},
+        {path("given"), installed, installed,
+         files + path("given") + ", nor in " + installed +
+             ": keep them there, or name their folder with --data"},
+        {"", path("here"), "", files + path("here") + ": name their folder with --data"},
+    };
+    for (const Case& c : cases) {
+        const DataFolderChoice choice = chooseDataFolder(c.named, "", c.current, c.installed);
+        EXPECT_FALSE(choice.found) << c.message;
+        EXPECT_EQ(c.message, dataFolderNotFoundMessage(choice));
+    }
+}
+
+// Broken data (a cut archive, a song of other bytes): what a start without
+// a console shows before the run is what the run writes on standard error,
+// line for line.
+TEST_F(DataFolders, TheDataProblemsShownFirstAreTheLinesTheRunWrites) {
+    copyDataFiles(buildPaths::dataDir, folder);
+    std::filesystem::resize_file(path("gfx.pak"), 3000);
+    writeFile(path("rirare.xm"), std::vector<std::uint8_t>(4000, 0x5a));
+    DemoRun run;
+    run.dataFolder = folder.string();
+    run.programName = "vornitch-capture";
+    const std::vector<std::string> problems = demoDataProblems(run);
+    const ToolResult r =
+        runTool(std::string(buildPaths::captureTool) + " --data \"" + run.dataFolder +
+                    "\" --log log.tsv --seed 1 --intro-frames 1 --key-at 0",
+                folder);
+    ASSERT_EQ(0, r.status) << r.err;
+    std::vector<std::string> written;
+    std::istringstream lines(r.err);
+    // What the run says of its data, before its closing line of what it wrote.
+    for (std::string line; std::getline(lines, line);)
+        if (line.rfind("vornitch-capture: wrote ", 0) != 0) written.push_back(line);
+    EXPECT_EQ(written, problems);
+    ASSERT_GE(problems.size(), 2u);
+    EXPECT_NE(std::string::npos, problems[0].find("rirare.xm: ")) << problems[0];
+    EXPECT_EQ(0u, problems[1].find("vornitch-capture: gfx.pak: ")) << problems[1];
 }
 
 // The program itself, with no display: what its command line and its start

@@ -11,10 +11,16 @@
 # (scripts/wine-run.sh PREFIX) the programs are Windows ones run under Wine,
 # with HOME the Wine user's profile folder (Wine takes the user's name from
 # USER); without it, the settings folder is given as XDG_CONFIG_HOME.
+# F12 in the window is tried on DISPLAY; natively, without one, on a private
+# X server of xvfb-run's.
 set -euo pipefail
 home=$1 data=$2 capture=$3 pak=$4 vornitch=$5
 shift 5
 runner=("$@")
+if ((${#runner[@]} == 0)) && [[ -z ${DISPLAY:-} && -z ${NAMES_TEST_XVFB:-} ]] && command -v xvfb-run >/dev/null; then
+    NAMES_TEST_XVFB=1 exec xvfb-run -a -s "-screen 0 1600x1200x24 -nolisten tcp" bash "$0" "$home" "$data" \
+        "$capture" "$pak" "$vornitch"
+fi
 export LC_ALL=C.UTF-8 # the names are UTF-8, and Wine reads them in this locale
 failed=0
 section_ok=true
@@ -41,6 +47,13 @@ run() { # PROGRAM ARGUMENTS...: runs it here with the settings folder; stdout, s
     env "${settings[@]}" "${runner[@]}" "$@" >out.txt 2>err.txt
 }
 wav_rate() { od -An -tu4 -j 24 -N 4 "$1" | tr -d ' '; }
+# Under Wine, a message that names the settings file names it with Windows' separators only.
+one_separator() { # WHAT: looks at err.txt
+    if ((${#runner[@]})) && grep -qF 'vornitch/sound.conf' err.txt; then
+        fail "$1: a name with both separators: $(cat err.txt)"
+    fi
+    return 0
+}
 
 mkdir -p "Daten für mich" plain-data "Ausgabe ü"
 cp "$data"/{rirare.xm,index.dat,gfx.pak} "Daten für mich/"
@@ -61,6 +74,45 @@ cmp -s plain-data/frames/frame-000500.png "Bilder é/frame-000500.png" ||
 [[ -s "Daten für mich/Protokoll ö.tsv" ]] || fail "capture in the data folder wrote no log"
 passed "the capture's log, WAV and frames the same under other names"
 
+# F12 in the window: the screenshot in the Pictures folder of a user of such a
+# name (on Windows %USERPROFILE%\Pictures), and the line that names it with
+# every letter.
+if [[ -n ${DISPLAY:-} ]] && command -v xdotool >/dev/null; then
+    pictures=$home/Pictures
+    mkdir -p "$pictures"
+    find -L "$pictures" -name 'vornitch-*.png' -delete
+    shot_settings=("${settings[@]}")
+    ((${#runner[@]})) || shot_settings+=(XDG_PICTURES_DIR="$pictures")
+    env "${shot_settings[@]}" "${runner[@]}" "$vornitch" --nosound --exact --data "Daten für mich" \
+        </dev/null >out.txt 2>err.txt &
+    shown_pid=$!
+    for _ in $(seq 1 300); do
+        xdotool search --name '^Vornitch$' >/dev/null 2>&1 && break
+        sleep 0.1
+    done
+    # F12 again each second until a picture is there (the first may come
+    # before the window takes keys).
+    shot=""
+    for tenth in $(seq 0 99); do
+        ((tenth % 10 == 0)) && { xdotool search --name '^Vornitch$' windowfocus --sync key F12 >/dev/null 2>&1 || true; }
+        shot=$(find -L "$pictures" -name 'vornitch-*.png' | head -n 1)
+        [[ -n $shot ]] && grep -q "screenshot" err.txt && break
+        sleep 0.1
+    done
+    kill "$shown_pid" 2>/dev/null || true
+    wait "$shown_pid" 2>/dev/null || true
+    if [[ -z $shot ]]; then
+        fail "F12 saved nothing in $pictures: $(grep -v '^ALSA' err.txt | head -n 3)"
+    else
+        name=$(basename "$shot")
+        grep -qF "screenshot saved as" err.txt && grep -F "$name" err.txt | grep -qF "$(basename "$home")" ||
+            fail "F12: the line does not name $shot: $(cat err.txt)"
+    fi
+    passed "F12 saved the picture as $(grep -F "screenshot saved as" err.txt | sed 's/.* as //')"
+else
+    echo "names: F12 not tried (no display or no xdotool here)"
+fi
+
 # The settings folder: a sound.conf as Notepad saves it (a byte-order mark, CR LF).
 printf '\xEF\xBB\xBFrate=22050\r\nstereo=no\r\n' >"$config/vornitch/sound.conf"
 run "$capture" --data "Daten für mich" --seed 3 --key-at 0 --sound saved --out "Ton ä" ||
@@ -71,6 +123,7 @@ printf 'rate=fast\n' >"$config/vornitch/sound.conf"
 run "$capture" --data "Daten für mich" --sound saved --log x.tsv && fail "capture --sound saved took a broken file"
 grep -qF "$(basename "$home")" err.txt && grep -qF "sound.conf" err.txt ||
     fail "capture --sound saved: the broken file is not named with its folder: $(cat err.txt)"
+one_separator "capture --sound saved"
 passed "the settings in $config/vornitch read, a broken one named as $(head -c 200 err.txt)"
 
 # The video, where there is an ffmpeg to make it.
@@ -114,6 +167,7 @@ for how in "--data" "VORNITCH_DATA"; do
     grep -q "no data files" err.txt && fail "vornitch by $how: $(cat err.txt)"
     grep -qF "$(basename "$home")/AppData/Roaming/vornitch/sound.conf" <(tr '\\' / <err.txt) ||
         fail "vornitch by $how: the broken settings file is not named with its folder: $(cat err.txt)"
+    one_separator "vornitch by $how"
 done
 passed "vornitch found its data by --data and VORNITCH_DATA, its settings in $config/vornitch"
 

@@ -10,6 +10,7 @@
 #include "music/music.h"
 #include "soundkit/kit.h"
 #include "soundkit/kit_active.h"
+#include "test_support.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ TEST(MusicControl, DeviceThatWillNotOpenPrintsCouldNotInitAndStopIsHarmless) {
     testing::internal::CaptureStderr();
     startMusic(music, start, page);
     const std::string said = testing::internal::GetCapturedStderr();
-    EXPECT_EQ("could not init\r\n", testing::internal::GetCapturedStdout());
+    EXPECT_EQ(kitLineAsRead("could not init"), testing::internal::GetCapturedStdout());
     // The kit names the output and says why, once, on one line; the music
     // layer's line after it names the song and what became of it.
     EXPECT_EQ(0u, said.find("vornitch: the sound output \"default output\" did not open: "))

@@ -194,7 +194,7 @@ TEST_F(CapturedSong, RefusedModulesPrintCouldNotLoadAndCloseTheFile) {
         std::vector<std::uint8_t> bad = good;
         std::copy(c.patch.begin(), c.patch.end(), bad.begin() + static_cast<long>(c.offset));
         writeFile(path("bad.xm"), bad);
-        EXPECT_EQ("could not load\r\n", startFile(path("bad.xm"))) << c.what;
+        EXPECT_EQ(kitLineAsRead("could not load"), startFile(path("bad.xm"))) << c.what;
         EXPECT_EQ(0, positionAt(100000)) << c.what;
         stopMusic(music_);
         EXPECT_EQ(0, std::remove(path("bad.xm").c_str())) << c.what << ": the file is still usable";
@@ -206,7 +206,7 @@ TEST_F(CapturedSong, FilesTooShortForTheHeaderAreRefused) {
     for (std::size_t cut : {std::size_t{0}, std::size_t{17}, std::size_t{60}, std::size_t{79}}) {
         writeFile(path("cut.xm"),
                   std::vector<std::uint8_t>(good.begin(), good.begin() + static_cast<long>(cut)));
-        EXPECT_EQ("could not load\r\n", startFile(path("cut.xm"))) << "cut at " << cut;
+        EXPECT_EQ(kitLineAsRead("could not load"), startFile(path("cut.xm"))) << "cut at " << cut;
         stopMusic(music_);
     }
 }
@@ -244,7 +244,7 @@ TEST_F(CapturedSong, CutShortAndForgedSongsPlayOrAreRefusedCleanly) {
             EXPECT_TRUE(music_.playing) << c.what;
             for (std::uint64_t row = 5; row <= 16; ++row) positionAt(row * kRowFrames);
         } else {
-            EXPECT_EQ("could not load\r\n", printed) << c.what;
+            EXPECT_EQ(kitLineAsRead("could not load"), printed) << c.what;
             EXPECT_EQ(0, positionAt(kRowFrames)) << c.what;
         }
         stopMusic(music_);
@@ -252,7 +252,7 @@ TEST_F(CapturedSong, CutShortAndForgedSongsPlayOrAreRefusedCleanly) {
 }
 
 TEST_F(CapturedSong, MissingFilePrintsCouldNotOpen) {
-    EXPECT_EQ("could not open\r\n", startFile(path("rirare.xm")));
+    EXPECT_EQ(kitLineAsRead("could not open"), startFile(path("rirare.xm")));
     EXPECT_EQ(0, positionAt(500000));
     stopMusic(music_);
     stopMusic(music_);  // twice is harmless
@@ -268,7 +268,8 @@ TEST_F(CapturedSong, SongsThatBrokeThePlayerPlayOrAreRefusedCleanly) {
     for (const char* name : {"fx-overflow.xm", "header-walk-stall.xm"}) {
         const std::string fixture = std::string(buildPaths::fixturesDir) + "/" + name;
         const std::string printed = startFile(fixture);
-        EXPECT_TRUE(printed.empty() || printed == "could not load\r\n") << name << ": " << printed;
+        EXPECT_TRUE(printed.empty() || printed == kitLineAsRead("could not load"))
+            << name << ": " << printed;
         for (std::uint64_t second = 1; second <= kSeconds; ++second) kitCaptureAdvance(second, 1);
         EXPECT_EQ(kSeconds * 44100 * 4, audio_.size()) << name << ": every second handed on";
         stopMusic(music_);

@@ -41,6 +41,18 @@ inline void writeFile(const std::filesystem::path& path, const Bytes& bytes) {
     std::fclose(f);
 }
 
+// The sound kit's own line "TEXT\r\n" (written byte for byte) as a test reads
+// it back: on Windows both runTool and GoogleTest's CaptureStdout read in
+// text mode, where CR LF is a line end, so it comes back as "TEXT\n". The
+// bytes themselves are looked at under Wine (scripts/windows-check.sh).
+inline std::string kitLineAsRead(const std::string& text) {
+#ifdef _WIN32
+    return text + "\n";
+#else
+    return text + "\r\n";
+#endif
+}
+
 struct ToolResult {
     int status = -1;
     std::string out;

@@ -13,8 +13,10 @@
 
 #include "media/partial_file.h"
 #include "media/png_io.h"
+#include "platform/console.h"
 #include "platform/display_memory.h"
 #include "platform/paths.h"
+#include "platform/utf8_path.h"
 
 namespace {
 
@@ -40,7 +42,7 @@ std::string folderFor(const ScreenshotSetup& setup) {
     std::string folder = setup.folder ? setup.folder() : userPicturesFolder();
     if (folder.empty()) {
         std::error_code ec;
-        folder = std::filesystem::current_path(ec).string();
+        folder = utf8FromPath(std::filesystem::current_path(ec));
     }
     return folder;
 }
@@ -51,10 +53,10 @@ std::string save(const ScreenshotSetup& setup, const Shot& shot) {
     std::vector<std::uint8_t> png;
     if (!encodePng(shapedFrame(shot.pixels.data(), screenshotShape()), PngSpeed::Compact, png))
         return failed + "out of memory";
-    const std::filesystem::path folder = folderFor(setup);
+    const std::filesystem::path folder = pathFromUtf8(folderFor(setup));
     const std::tm local = localTimeOf(shot.takenAt);
     for (int number = 1; number <= kMostInOneSecond; ++number) {
-        const std::string path = (folder / screenshotFileName(local, number)).string();
+        const std::string path = utf8FromPath(folder / screenshotFileName(local, number));
         std::string error;
         switch (writeWholeNewFile(path, png.data(), png.size(), error)) {
             case WholeNewFile::Written:
@@ -65,7 +67,7 @@ std::string save(const ScreenshotSetup& setup, const Shot& shot) {
                 break;
         }
     }
-    return failed + "every name for this second in " + folder.string() + " is taken";
+    return failed + "every name for this second in " + utf8FromPath(folder) + " is taken";
 }
 
 }  // namespace
@@ -85,7 +87,7 @@ void report(const ScreenshotSetup& setup, const std::string& line) {
     if (setup.report)
         setup.report(line);
     else
-        std::fprintf(stderr, "%s\n", line.c_str());
+        writeText(stderr, line + "\n");
 }
 
 void saveUntilEnded(Screenshots& shots) {

@@ -21,13 +21,16 @@ int loadSong(Music& music, const MusicStart& start, bool& opened) {
     return loadModule(music.module, file);
 }
 
-// The system's own line of a failed step, then one of ours that names the
-// program, the song and what went wrong.
+// Our line of a failed step: the program, the song and what went wrong.
+std::string failureLine(const MusicStart& start, const char* doing, int code) {
+    const std::string song = start.songBytes != nullptr ? "the song" : start.songPath;
+    return start.sound.programName + ": " + song + ": " + doing + kitErrorText(code);
+}
+
+// The system's own line of a failed step, then ours.
 void reportFailure(const MusicStart& start, const char* systemLine, const char* doing, int code) {
     printConsole(systemLine);
-    const std::string song = start.songBytes != nullptr ? "the song" : start.songPath;
-    std::fprintf(stderr, "%s: %s: %s%s\n", start.sound.programName.c_str(), song.c_str(), doing,
-                 kitErrorText(code));
+    printKitLine(failureLine(start, doing, code));
 }
 
 }  // namespace
@@ -53,6 +56,14 @@ void startMusic(Music& music, const MusicStart& start, SetupPageChoice& pageChoi
         return;
     }
     music.playing = true;
+}
+
+std::string songLoadProblem(const MusicStart& start) {
+    Music music;
+    bool opened = true;
+    const int result = loadSong(music, start, opened);
+    freeModule(music.module);
+    return result != 0 ? failureLine(start, "", result) : "";
 }
 
 std::uint16_t followSong(Music& music) {

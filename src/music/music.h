@@ -42,6 +42,11 @@ struct Music {
 
 void startMusic(Music& music, const MusicStart& start, SetupPageChoice& pageChoice);
 
+// The line on standard error that startMusic would write for a song that
+// does not open or load, "" for one that loads; the kit is not started and
+// nothing is printed.
+std::string songLoadProblem(const MusicStart& start);
+
 // The position as heard now, (order << 8) | row (0 when nothing plays),
 // with the song's progress noted from it.
 std::uint16_t followSong(Music& music);

@@ -8,6 +8,8 @@
 
 #include <string>
 
+#include "platform/start_console.h"
+
 namespace {
 
 // The command line after the program's own name, as the system split it
@@ -54,6 +56,9 @@ void say(const std::wstring& text) {
 }  // namespace
 
 int main() {
+    // Double-clicked, the console is this program's own: it stays open on
+    // the credits and the capture command until a key.
+    holdOwnConsoleAtExit();
     std::wstring program = ownPath();
     const std::wstring::size_type dot = program.find_last_of(L".\\/");
     if (program.empty() || dot == std::wstring::npos || program[dot] != L'.') {

@@ -91,7 +91,7 @@ std::string picturesFromUserDirs(const std::string& home) {
         config = home + "/.config";
     else
         return "";
-    std::ifstream file(config + "/user-dirs.dirs");
+    std::ifstream file(pathFromUtf8(config + "/user-dirs.dirs"));
     std::string found;
     for (std::string line; std::getline(file, line);) {
         const std::string entry = picturesEntry(line, home);
@@ -112,5 +112,5 @@ std::string userPicturesFolder() {
     if (home.empty()) return "";
     std::error_code ec;
     const std::string pictures = home + "/Pictures";
-    return std::filesystem::is_directory(pictures, ec) ? pictures : "";
+    return std::filesystem::is_directory(pathFromUtf8(pictures), ec) ? pictures : "";
 }

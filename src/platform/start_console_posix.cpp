@@ -1,12 +1,21 @@
 // On POSIX systems a program keeps the terminal it was started from.
 #include <cstdio>
 
+#include "platform/console.h"
 #include "platform/start_console.h"
 
 void useStartingConsole() {}
 
 void reportFatalError(const std::string& line) {
-    std::fprintf(stderr, "%s\n", line.c_str());
+    printText(stderr, "%s\n", line.c_str());
 }
 
-void holdOwnConsoleAtExit() {}
+void showUnseenProblems(const std::function<std::vector<std::string>()>&) {}
+
+bool holdOwnConsoleAtExit() {
+    return false;
+}
+
+std::string ownConsoleHint(const std::string&) {
+    return "";
+}

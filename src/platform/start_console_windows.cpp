@@ -9,7 +9,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/start_console.h"
+#include "platform/utf8_path.h"
 
 namespace {
 
@@ -73,25 +75,46 @@ void useStartingConsole() {
     if (!err) takeConsole(STD_ERROR_HANDLE, "CONOUT$", "w", stderr);
 }
 
-void reportFatalError(const std::string& line) {
-    std::fprintf(stderr, "%s\n", line.c_str());
-    std::fflush(stderr);
-    if (!unseenStandardError) return;
-    if (const char* record = std::getenv("VORNITCH_ERROR_BOX_FILE");
-        record != nullptr && record[0] != '\0') {
-        if (std::FILE* f = std::fopen(record, "ab")) {
-            std::fprintf(f, "%s\n", line.c_str());
+namespace {
+
+// Shows `text` where a program started without a console is seen: a message
+// box, or the file VORNITCH_ERROR_BOX_FILE names.
+void showInBox(const std::string& text, UINT icon) {
+    if (const std::string record = environmentUtf8("VORNITCH_ERROR_BOX_FILE"); !record.empty()) {
+        if (std::FILE* f = openUtf8File(record, "ab")) {
+            std::fprintf(f, "%s\n", text.c_str());
             std::fclose(f);
         }
         return;
     }
-    MessageBoxW(nullptr, wideFromUtf8(line).c_str(), L"Vornitch",
-                MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
+    MessageBoxW(nullptr, wideFromUtf8(text).c_str(), L"Vornitch", MB_OK | icon | MB_SETFOREGROUND);
 }
 
-void holdOwnConsoleAtExit() {
+}  // namespace
+
+void reportFatalError(const std::string& line) {
+    writeText(stderr, line + "\n");
+    if (unseenStandardError) showInBox(line, MB_ICONERROR);
+}
+
+void showUnseenProblems(const std::function<std::vector<std::string>()>& gather) {
+    if (!unseenStandardError) return;
+    std::string text;
+    for (const std::string& line : gather()) text += (text.empty() ? "" : "\n") + line;
+    if (!text.empty()) showInBox(text, MB_ICONWARNING);
+}
+
+bool holdOwnConsoleAtExit() {
     // Only this process in its console: Windows opened it for this program.
     DWORD processes[2];
-    if (GetConsoleProcessList(processes, 2) == 1 && isConsole(STD_INPUT_HANDLE))
-        std::atexit(waitForKey);
+    if (GetConsoleProcessList(processes, 2) != 1 || !isConsole(STD_INPUT_HANDLE)) return false;
+    std::atexit(waitForKey);
+    return true;
+}
+
+std::string ownConsoleHint(const std::string& program) {
+    return "\n" + program +
+           " is a program for a Command Prompt: open one in its folder (type cmd\n"
+           "in the address bar of Explorer's window and press Enter), then type\n" +
+           program + " --help\n";
 }

@@ -1,5 +1,6 @@
 #include "sequence/data_folder.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <system_error>
 
@@ -54,7 +55,9 @@ DataFolderChoice chooseDataFolder(const std::string& named, const std::string& e
     std::string currentHolds;  // "index.dat and gfx.pak"
     for (const Candidate& c : candidates) {
         if (c.folder.empty()) continue;
-        choice.tried.push_back(c.folder);
+        if (std::find(choice.tried.begin(), choice.tried.end(), c.folder) == choice.tried.end())
+            choice.tried.push_back(c.folder);
+        if (&c.folder == &installed) choice.installed = c.folder;
         const std::size_t held = dataFilesIn(c.folder, files);
         if (&c.folder == &current && held > 0 && held < files.size()) {
             choice.currentHoldsSome = true;
@@ -127,8 +130,20 @@ std::string dataFolderNotFoundMessage(const DataFolderChoice& choice) {
     for (std::size_t i = 0; i < choice.files.size(); ++i)
         text += (i > 0 ? ", " : "") + choice.files[i];
     text += ") in ";
-    text += choice.tried.empty() ? "any folder" : listOf(choice.tried, "or");
+    std::vector<std::string> others;
+    for (const std::string& folder : choice.tried)
+        if (folder != choice.installed) others.push_back(folder);
+    for (std::size_t i = 0; i < others.size(); ++i) {
+        if (i > 0) text += i + 1 == others.size() ? " or " : ", ";
+        text += others[i];
+    }
+    if (!choice.installed.empty())
+        text += (others.empty() ? "" : ", nor in ") + choice.installed;
+    else if (others.empty())
+        text += "any folder";
     if (choice.currentHoldsSome)
         text += " (the current folder holds some of them: --data . takes it)";
+    text += choice.installed.empty() ? ": name their folder with --data"
+                                     : ": keep them there, or name their folder with --data";
     return text;
 }

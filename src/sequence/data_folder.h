@@ -33,7 +33,8 @@ std::vector<std::string> archiveDataFiles();
 struct DataFolderChoice {
     bool found = false;
     std::string folder;              // the folder chosen, when found
-    std::vector<std::string> tried;  // every folder looked at, in order
+    std::vector<std::string> tried;  // every folder looked at, in order, each once
+    std::string installed;           // the installed data folder, when it was looked at
     std::vector<std::string> files;  // the files looked for
     bool currentHoldsSome = false;   // the current folder held some of them, not all
     // One line to say before the run, empty when there is nothing to say:
@@ -65,6 +66,9 @@ std::vector<std::string> missingDataFiles(const DataFolderChoice& choice);
 // refuse before they start; empty when there is none.
 std::string dataFileNotAFileMessage(const DataFolderChoice& choice);
 
-// "no data files (rirare.xm, index.dat, gfx.pak) in A, B or C": the one line
-// for a choice that found nothing.
+// "no data files (rirare.xm, index.dat, gfx.pak) in A or B, nor in C: keep
+// them there, or name their folder with --data", C the installed data folder
+// (on Windows the programs' own, which is also the current folder of a
+// double-click): the one line for a choice that found nothing, each folder
+// named once, and what to do.
 std::string dataFolderNotFoundMessage(const DataFolderChoice& choice);

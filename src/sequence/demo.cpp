@@ -228,6 +228,15 @@ DemoOutcome runDemo(const DemoRun& run) {
     return outcome;
 }
 
+std::vector<std::string> demoDataProblems(const DemoRun& run) {
+    std::vector<std::string> lines;
+    const std::string song = songLoadProblem(musicStartOf(run));
+    if (!song.empty()) lines.push_back(song);
+    for (const std::string& line : pictureLoadProblems(archiveOf(run), run.programName))
+        lines.push_back(line);
+    return lines;
+}
+
 const char* demoPhaseName(DemoPhase p) {
     switch (p) {
         case DemoPhase::StartUp:

@@ -126,6 +126,12 @@ struct DemoOutcome {
     RunDescription played;
 };
 
+// What a run of `run` would say on standard error of its data as it starts
+// (the song that does not load, the pictures that cannot be used), one line
+// each, without starting anything: for a start where no one sees standard
+// error to show first.
+std::vector<std::string> demoDataProblems(const DemoRun& run);
+
 // Starts the music (with its setup screen), switches the display, reads the
 // pictures from the archive, runs the intro, the main scene and the closing
 // sequence, then restores text mode, releases everything, stops the music

@@ -22,7 +22,7 @@
 namespace {
 
 void say(const std::string& line) {
-    std::fprintf(stderr, "vornitch: %s\n", line.c_str());
+    printText(stderr, "vornitch: %s\n", line.c_str());
 }
 
 // The --log file (or standard output, for "-") with its header, written as
@@ -101,7 +101,7 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
     SoundSettings& settings = run.demo.sound;
     setSoundDefaults(settings);
     const std::string configFolder = userConfigFolder();
-    if (!configFolder.empty()) run.settingsPath = configFolder + "/sound.conf";
+    if (!configFolder.empty()) run.settingsPath = soundSettingsFileIn(configFolder);
     // A calm line in the file: calm was chosen once.
     std::optional<bool> rememberedCalm;
     if (!run.settingsPath.empty()) {
@@ -149,6 +149,9 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
         run.exitStatus = 1;
         return false;
     }
+    // Started from the desktop, what the run will say of its data, on a
+    // standard error no one sees, is shown first, before the window.
+    showUnseenProblems([&run] { return demoDataProblems(run.demo); });
     return true;
 }
 
@@ -186,7 +189,7 @@ int finishLiveRun(LiveRun& run, const DemoOutcome& outcome) {
     if (outcome.introFrames != 0) {
         const std::string command =
             runCommandLine("vornitch-capture", played, platformCommandShell());
-        std::printf("\n%s\n", command.c_str());
+        printText(stdout, "\n%s\n", command.c_str());
         std::fflush(stdout);
     }
     return status;

@@ -7,6 +7,7 @@
 #include "assets/pak.h"
 #include "assets/picture_names.h"
 #include "graphics/frame_geometry.h"
+#include "platform/console.h"
 #include "sequence/draw.h"
 
 namespace {
@@ -28,7 +29,7 @@ void note(std::vector<Failure>& failures, const std::string& reason, Picture pic
     failures.push_back({reason, {picture}});
 }
 
-void report(const Failure& f, const std::string& programName) {
+std::string lineOf(const Failure& f, const std::string& programName) {
     std::string names;
     if (f.pictures.size() == kPictureCount) {
         names = "every picture";
@@ -38,13 +39,11 @@ void report(const Failure& f, const std::string& programName) {
             names += pictureName(p).fileName;
         }
     }
-    std::fprintf(stderr, "%s: %s: %s: %s\n", programName.c_str(), kPakArchiveName, names.c_str(),
-                 f.reason.c_str());
+    return programName + ": " + kPakArchiveName + ": " + names + ": " + f.reason;
 }
 
-}  // namespace
-
-void loadPictures(DemoState& s, const PakArchive& pak, const std::string& programName) {
+std::vector<std::string> loadPictureSlots(DemoState& s, const PakArchive& pak,
+                                          const std::string& programName) {
     std::vector<Failure> failures;
     for (ImageSlot slot : kSlotsInLoadOrder) {
         const Picture picture = kImageSlots[slotIndex(slot)].picture;
@@ -61,5 +60,20 @@ void loadPictures(DemoState& s, const PakArchive& pak, const std::string& progra
         }
         if (!reason.empty()) note(failures, reason, picture);
     }
-    for (const Failure& f : failures) report(f, programName);
+    std::vector<std::string> lines;
+    for (const Failure& f : failures) lines.push_back(lineOf(f, programName));
+    return lines;
+}
+
+}  // namespace
+
+void loadPictures(DemoState& s, const PakArchive& pak, const std::string& programName) {
+    for (const std::string& line : loadPictureSlots(s, pak, programName))
+        writeText(stderr, line + "\n");
+}
+
+std::vector<std::string> pictureLoadProblems(const PakArchive& pak,
+                                             const std::string& programName) {
+    DemoState scratch;
+    return loadPictureSlots(scratch, pak, programName);
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "assets/pak.h"
 #include "sequence/demo_state.h"
@@ -14,3 +15,8 @@
 // one line and a picture loaded twice is named once; each line begins with
 // `programName`.
 void loadPictures(DemoState& state, const PakArchive& pak, const std::string& programName);
+
+// The lines loadPictures would write for `pak`, without a state to keep the
+// pictures in (what a start shows before the run, where no one would see
+// them).
+std::vector<std::string> pictureLoadProblems(const PakArchive& pak, const std::string& programName);

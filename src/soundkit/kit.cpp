@@ -98,9 +98,9 @@ int initSound(const SoundStart& start, SetupPageChoice* pageChoice) {
     if (opened != kKitOk) {
         // Said here, the same way for every output; music control's own
         // line on standard output follows.
-        std::fprintf(stderr, "%s: the sound output \"%s\" did not open: %s\n",
-                     start.programName.c_str(), s.session.device.name.c_str(),
-                     reason.empty() ? "refused" : reason.c_str());
+        printText(stderr, "%s: the sound output \"%s\" did not open: %s\n",
+                  start.programName.c_str(), s.session.device.name.c_str(),
+                  reason.empty() ? "refused" : reason.c_str());
         return opened;
     }
     s.initialised = true;
@@ -108,8 +108,12 @@ int initSound(const SoundStart& start, SetupPageChoice* pageChoice) {
 }
 
 void printConsole(const char* text) {
-    consolePrint(text);
+    consoleWrite(text);
     consoleFlush();
+}
+
+void printKitLine(const std::string& line) {
+    writeText(stderr, line + "\n");
 }
 
 int uploadSamples(KitModule& module) {

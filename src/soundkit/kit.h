@@ -85,6 +85,10 @@ int initSound(const SoundStart& start, SetupPageChoice* pageChoice);
 // console, and flushes it.
 void printConsole(const char* text);
 
+// Writes `line` and its line end to standard error for a person to read,
+// through the platform's console (where every letter of a name shows).
+void printKitLine(const std::string& line);
+
 // Reads a whole XM module from `stream` into `module`. Refuses a file whose
 // first 17 bytes are not "Extended Module: ", whose byte 37 is not 0x1A, whose
 // version (offset 58) is below 0x0104 or whose instrument count (offset 72) is

@@ -101,3 +101,7 @@ int saveSoundSettingsFile(const std::string& path, const SoundSettings& settings
     }
     return kKitOk;
 }
+
+std::string soundSettingsFileIn(const std::string& configFolder) {
+    return utf8FromPath(pathFromUtf8(configFolder) / "sound.conf");
+}

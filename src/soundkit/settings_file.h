@@ -18,6 +18,11 @@
 #include "soundkit/kit_error.h"
 #include "soundkit/sound_settings.h"
 
+// The settings file in the user's settings folder `configFolder`:
+// FOLDER/sound.conf, with the system's own separator (FOLDER\sound.conf on
+// Windows), as it is named in every message.
+std::string soundSettingsFileIn(const std::string& configFolder);
+
 // Reads `path` into `settings`, `deviceName` (empty without a device line)
 // and `calm` (the presentation's choice; none without a calm line). 0: read. kKitNoSettingsFile:
 // there is no such file; nothing changed. Any other code: the file is not ours or not readable

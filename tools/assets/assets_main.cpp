@@ -29,9 +29,11 @@ const char* const kUsage =
     "also as a PNG file for looking at; with --icon, the icon of vornitch.exe; with\n"
     "--notice, the source file of the live program's notice about flashing.\n";
 
-// The sizes Windows shows a program's icon at: lists, the taskbar, the
-// desktop and the largest views of Explorer.
-const int kIconSides[] = {16, 32, 48, 256};
+// The sizes Windows shows a program's icon at, each drawn at its own size:
+// lists, the taskbar, the desktop and the largest views of Explorer (16, 32,
+// 48, 256), and what those take at 125 % to 200 % display scaling (20, 24,
+// 40, 64), which would otherwise be scaled from the others and blur.
+const int kIconSides[] = {16, 20, 24, 32, 40, 48, 64, 256};
 
 struct ScrollerText {
     const char* text;

@@ -13,6 +13,7 @@
 #include "capture/capture_sound.h"
 #include "common/spawn.h"
 #include "graphics/frame_geometry.h"
+#include "platform/console.h"
 #include "platform/paths.h"
 #include "platform/program_about.h"
 #include "platform/session.h"
@@ -50,7 +51,12 @@ void showProgress(ProgressLine& progress, const DemoFrame& frame) {
 
 int main(int argc, char** argv) {
     useUtf8Arguments(argc, argv);
-    holdOwnConsoleAtExit();
+    const bool ownConsole = holdOwnConsoleAtExit();
+    if (argc < 2) {  // a double-click, say: the usage, not a complaint
+        writeText(stderr, programUsage(Program::Capture) +
+                              (ownConsole ? ownConsoleHint("vornitch-capture") : ""));
+        return 2;
+    }
     CaptureOutputs c;
     std::string error;
     OptionsParse parse = parseProgramOptions(Program::Capture, argc, argv, c.options, error);
@@ -68,34 +74,33 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (parse == OptionsParse::Error) {
-        std::fprintf(stderr, "vornitch-capture: %s (--help lists the options)\n", error.c_str());
+        printText(stderr, "vornitch-capture: %s (--help lists the options)\n", error.c_str());
         return 2;
     }
     if (!c.options.videoFile.empty() && !programFound("ffmpeg")) {
-        std::fprintf(stderr, "vornitch-capture: --video needs ffmpeg, which was not found: %s\n",
-                     whereToPutProgram("ffmpeg").c_str());
+        printText(stderr, "vornitch-capture: --video needs ffmpeg, which was not found: %s\n",
+                  whereToPutProgram("ffmpeg").c_str());
         return 1;
     }
     // The data as vornitch finds it; a file missing from it is said and
     // recorded, and the run goes on without it as the presentation does.
     const DataFolderChoice data = findDataFolder(c.options.run.dataFolder);
     if (!data.found) {
-        std::fprintf(stderr, "vornitch-capture: %s\n", dataFolderNotFoundMessage(data).c_str());
+        printText(stderr, "vornitch-capture: %s\n", dataFolderNotFoundMessage(data).c_str());
         return 1;
     }
-    if (!data.note.empty()) std::fprintf(stderr, "vornitch-capture: %s\n", data.note.c_str());
+    if (!data.note.empty()) printText(stderr, "vornitch-capture: %s\n", data.note.c_str());
     const std::string notAFile = dataFileNotAFileMessage(data);
     if (!notAFile.empty()) {
-        std::fprintf(stderr, "vornitch-capture: %s\n", notAFile.c_str());
+        printText(stderr, "vornitch-capture: %s\n", notAFile.c_str());
         return 1;
     }
     c.options.run.dataFolder = data.folder;
     c.dataFolder = data.folder;
     c.missingDataFiles = missingDataFiles(data);
     for (const std::string& name : c.missingDataFiles)
-        std::fprintf(stderr, "vornitch-capture: no %s in %s; %s\n", name.c_str(),
-                     data.folder.c_str(),
-                     name == kSongFileName ? "the run has no music" : "its pictures stay empty");
+        printText(stderr, "vornitch-capture: no %s in %s; %s\n", name.c_str(), data.folder.c_str(),
+                  name == kSongFileName ? "the run has no music" : "its pictures stay empty");
     ProgressLine progress;
     DemoRun run = captureRun(
         c.options, [&c](const std::uint8_t* bytes, std::size_t n) { captureSamples(c, bytes, n); },
@@ -109,10 +114,10 @@ int main(int argc, char** argv) {
         std::string note;
         if (!captureSoundSettings(c.options, userConfigFolder(), settings, savedCalm, error,
                                   note)) {
-            std::fprintf(stderr, "vornitch-capture: %s\n", error.c_str());
+            printText(stderr, "vornitch-capture: %s\n", error.c_str());
             return 1;
         }
-        if (!note.empty()) std::fprintf(stderr, "vornitch-capture: %s\n", note.c_str());
+        if (!note.empty()) printText(stderr, "vornitch-capture: %s\n", note.c_str());
         run.sound = settings;
         // The settings vornitch saved hold its calm row; --calm, --exact
         // or calm= in --sound have the last word.

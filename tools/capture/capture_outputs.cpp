@@ -10,6 +10,7 @@
 #include "capture/capture_session.h"
 #include "capture/output_names.h"
 #include "media/partial_file.h"
+#include "platform/console.h"
 #include "platform/cpu_cores.h"
 #include "platform/headless.h"
 #include "platform/new_file.h"
@@ -263,7 +264,7 @@ constexpr std::size_t kFinishOrder[kCaptureOutputCount] = {kLogOutput, kFramesOu
                                                            kVideoOutput};
 
 void sayFailure(const std::string& error) {
-    if (!error.empty()) std::fprintf(stderr, "vornitch-capture: %s\n", error.c_str());
+    if (!error.empty()) printText(stderr, "vornitch-capture: %s\n", error.c_str());
 }
 
 // The one failure path: said on one line (an empty `error` was said

@@ -21,7 +21,7 @@ bool captureSoundSettings(const ProgramOptions& options, const std::string& conf
                 "--sound saved: no settings folder (neither XDG_CONFIG_HOME nor HOME is set), "
                 "so the defaults";
         } else {
-            const std::string path = configFolder + "/sound.conf";
+            const std::string path = soundSettingsFileIn(configFolder);
             std::string deviceName;  // a capture plays on no device
             const int read = loadSoundSettingsFile(path, settings, deviceName, savedCalm, error);
             if (read == kKitNoSettingsFile) {

@@ -139,7 +139,7 @@ bool finishVideo(CaptureVideo& video, const std::string& wavPath, std::string& e
     // The same ending as the video's, from which ffmpeg takes the container.
     const std::string muxed =
         utf8FromPath(pathFromUtf8(video.workFolder) /
-                     ("video" + utf8FromPath(pathFromUtf8(video.path).extension())));
+                     pathFromUtf8("video" + utf8FromPath(pathFromUtf8(video.path).extension())));
     std::vector<std::string> args = {"ffmpeg", "-nostdin",        "-y", "-loglevel", "error",
                                      "-i",     video.picturePath, "-i", wavPath,     "-c:v",
                                      "copy"};

@@ -13,6 +13,7 @@
 #include "media/png_io.h"
 #include "pak/pak_inspect.h"
 #include "pak/tga_image.h"
+#include "platform/console.h"
 #include "platform/program_about.h"
 #include "platform/start_console.h"
 #include "platform/utf8_arguments.h"
@@ -49,7 +50,7 @@ struct Options {
 };
 
 int fail(const std::string& message) {
-    std::fprintf(stderr, "vornitch-pak: %s\n", message.c_str());
+    printText(stderr, "vornitch-pak: %s\n", message.c_str());
     return 1;
 }
 
@@ -63,7 +64,7 @@ bool archiveFiles(Options& o, bool reads, std::string& error) {
             error = dataFolderNotFoundMessage(data);
             return false;
         }
-        if (!data.note.empty()) std::fprintf(stderr, "vornitch-pak: %s\n", data.note.c_str());
+        if (!data.note.empty()) printText(stderr, "vornitch-pak: %s\n", data.note.c_str());
         o.data = data.folder;
     }
     const std::filesystem::path folder = pathFromUtf8(o.data);
@@ -106,8 +107,8 @@ int list(const Options& o) {
     std::string error;
     if (!load(o, pak, error)) return fail(error);
     const PakInspection inspection = inspectPak(pak.index, pak.archive);
-    std::printf("%-12s %10s %10s  %s\n", "name", "size", "offset", "width x height");
-    for (const InspectedEntry& e : inspection.entries) std::fputs(listLine(e).c_str(), stdout);
+    printText(stdout, "%-12s %10s %10s  %s\n", "name", "size", "offset", "width x height");
+    for (const InspectedEntry& e : inspection.entries) printText(stdout, "%s", listLine(e).c_str());
     return 0;
 }
 
@@ -226,7 +227,7 @@ int writePak(const Options& o, const std::vector<std::uint8_t>& index,
     if (!writeFilesTogether({{o.index, &index}, {o.archive, &archive}}, error)) return fail(error);
     // Written as asked; what the presentation will miss in it is said all the same.
     for (const std::string& problem : inspectPak(index, archive).presentationProblems)
-        std::fprintf(stderr, "vornitch-pak: note: %s\n", problem.c_str());
+        printText(stderr, "vornitch-pak: note: %s\n", problem.c_str());
     return 0;
 }
 
@@ -294,10 +295,11 @@ int verify(const Options& o) {
     if (!load(o, pak, error)) return fail(error);
     const PakInspection inspection = inspectPak(pak.index, pak.archive);
     for (const std::string& problem : inspection.problems)
-        std::fprintf(stderr, "vornitch-pak: %s\n", problem.c_str());
+        printText(stderr, "vornitch-pak: %s\n", problem.c_str());
     if (!inspection.problems.empty()) return 1;
-    std::printf("%zu entries, all readable; the thirteen pictures the demo asks for are there\n",
-                inspection.entries.size());
+    printText(stdout,
+              "%zu entries, all readable; the thirteen pictures the demo asks for are there\n",
+              inspection.entries.size());
     return 0;
 }
 
@@ -333,9 +335,9 @@ const char* commandHelp(const std::string& command) {
 
 int main(int argc, char** argv) {
     useUtf8Arguments(argc, argv);
-    holdOwnConsoleAtExit();
+    const bool ownConsole = holdOwnConsoleAtExit();
     if (argc < 2) {
-        std::fputs(kUsage, stderr);
+        writeText(stderr, std::string(kUsage) + (ownConsole ? ownConsoleHint("vornitch-pak") : ""));
         return 2;
     }
     Options o;
@@ -384,6 +386,6 @@ int main(int argc, char** argv) {
         if (!archiveFiles(o, o.command != "build", error)) return fail(error);
         return command.run(o);
     }
-    std::fprintf(stderr, "vornitch-pak: unknown command %s\n%s", o.command.c_str(), kUsage);
+    printText(stderr, "vornitch-pak: unknown command %s\n%s", o.command.c_str(), kUsage);
     return 2;
 }
