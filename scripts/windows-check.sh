@@ -245,10 +245,18 @@ fi
 #    unpacked folder as a double-click starts it (no console: no setup page).
 wine_session # its desktop on this display
 
-# A first start: no calm choice remembered, so the notice about flashing comes first.
+# A first start: no calm choice remembered, so the notice about flashing comes first. Its data
+# in a folder whose name has a blank and a letter outside ASCII, given with --data, and its log
+# kept, to compare with the capture of the command it prints.
 find "$win/wine/drive_c/users" -path '*/vornitch/sound.conf' -delete 2>/dev/null || true
+shared_data="$win/wine/drive_c/a dir ü"
+rm -rf "$shared_data"
+mkdir -p "$shared_data"
+cp "$program"/{rirare.xm,index.dat,gfx.pak} "$shared_data/"
+rm -f "$check/live.tsv" "$check/printed.tsv"
 start=$(seconds)
-(cd "$program" && exec "${wine_run[@]}" ./vornitch.exe >"$check/live-out.txt" 2>"$check/live-err.txt" </dev/null) &
+(cd "$program" && exec "${wine_run[@]}" ./vornitch.exe --data 'C:\a dir ü' --log ../live.tsv \
+    >"$check/live-out.txt" 2>"$check/live-err.txt" </dev/null) &
 live_pid=$!
 window_up=false
 for _ in $(seq 1 300); do
@@ -315,6 +323,19 @@ if $window_up; then
         [[ $printed == "$credits"$'\n'*"vornitch-capture --seed "* ]] ||
             fail "vornitch.exe printed: $(cat "$check/live-out.txt")"
         echo "vornitch.exe: $lit lit bytes on screen, ended on a key with status $status, in $(took "$start")"
+        # The printed command, as if pasted into a Command Prompt: cmd is handed it in a variable
+        # and parses the line it expands to (Wine's own start of cmd /c would quote its quotes
+        # again), and gives the frames the window showed.
+        command=$(tail -n 1 <<<"$printed")
+        [[ $command == *' --data "C:\a dir ü"'* ]] || fail "the printed command is not quoted for cmd: $command"
+        (cd "$program" && VORNITCH_PRINTED="$command --log ..\printed.tsv" "${wine_run[@]}" \
+            cmd /c '%VORNITCH_PRINTED%' </dev/null >"$check/printed-out.txt" 2>&1) ||
+            fail "the printed command failed in cmd: $(tail -n 3 "$check/printed-out.txt")"
+        if cmp -s <(cut -f3,5 "$check/live.tsv") <(cut -f3,5 "$check/printed.tsv"); then
+            echo "the printed command, run by cmd, gives the window's $(($(wc -l <"$check/live.tsv") - 1)) frames"
+        else
+            fail "the printed command's frames are not the window's: $command"
+        fi
     else
         fail "the key did not end the presentation"
         kill "$live_pid" 2>/dev/null || true
