@@ -57,6 +57,27 @@ TEST_F(PakTool, DefaultSetPassesVerify) {
     EXPECT_NE(std::string::npos, r.out.find("13 entries")) << r.out;
 }
 
+// An empty name, or a name a command would pass over, is refused on one
+// line: it would quietly mean the default data, or nothing.
+TEST_F(PakTool, ArgumentsThatWouldChangeNothingAreRefused) {
+    const struct {
+        const char* args;
+        const char* error;
+    } cases[] = {
+        {"list --index \"\"", "--index needs a non-empty name"},
+        {"verify --data \"\"", "--data needs a non-empty name"},
+        {"extract --to \"\"", "--to needs a non-empty name"},
+        {"list j1.tga", "list takes no names: j1.tga"},
+        {"verify extra", "verify takes no names: extra"},
+    };
+    for (const auto& c : cases) {
+        const ToolResult r = runTool(kPak + " " + c.args, folder);
+        EXPECT_NE(0, r.status) << c.args;
+        EXPECT_NE(std::string::npos, r.err.find(c.error)) << c.args << ": " << r.err;
+        EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
+    }
+}
+
 TEST_F(PakTool, BuildExtractBuildGivesIdenticalFiles) {
     ToolResult r = runTool(
         kPak + " extract --index " + kData + "/index.dat --archive " + kData + "/gfx.pak --to x",

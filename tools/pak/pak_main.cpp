@@ -358,6 +358,8 @@ int main(int argc, char** argv) {
             o.force = true;
         } else if (arg == "--index" || arg == "--archive" || arg == "--to" || arg == "--data") {
             if (i + 1 >= argc) return fail(arg + " needs a value");
+            // An empty name would quietly mean the default file or folder.
+            if (argv[i + 1][0] == '\0') return fail(arg + " needs a non-empty name");
             (arg == "--index"     ? o.index
              : arg == "--archive" ? o.archive
              : arg == "--data"    ? o.data
@@ -382,6 +384,9 @@ int main(int argc, char** argv) {
                     {"replace", replace}};
     for (const auto& command : commands) {
         if (o.command != command.name) continue;
+        // list and verify take no names: one given would be passed over.
+        if ((o.command == "list" || o.command == "verify") && !o.names.empty())
+            return fail(o.command + " takes no names: " + printableName(o.names.front()));
         std::string error;
         if (!archiveFiles(o, o.command != "build", error)) return fail(error);
         return command.run(o);
