@@ -92,8 +92,14 @@ inline ToolResult runTool(const std::string& command, const std::filesystem::pat
     // cmd.exe's own redirections, which apply to the command after the &&;
     // std::system gives the exit status itself. (Wine's cmd does not take
     // redirections after a parenthesized command.)
-    r.status = std::system(
-        ("cd /d " + in + " && " + command + " > \"" + out + "\" 2> \"" + err + "\" < NUL").c_str());
+    const std::string line =
+        "cd /d " + in + " && " + command + " > \"" + out + "\" 2> \"" + err + "\" < NUL";
+    // Wine's cmd, on a loaded machine, now and then takes a program that is
+    // there for an unknown command (status 9009, "Can't recognize ..."); a
+    // program of ours never ends with that status, so the line runs again.
+    r.status = std::system(line.c_str());
+    for (int again = 0; again < 2 && r.status == 9009; ++again)
+        r.status = std::system(line.c_str());
 #else
     const int raw = std::system(
         ("cd " + in + " && (" + command + ") > \"" + out + "\" 2> \"" + err + "\" < /dev/null")
