@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/spawn.h"
@@ -106,6 +107,27 @@ TEST(PngIo, WidensEachChannelToItsFullRange) {
     const std::uint16_t stored[] = {0x7C00, 0x7FFF};
     EXPECT_EQ(stored[1], pixels555From(rgbFrom555(stored, 2, 1))[1]);
     EXPECT_EQ(stored[0], pixels555From(rgbFrom555(stored, 2, 1))[0]);
+}
+
+// The conversion looks each pixel's two bytes up and stores four bytes a
+// pixel; every 5:6:5 value against the plain rule, at sizes whose last
+// pixel ends the picture's memory.
+TEST(PngIo, Every565ValueWidensAsThePlainRuleSays) {
+    std::vector<std::uint16_t> every(65536);
+    for (std::size_t v = 0; v < every.size(); ++v) every[v] = static_cast<std::uint16_t>(v);
+    auto widen = [](unsigned v, int bits) {
+        return static_cast<std::uint8_t>(v << (8 - bits) | v >> (2 * bits - 8));
+    };
+    for (const auto& [width, height] : {std::pair{256, 256}, std::pair{1, 1}, std::pair{3, 7}}) {
+        const RgbImage rgb = rgbFrom565(every.data(), width, height);
+        ASSERT_EQ(static_cast<std::size_t>(width * height * 3), rgb.rgb.size());
+        for (std::size_t i = 0; i < static_cast<std::size_t>(width * height); ++i) {
+            const unsigned p = every[i];
+            ASSERT_EQ(widen(p >> 11, 5), rgb.rgb[i * 3]) << p;
+            ASSERT_EQ(widen((p >> 5) & 63, 6), rgb.rgb[i * 3 + 1]) << p;
+            ASSERT_EQ(widen(p & 31, 5), rgb.rgb[i * 3 + 2]) << p;
+        }
+    }
 }
 
 class WavWriterTest : public TempFolderTest {};
