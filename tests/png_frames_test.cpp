@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "graphics/frame_geometry.h"
+#include "media/crc32.h"
 #include "media/png_io.h"
 #include "test_support.h"
 
@@ -39,6 +40,62 @@ TEST_F(PngFramesTest, EveryFrameIsWrittenWholeWithItsOwnPicture) {
         EXPECT_EQ(rgbFrom565(frameOf(static_cast<std::uint16_t>(i << 5)).data(), 1, 1).rgb[1],
                   image.rgb[1])
             << "frame " << i << " holds its own picture";
+    }
+}
+
+// `frame` with its last four bytes set so that its CRC-32 is `crc`: the
+// CRC's step is undone from the CRC wanted back to those bytes (each
+// table entry's top byte names it).
+std::vector<std::uint16_t> withCrc(std::vector<std::uint16_t> frame, std::uint32_t crc) {
+    std::uint32_t table[256];
+    for (std::uint32_t n = 0; n < 256; ++n) {
+        std::uint32_t c = n;
+        for (int k = 0; k < 8; ++k) c = (c & 1) != 0 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+        table[n] = c;
+    }
+    const std::uint32_t before = ~crc32Of(frame.data(), kFrameBytes - 4);
+    std::uint32_t c = ~crc;
+    for (int k = 0; k < 4; ++k) {
+        std::uint32_t index = 0;
+        while ((table[index] >> 24) != (c >> 24)) ++index;
+        c = ((c ^ table[index]) << 8) | index;
+    }
+    const std::uint32_t last = c ^ before;
+    frame[kFramePixels - 2] = static_cast<std::uint16_t>(last);
+    frame[kFramePixels - 1] = static_cast<std::uint16_t>(last >> 16);
+    return frame;
+}
+
+// A picture that came before is given that frame's file: every file must
+// still hold its own frame's pixels, also where two pictures have the same
+// CRC-32, and after more distinct pictures than are kept have passed.
+TEST_F(PngFramesTest, AFrameThatCameBeforeIsWrittenAgainWithItsOwnPixels) {
+    const std::vector<std::uint16_t> first = frameOf(0x1234);
+    std::vector<std::uint16_t> other = frameOf(0x4321);
+    other[5] = 7;
+    const std::vector<std::uint16_t> sameCrc = withCrc(other, crc32Of(first.data(), kFrameBytes));
+    ASSERT_EQ(crc32Of(first.data(), kFrameBytes), crc32Of(sameCrc.data(), kFrameBytes));
+    ASSERT_FALSE(first == sameCrc);
+    std::vector<std::vector<std::uint16_t>> stream = {first, sameCrc, first, sameCrc};
+    for (int i = 0; i < 140; ++i) stream.push_back(frameOf(static_cast<std::uint16_t>(i * 97)));
+    stream.push_back(first);
+    stream.push_back(frameOf(0));
+
+    std::filesystem::create_directory(path("out"));
+    {
+        PngFramesHandle frames = startPngFrames(3, FrameShape{});
+        for (std::size_t i = 0; i < stream.size(); ++i)
+            ASSERT_TRUE(queuePngFrame(*frames, path("out/" + std::to_string(i) + ".png"),
+                                      stream[i].data()));
+        ASSERT_TRUE(finishPngFrames(*frames)) << pngFramesError(*frames);
+    }
+    for (std::size_t i = 0; i < stream.size(); ++i) {
+        RgbImage image;
+        std::string error;
+        ASSERT_TRUE(readPng(path("out/" + std::to_string(i) + ".png"), image, error, 1u << 20))
+            << error;
+        EXPECT_TRUE(rgbFrom565(stream[i].data(), kFrameWidth, kFrameHeight).rgb == image.rgb)
+            << "frame " << i;
     }
 }
 

@@ -1,27 +1,86 @@
 #include "common/png_frames.h"
 
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <new>
+#include <vector>
+
 #include "common/frame_pipeline.h"
 #include "graphics/frame_geometry.h"
+#include "media/crc32.h"
 #include "media/frame_scale.h"
 #include "media/partial_file.h"
 #include "media/png_io.h"
 
+namespace {
+
+// The last distinct frames encoded, with their files' bytes. The intro
+// flickers among a few pictures: a fifth of the default demo's frames are
+// one of the 128 distinct ones before them again, and are given its bytes
+// instead of being encoded once more.
+constexpr std::size_t kRecentFrames = 128;
+
+struct RecentFrame {
+    std::uint32_t crc = 0;
+    std::vector<std::uint16_t> pixels;
+    std::vector<std::uint8_t> bytes;
+};
+
+struct RecentFrames {
+    std::mutex lock;
+    std::deque<RecentFrame> frames;  // oldest first
+};
+
+// The bytes of a frame with these very pixels, if one is kept.
+bool recentBytes(RecentFrames& recent, std::uint32_t crc, const std::uint16_t* pixels,
+                 std::vector<std::uint8_t>& bytes) {
+    std::lock_guard<std::mutex> hold(recent.lock);
+    for (const RecentFrame& f : recent.frames)
+        if (f.crc == crc && std::memcmp(f.pixels.data(), pixels, kFrameBytes) == 0) {
+            bytes = f.bytes;
+            return true;
+        }
+    return false;
+}
+
+void keepRecent(RecentFrames& recent, std::uint32_t crc, const std::uint16_t* pixels,
+                const std::vector<std::uint8_t>& bytes) {
+    RecentFrame frame{crc, std::vector<std::uint16_t>(pixels, pixels + kFramePixels), bytes};
+    std::lock_guard<std::mutex> hold(recent.lock);
+    recent.frames.push_back(std::move(frame));
+    if (recent.frames.size() > kRecentFrames) recent.frames.pop_front();
+}
+
+}  // namespace
+
 struct PngFrames {
+    RecentFrames recent;  // after the pipeline's end: its workers use it
     FramePipelineHandle pipeline;
 };
 
 PngFramesHandle startPngFrames(int workers, FrameShape shape) {
+    PngFramesHandle frames(new PngFrames);
+    RecentFrames& recent = frames->recent;
     FramePipelineWork work;
-    work.make = [shape](const std::uint16_t* pixels, std::vector<std::uint8_t>& bytes) {
+    work.make = [shape, &recent](const std::uint16_t* pixels, std::vector<std::uint8_t>& bytes) {
+        const std::uint32_t crc = crc32Of(pixels, kFrameBytes);
+        if (recentBytes(recent, crc, pixels, bytes)) return true;
         const bool scaled = shape.width > 0 && shape.height > 0;
-        return encodePng(shapedFrame(pixels, shape),
-                         scaled ? PngSpeed::FastRowsRepeat : PngSpeed::Fast, bytes);
+        if (!encodePng(shapedFrame(pixels, shape),
+                       scaled ? PngSpeed::FastRowsRepeat : PngSpeed::Fast, bytes))
+            return false;
+        try {
+            keepRecent(recent, crc, pixels, bytes);
+        } catch (const std::bad_alloc&) {
+            // Kept or not, this frame's bytes are whole.
+        }
+        return true;
     };
     work.handOn = [](const FrameJob& job, const std::vector<std::uint8_t>& bytes,
                      std::string& error) {
         return writeWholeFile(job.name, bytes.data(), bytes.size(), error);
     };
-    PngFramesHandle frames(new PngFrames);
     frames->pipeline = startFramePipeline(workers, std::move(work));
     return frames;
 }
