@@ -8,7 +8,6 @@
 
 #include "common/frame_pipeline.h"
 #include "graphics/frame_geometry.h"
-#include "media/crc32.h"
 #include "media/frame_scale.h"
 #include "media/partial_file.h"
 #include "media/png_io.h"
@@ -22,7 +21,7 @@ namespace {
 constexpr std::size_t kRecentFrames = 128;
 
 struct RecentFrame {
-    std::uint32_t crc = 0;
+    std::uint64_t key = 0;
     std::vector<std::uint16_t> pixels;
     std::vector<std::uint8_t> bytes;
 };
@@ -32,21 +31,37 @@ struct RecentFrames {
     std::deque<RecentFrame> frames;  // oldest first
 };
 
+// What a kept frame is looked up by: a hash of one 8-byte word in 16, a
+// tenth of the time of a CRC of the whole frame. Frames of the same key
+// are compared whole, so a key that two frames share costs a comparison,
+// never a wrong file.
+std::uint64_t frameKey(const std::uint16_t* pixels) {
+    constexpr std::size_t kWords = kFrameBytes / 8, kStride = 16;
+    std::uint64_t key = 0xcbf29ce484222325u;
+    for (std::size_t i = 0; i < kWords; i += kStride) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, pixels + i * 4, 8);
+        key = (key ^ word) * 0x100000001b3u;
+        key ^= key >> 29;
+    }
+    return key;
+}
+
 // The bytes of a frame with these very pixels, if one is kept.
-bool recentBytes(RecentFrames& recent, std::uint32_t crc, const std::uint16_t* pixels,
+bool recentBytes(RecentFrames& recent, std::uint64_t key, const std::uint16_t* pixels,
                  std::vector<std::uint8_t>& bytes) {
     std::lock_guard<std::mutex> hold(recent.lock);
     for (const RecentFrame& f : recent.frames)
-        if (f.crc == crc && std::memcmp(f.pixels.data(), pixels, kFrameBytes) == 0) {
+        if (f.key == key && std::memcmp(f.pixels.data(), pixels, kFrameBytes) == 0) {
             bytes = f.bytes;
             return true;
         }
     return false;
 }
 
-void keepRecent(RecentFrames& recent, std::uint32_t crc, const std::uint16_t* pixels,
+void keepRecent(RecentFrames& recent, std::uint64_t key, const std::uint16_t* pixels,
                 const std::vector<std::uint8_t>& bytes) {
-    RecentFrame frame{crc, std::vector<std::uint16_t>(pixels, pixels + kFramePixels), bytes};
+    RecentFrame frame{key, std::vector<std::uint16_t>(pixels, pixels + kFramePixels), bytes};
     std::lock_guard<std::mutex> hold(recent.lock);
     recent.frames.push_back(std::move(frame));
     if (recent.frames.size() > kRecentFrames) recent.frames.pop_front();
@@ -64,14 +79,14 @@ PngFramesHandle startPngFrames(int workers, FrameShape shape) {
     RecentFrames& recent = frames->recent;
     FramePipelineWork work;
     work.make = [shape, &recent](const std::uint16_t* pixels, std::vector<std::uint8_t>& bytes) {
-        const std::uint32_t crc = crc32Of(pixels, kFrameBytes);
-        if (recentBytes(recent, crc, pixels, bytes)) return true;
+        const std::uint64_t key = frameKey(pixels);
+        if (recentBytes(recent, key, pixels, bytes)) return true;
         const bool scaled = shape.width > 0 && shape.height > 0;
         if (!encodePng(shapedFrame(pixels, shape),
                        scaled ? PngSpeed::FastRowsRepeat : PngSpeed::Fast, bytes))
             return false;
         try {
-            keepRecent(recent, crc, pixels, bytes);
+            keepRecent(recent, key, pixels, bytes);
         } catch (const std::bad_alloc&) {
             // Kept or not, this frame's bytes are whole.
         }
