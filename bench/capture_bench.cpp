@@ -67,8 +67,11 @@ void BM_CaptureEveryFramePng(benchmark::State& state) {
     const int workers = usableCpuCores();
     std::uint64_t frames = 0;
     for (auto _ : state) {
+        // The last run's files are removed outside the time measured.
+        state.PauseTiming();
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
+        state.ResumeTiming();
         PngFramesHandle png = startPngFrames(workers, shape);
         run.onFrame = [&](const DemoFrame& f) {
             char name[64];
