@@ -105,7 +105,8 @@ FramePipelineHandle startFramePipeline(int workers, FramePipelineWork work) {
     p.work = std::move(work);
     const int count = std::max(1, workers);
     // Enough to keep every worker busy while the handing on catches up.
-    p.maxInFlight = static_cast<std::size_t>(count) * 3;
+    p.maxInFlight =
+        static_cast<std::size_t>(count) * std::max<std::size_t>(1, p.work.framesPerWorker);
     for (int i = 0; i < count; ++i) p.workers.emplace_back(makeFrames, std::ref(p));
     p.handing = std::thread(handOnFrames, std::ref(p));
     return pipeline;

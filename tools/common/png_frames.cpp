@@ -96,6 +96,12 @@ PngFramesHandle startPngFrames(int workers, FrameShape shape) {
                      std::string& error) {
         return writeWholeFile(job.name, bytes.data(), bytes.size(), error);
     };
+    // The files are written in order, one after the other: with a few
+    // frames a worker in flight, the presentation waited for a late one
+    // often enough to take 1.13 times as long every frame as PNG (the
+    // capture benchmark on 4 cores); a frame of display memory is 128000
+    // bytes, its file a sixth of that (at --scale 4 two thirds).
+    work.framesPerWorker = 32;
     frames->pipeline = startFramePipeline(workers, std::move(work));
     return frames;
 }
