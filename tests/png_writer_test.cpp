@@ -10,6 +10,7 @@
 
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "media/deflate_whole.h"
@@ -124,6 +125,25 @@ TEST_F(PngWriterTest, EverySpeedGivesThePicturesOwnPixels) {
         ASSERT_TRUE(readPng(path("f.png"), back, error, 1u << 20)) << error;
         EXPECT_TRUE(frame.rgb == back.rgb) << static_cast<int>(speed);
     }
+}
+
+// Display memory straight to the file: the same bytes as through the RGB
+// picture, for every 5:6:5 value and at sizes whose rows end on each
+// pixel's last byte.
+TEST(PngWriter, DisplayMemoryGivesTheFileOfItsRgbPicture) {
+    std::vector<std::uint16_t> every(65536 + 7);
+    for (std::size_t v = 0; v < every.size(); ++v) every[v] = static_cast<std::uint16_t>(v * 40503);
+    for (const auto& [width, height] :
+         {std::pair{320, 200}, std::pair{1, 9}, std::pair{257, 255}}) {
+        std::vector<std::uint8_t> direct, throughRgb;
+        ASSERT_TRUE(pngFileOf565(every.data(), width, height, direct));
+        ASSERT_TRUE(
+            pngFileOf(rgbFrom565(every.data(), width, height), PngRowFilter::None, throughRgb));
+        EXPECT_TRUE(direct == throughRgb) << width << " x " << height;
+    }
+    std::vector<std::uint8_t> bytes{1};
+    EXPECT_FALSE(pngFileOf565(every.data(), 0, 3, bytes));
+    EXPECT_TRUE(bytes.empty());
 }
 
 TEST(PngWriter, RefusesAPictureWithNoPixelsOrTheWrongNumberOfBytes) {

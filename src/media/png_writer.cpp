@@ -67,12 +67,26 @@ void filterRows(const RgbImage& image, PngRowFilter filter, std::vector<std::uin
     }
 }
 
-bool assemble(const RgbImage& image, const std::uint8_t* rows, std::size_t rowsSize,
+// The rows of 5:6:5 pixels widened to RGB, unfiltered.
+void rowsFrom565(const std::uint16_t* pixels, int width, int height,
+                 std::vector<std::uint8_t>& rows) {
+    const auto w = static_cast<std::size_t>(width);
+    const auto rowBytes = w * 3;
+    if (rows.size() < (rowBytes + 1) * static_cast<std::size_t>(height))
+        rows.resize((rowBytes + 1) * static_cast<std::size_t>(height));
+    std::uint8_t* out = rows.data();
+    for (int y = 0; y < height; ++y, pixels += w, out += rowBytes + 1) {
+        out[0] = static_cast<std::uint8_t>(PngRowFilter::None);
+        rgbRowFrom565(pixels, w, out + 1);
+    }
+}
+
+bool assemble(int width, int height, const std::uint8_t* rows, std::size_t rowsSize,
               std::vector<std::uint8_t>& bytes) {
     bytes.assign(kSignature, kSignature + sizeof kSignature);
     const std::size_t header = openChunk(bytes, "IHDR");
-    appendBigEndian32(bytes, static_cast<std::uint32_t>(image.width));
-    appendBigEndian32(bytes, static_cast<std::uint32_t>(image.height));
+    appendBigEndian32(bytes, static_cast<std::uint32_t>(width));
+    appendBigEndian32(bytes, static_cast<std::uint32_t>(height));
     // 8 bits, RGB, deflate, adaptive filtering (the only method), not interlaced.
     const std::uint8_t format[5] = {8, 2, 0, 0, 0};
     bytes.insert(bytes.end(), format, format + 5);
@@ -85,25 +99,54 @@ bool assemble(const RgbImage& image, const std::uint8_t* rows, std::size_t rowsS
     return true;
 }
 
+// Whether a picture of this size can be written: PNG's sizes are below
+// 2^31, and the rows must compress into one chunk.
+bool sizeWritable(int width, int height) {
+    return width > 0 && height > 0 &&
+           (std::uint64_t{static_cast<std::uint32_t>(width)} * 3 + 1) *
+                   static_cast<std::uint32_t>(height) <=
+               kMostRowBytes;
+}
+
+// Each thread keeps the rows of the largest picture it encoded: fresh memory
+// for every frame of a stream costs more than compressing it.
+std::vector<std::uint8_t>& rowsOfThisThread() {
+    thread_local std::vector<std::uint8_t> rows;
+    return rows;
+}
+
+std::size_t rowsSizeOf(int width, int height) {
+    return (static_cast<std::size_t>(width) * 3 + 1) * static_cast<std::size_t>(height);
+}
+
 }  // namespace
 
 bool pngFileOf(const RgbImage& image, PngRowFilter filter, std::vector<std::uint8_t>& bytes) {
     bytes.clear();
-    if (image.width <= 0 || image.height <= 0 ||
-        (std::uint64_t{static_cast<std::uint32_t>(image.width)} * 3 + 1) *
-                static_cast<std::uint32_t>(image.height) >
-            kMostRowBytes ||
+    if (!sizeWritable(image.width, image.height) ||
         image.rgb.size() !=
             static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 3)
         return false;
-    // Each thread keeps the rows of the largest picture it encoded: fresh
-    // memory for every frame of a stream costs more than compressing it.
-    thread_local std::vector<std::uint8_t> rows;
+    std::vector<std::uint8_t>& rows = rowsOfThisThread();
     try {
         filterRows(image, filter, rows);
-        const std::size_t rowsSize = (static_cast<std::size_t>(image.width) * 3 + 1) *
-                                     static_cast<std::size_t>(image.height);
-        if (assemble(image, rows.data(), rowsSize, bytes)) return true;
+        if (assemble(image.width, image.height, rows.data(), rowsSizeOf(image.width, image.height),
+                     bytes))
+            return true;
+    } catch (const std::bad_alloc&) {
+    }
+    bytes.clear();
+    return false;
+}
+
+bool pngFileOf565(const std::uint16_t* pixels565, int width, int height,
+                  std::vector<std::uint8_t>& bytes) {
+    bytes.clear();
+    if (!sizeWritable(width, height)) return false;
+    std::vector<std::uint8_t>& rows = rowsOfThisThread();
+    try {
+        rowsFrom565(pixels565, width, height, rows);
+        if (assemble(width, height, rows.data(), rowsSizeOf(width, height), bytes)) return true;
     } catch (const std::bad_alloc&) {
     }
     bytes.clear();

@@ -27,3 +27,9 @@ enum class PngRowFilter : std::uint8_t {
 // no pixels, does not hold width x height x 3 bytes or is past one chunk's
 // size, or when out of memory.
 bool pngFileOf(const RgbImage& image, PngRowFilter filter, std::vector<std::uint8_t>& bytes);
+
+// The file of pngFileOf(rgbFrom565(pixels565, width, height), None), made
+// without the RGB picture in between: a tenth less time for a frame of
+// display memory.
+bool pngFileOf565(const std::uint16_t* pixels565, int width, int height,
+                  std::vector<std::uint8_t>& bytes);

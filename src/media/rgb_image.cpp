@@ -38,13 +38,9 @@ Split565 makeSplit565() {
 
 }  // namespace
 
-RgbImage rgbFrom565(const std::uint16_t* pixels, int width, int height) {
+void rgbRowFrom565(const std::uint16_t* pixels, std::size_t count, std::uint8_t* out) {
     static const Split565 split = makeSplit565();
-    RgbImage image{width, height, {}};
-    if (width <= 0 || height <= 0) return image;
-    const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
-    image.rgb.resize(count * 3);
-    std::uint8_t* out = image.rgb.data();
+    if (count == 0) return;
     auto rgbOf = [&](std::uint16_t p) { return split.high[p >> 8] | split.low[p & 255]; };
     // Four bytes a pixel, the fourth overwritten by the next pixel's red.
     for (std::size_t i = 0; i + 1 < count; ++i, out += 3) {
@@ -55,6 +51,14 @@ RgbImage rgbFrom565(const std::uint16_t* pixels, int width, int height) {
     const std::uint32_t rgb = rgbOf(pixels[count - 1]);
     std::memcpy(last, &rgb, 4);
     std::memcpy(out, last, 3);
+}
+
+RgbImage rgbFrom565(const std::uint16_t* pixels, int width, int height) {
+    RgbImage image{width, height, {}};
+    if (width <= 0 || height <= 0) return image;
+    const auto count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    image.rgb.resize(count * 3);
+    rgbRowFrom565(pixels, count, image.rgb.data());
     return image;
 }
 

@@ -2,6 +2,7 @@
 // tools need (no PNG library: the web build's capture uses them too).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +14,8 @@ struct RgbImage {
 
 // 5:6:5 little-endian pixels to RGB, each channel widened by repeating its top bits.
 RgbImage rgbFrom565(const std::uint16_t* pixels, int width, int height);
+// The same for `count` pixels into `count` * 3 bytes at `out`, and nothing past them.
+void rgbRowFrom565(const std::uint16_t* pixels, std::size_t count, std::uint8_t* out);
 // 5:5:5 words to RGB, the same way.
 RgbImage rgbFrom555(const std::uint16_t* pixels, int width, int height);
 // One 8-bit RGB colour as a 5:5:5 word, each channel rounded to its nearest 5-bit value.

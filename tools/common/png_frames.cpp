@@ -11,6 +11,7 @@
 #include "media/frame_scale.h"
 #include "media/partial_file.h"
 #include "media/png_io.h"
+#include "media/png_writer.h"
 
 namespace {
 
@@ -61,10 +62,21 @@ bool recentBytes(RecentFrames& recent, std::uint64_t key, const std::uint16_t* p
 
 void keepRecent(RecentFrames& recent, std::uint64_t key, const std::uint16_t* pixels,
                 const std::vector<std::uint8_t>& bytes) {
-    RecentFrame frame{key, std::vector<std::uint16_t>(pixels, pixels + kFramePixels), bytes};
+    // The oldest frame's memory takes the new one: a new block for each
+    // frame had the system map and zero it again.
+    RecentFrame frame;
+    {
+        std::lock_guard<std::mutex> hold(recent.lock);
+        if (recent.frames.size() >= kRecentFrames) {
+            frame = std::move(recent.frames.front());
+            recent.frames.pop_front();
+        }
+    }
+    frame.key = key;
+    frame.pixels.assign(pixels, pixels + kFramePixels);
+    frame.bytes.assign(bytes.begin(), bytes.end());
     std::lock_guard<std::mutex> hold(recent.lock);
     recent.frames.push_back(std::move(frame));
-    if (recent.frames.size() > kRecentFrames) recent.frames.pop_front();
 }
 
 }  // namespace
@@ -82,8 +94,8 @@ PngFramesHandle startPngFrames(int workers, FrameShape shape) {
         const std::uint64_t key = frameKey(pixels);
         if (recentBytes(recent, key, pixels, bytes)) return true;
         const bool scaled = shape.width > 0 && shape.height > 0;
-        if (!encodePng(shapedFrame(pixels, shape),
-                       scaled ? PngSpeed::FastRowsRepeat : PngSpeed::Fast, bytes))
+        if (!(scaled ? encodePng(shapedFrame(pixels, shape), PngSpeed::FastRowsRepeat, bytes)
+                     : pngFileOf565(pixels, kFrameWidth, kFrameHeight, bytes)))
             return false;
         try {
             keepRecent(recent, key, pixels, bytes);
