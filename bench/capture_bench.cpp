@@ -20,6 +20,7 @@
 #include "media/crc32.h"
 #include "media/deflate_whole.h"
 #include "media/frame_scale.h"
+#include "media/partial_file.h"
 #include "media/png_io.h"
 #include "media/yuv420.h"
 #include "platform/cpu_cores.h"
@@ -95,6 +96,31 @@ BENCHMARK(BM_CaptureEveryFramePng)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The files of every frame alone, as --out writes them (each whole under
+// its partial name, then renamed, one after the other) on one thread: 3574
+// files of 21 KB, about what the demo's frames take as PNG.
+void BM_WriteFrameFiles(benchmark::State& state) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "vornitch-capture-bench-files";
+    const std::vector<std::uint8_t> bytes(21000, 0x5a);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        state.ResumeTiming();
+        for (int i = 0; i < 3574; ++i) {
+            char name[64];
+            std::snprintf(name, sizeof name, "frame-%06d.png", i);
+            std::string error;
+            if (!writeWholeFile((folder / name).string(), bytes.data(), bytes.size(), error))
+                state.SkipWithError(error.c_str());
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
+BENCHMARK(BM_WriteFrameFiles)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One demo-like frame: a picture with flat areas and edges, as the
 // pictures on their paths make.
