@@ -60,7 +60,7 @@ const char* filterName(PngRowFilter filter) {
     return filter == PngRowFilter::None ? "None" : "Up";
 }
 
-class PngWriterTest : public TempFolderTest {
+class FramePngWriterTest : public TempFolderTest {
    protected:
     // The picture's file as the writer makes it, in the test's folder.
     std::string written(const RgbImage& image, PngRowFilter filter) {
@@ -79,7 +79,7 @@ class PngWriterTest : public TempFolderTest {
     }
 };
 
-TEST_F(PngWriterTest, LibpngReadsBackEveryPixel) {
+TEST_F(FramePngWriterTest, LibpngReadsBackEveryPixel) {
     for (const WriterCase& c : writerCases())
         for (PngRowFilter filter : kFilters) {
             const std::string file = written(c.image, filter);
@@ -92,7 +92,7 @@ TEST_F(PngWriterTest, LibpngReadsBackEveryPixel) {
         }
 }
 
-TEST_F(PngWriterTest, ImageMagickAndFfmpegReadBackEveryPixel) {
+TEST_F(FramePngWriterTest, ImageMagickAndFfmpegReadBackEveryPixel) {
     const bool magick = runTool("command -v convert", folder).status == 0;
     const bool ffmpeg = runTool("command -v ffmpeg", folder).status == 0;
     if (!magick && !ffmpeg)
@@ -114,7 +114,7 @@ TEST_F(PngWriterTest, ImageMagickAndFfmpegReadBackEveryPixel) {
         }
 }
 
-TEST_F(PngWriterTest, EverySpeedGivesThePicturesOwnPixels) {
+TEST_F(FramePngWriterTest, EverySpeedGivesThePicturesOwnPixels) {
     const RgbImage frame = frameLike(640, 480);
     for (PngSpeed speed : {PngSpeed::Compact, PngSpeed::Fast, PngSpeed::FastRowsRepeat}) {
         std::vector<std::uint8_t> bytes;
@@ -130,7 +130,7 @@ TEST_F(PngWriterTest, EverySpeedGivesThePicturesOwnPixels) {
 // Display memory straight to the file: the same bytes as through the RGB
 // picture, for every 5:6:5 value and at sizes whose rows end on each
 // pixel's last byte.
-TEST(PngWriter, DisplayMemoryGivesTheFileOfItsRgbPicture) {
+TEST(FramePngWriter, DisplayMemoryGivesTheFileOfItsRgbPicture) {
     std::vector<std::uint16_t> every(65536 + 7);
     for (std::size_t v = 0; v < every.size(); ++v) every[v] = static_cast<std::uint16_t>(v * 40503);
     for (const auto& [width, height] :
@@ -146,7 +146,7 @@ TEST(PngWriter, DisplayMemoryGivesTheFileOfItsRgbPicture) {
     EXPECT_TRUE(bytes.empty());
 }
 
-TEST(PngWriter, RefusesAPictureWithNoPixelsOrTheWrongNumberOfBytes) {
+TEST(FramePngWriter, RefusesAPictureWithNoPixelsOrTheWrongNumberOfBytes) {
     RgbImage wrong = noise(4, 4, 5);
     wrong.rgb.pop_back();
     for (const RgbImage& image : {RgbImage{}, RgbImage{0, 5, {}}, RgbImage{-3, -3, {}}, wrong}) {
