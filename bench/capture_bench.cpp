@@ -1,8 +1,9 @@
 // The whole default presentation captured headless: frames hashed as for
 // --log (how many times faster than real time it runs), and every frame
-// written as a PNG as --out does, on as many workers as the process may
-// use (`taskset -c 0-3 ./capture_bench` for four cores). Each run sets up
-// and tears down its own frames and pictures, so the runs are alike.
+// written as a PNG as --out does, as it is and at --scale 4, on as many
+// workers as the process may use (`taskset -c 0-3 ./capture_bench` for four
+// cores), with the times as multiples of the log-only capture's. Each run
+// sets up and tears down its own frames and pictures, so the runs are alike.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -17,6 +18,9 @@
 #include "common/png_frames.h"
 #include "graphics/frame_geometry.h"
 #include "media/crc32.h"
+#include "media/deflate_whole.h"
+#include "media/frame_scale.h"
+#include "media/partial_file.h"
 #include "media/png_io.h"
 #include "media/yuv420.h"
 #include "platform/cpu_cores.h"
@@ -51,7 +55,10 @@ void BM_CaptureWholeDemo(benchmark::State& state) {
 
 BENCHMARK(BM_CaptureWholeDemo)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Every frame as --out writes it, at --scale range(0) (0: as in display memory).
 void BM_CaptureEveryFramePng(benchmark::State& state) {
+    const int scale = static_cast<int>(state.range(0));
+    const FrameShape shape = scale == 0 ? FrameShape{} : windowShape(scale, DisplayScaling::Sharp);
     const std::filesystem::path folder =
         std::filesystem::temp_directory_path() / "vornitch-capture-bench";
     DemoRun run;
@@ -61,9 +68,12 @@ void BM_CaptureEveryFramePng(benchmark::State& state) {
     const int workers = usableCpuCores();
     std::uint64_t frames = 0;
     for (auto _ : state) {
+        // The last run's files are removed outside the time measured.
+        state.PauseTiming();
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
-        PngFramesHandle png = startPngFrames(workers, FrameShape{});
+        state.ResumeTiming();
+        PngFramesHandle png = startPngFrames(workers, shape);
         run.onFrame = [&](const DemoFrame& f) {
             char name[64];
             std::snprintf(name, sizeof name, "frame-%06" PRIu64 ".png", f.index);
@@ -77,9 +87,40 @@ void BM_CaptureEveryFramePng(benchmark::State& state) {
     std::filesystem::remove_all(folder);
     state.counters["frames"] = static_cast<double>(frames);
     state.counters["workers"] = workers;
+    state.SetLabel(deflateWholeLibrary());
 }
 
-BENCHMARK(BM_CaptureEveryFramePng)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_CaptureEveryFramePng)
+    ->Arg(0)
+    ->Arg(4)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The files of every frame alone, as --out writes them (each whole under
+// its partial name, then renamed, one after the other) on one thread: 3574
+// files of 21 KB, about what the demo's frames take as PNG.
+void BM_WriteFrameFiles(benchmark::State& state) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / "vornitch-capture-bench-files";
+    const std::vector<std::uint8_t> bytes(21000, 0x5a);
+    for (auto _ : state) {
+        state.PauseTiming();
+        std::filesystem::remove_all(folder);
+        std::filesystem::create_directories(folder);
+        state.ResumeTiming();
+        for (int i = 0; i < 3574; ++i) {
+            char name[64];
+            std::snprintf(name, sizeof name, "frame-%06d.png", i);
+            std::string error;
+            if (!writeWholeFile((folder / name).string(), bytes.data(), bytes.size(), error))
+                state.SkipWithError(error.c_str());
+        }
+    }
+    std::filesystem::remove_all(folder);
+}
+
+BENCHMARK(BM_WriteFrameFiles)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // One demo-like frame: a picture with flat areas and edges, as the
 // pictures on their paths make.
@@ -148,12 +189,22 @@ class RealTimeReporter : public benchmark::ConsoleReporter {
     void Finalize() override {
         ConsoleReporter::Finalize();
         const auto logOnly = seconds_.find("BM_CaptureWholeDemo/iterations:3/real_time");
-        const auto png = seconds_.find("BM_CaptureEveryFramePng/iterations:3/real_time");
-        if (logOnly != seconds_.end() && png != seconds_.end() && logOnly->second > 0)
-            std::printf(
-                "every frame as PNG: %.2f s, %.1f x the log-only capture (goal: 4 x on "
-                "4 cores)\n",
-                png->second, png->second / logOnly->second);
+        if (logOnly == seconds_.end() || logOnly->second <= 0) return;
+        const struct {
+            const char* run;
+            const char* what;
+            double goal;
+        } runs[] = {
+            {"BM_CaptureEveryFramePng/0/iterations:3/real_time", "as PNG", 2},
+            {"BM_CaptureEveryFramePng/4/iterations:3/real_time", "as PNG at --scale 4", 15}};
+        for (const auto& r : runs) {
+            const auto png = seconds_.find(r.run);
+            if (png != seconds_.end())
+                std::printf(
+                    "every frame %s: %.2f s, %.1f x the log-only capture (goal: %.0f x on 4 "
+                    "cores)\n",
+                    r.what, png->second, png->second / logOnly->second, r.goal);
+        }
     }
 
    private:

@@ -6,16 +6,19 @@
 # finds it); every program holds the mingw-w64 runtime and GCC's runtime
 # libraries, linked in statically.
 set(programs vornitch.exe vornitch.com vornitch-capture.exe vornitch-pak.exe)
-set(libraries libxmp SDL2 libpng zlib)
+set(libraries libxmp SDL2 libpng zlib ISA-L)
 set(marker_libxmp "Fast Tracker II")
 set(marker_SDL2 "SDL_VIDEODRIVER")
 set(marker_libpng "libpng version 1\\.")
 set(marker_zlib " inflate [0-9.]+ Copyright")
+# ISA-L has no text of its own in a program: ours beside its compressor
+# (deflateWholeLibrary in media/deflate_igzip.cpp) says it is there.
+set(marker_ISA-L "^igzip$")
 set(indent "                               ")
 set(list "")
 foreach(program ${programs})
     file(STRINGS ${STAGE}/${program} found REGEX
-         "${marker_libxmp}|${marker_SDL2}|${marker_libpng}|${marker_zlib}")
+         "${marker_libxmp}|${marker_SDL2}|${marker_libpng}|${marker_zlib}|${marker_ISA-L}")
     set(held "")
     foreach(library ${libraries})
         foreach(line IN LISTS found)

@@ -23,6 +23,10 @@ void fuzzModule(const std::uint8_t* bytes, std::size_t byteCount);
 // A PNG file, through the tools' reader.
 void fuzzPngReader(const std::uint8_t* bytes, std::size_t byteCount);
 
+// A picture, through the frames' PNG writer and back through libpng; see
+// png_writer_entry.cpp.
+void fuzzPngWriter(const std::uint8_t* bytes, std::size_t byteCount);
+
 // A TGA file, through the archive tool's reader and its entry writer.
 void fuzzTgaReader(const std::uint8_t* bytes, std::size_t byteCount);
 

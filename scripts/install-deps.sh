@@ -13,12 +13,13 @@ packages=(
     build-essential cmake pkg-config ccache
     dpkg-dev patch
     libgtest-dev libbenchmark-dev
-    libsdl2-dev libpng-dev libfreetype-dev fonts-dejavu-core
-    xvfb xauth xdotool x11-apps ffmpeg openmpt123
+    libsdl2-dev libpng-dev libisal-dev libfreetype-dev fonts-dejavu-core
+    xvfb xauth xdotool x11-apps ffmpeg imagemagick openmpt123
     lintian clang-format-14
 )
 # dpkg-dev unpacks libxmp's source package (scripts/debian-source.sh), patch applies our patches,
-# ccache keeps what was compiled (scripts/lib.sh).
+# ccache keeps what was compiled (scripts/lib.sh); libisal-dev compresses the PNG frames, which
+# ImageMagick and ffmpeg read back in the tests.
 for arg in "$@"; do
     if [[ "$arg" == "--system-libxmp" ]]; then packages+=(libxmp-dev); else packages+=("$arg"); fi
 done

@@ -16,6 +16,8 @@ source "$root/scripts/lib.sh"
 cache=$(vornitch_cache)
 toolchain=$root/cmake/mingw-w64-x86_64.cmake
 jobs=$(vornitch_jobs)
+# ISA-L's assembly takes nasm.
+bash "$root/scripts/install-deps.sh" nasm >&2
 compiler=$(x86_64-w64-mingw32-g++-posix --version | head -n 1)
 
 # NAME VERSION SHA256 of the upstream tarball (from the package's .dsc).
@@ -24,6 +26,7 @@ packages=(
     "libpng1.6 1.6.39-2+deb12u5 a00e9d2f2f664186e4202db9299397f851aea71b36a35e74910b8820e380d441"
     "libsdl2 2.26.5+dfsg-1 b3f2c822151804125d08db94c65852f711c2e5df2145a59da120748dc32eb9c3"
     "googletest 1.12.1-0.2 81964fe578e9bd7c94dfdb09c8e4d6e6759e19967e397dbea48d1c10e45d0df2"
+    "libisal 2.30.0-5 f363f1be3d657d5676cef5253ee2233e60116e2fa9c9de86881185bf81e0e4b8"
 )
 
 prefix_of() { # NAME SHA256
@@ -44,7 +47,21 @@ options_of() {
             "-DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF" \
             "-DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_VULKAN=OFF" ;;
         googletest) echo "-DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -Dgtest_force_shared_crt=ON" ;;
+        # ISA-L has no CMake build: its own makefile for mingw, with nasm, igzip (and the CRCs it
+        # takes) alone.
+        libisal) echo "make -f Makefile.unx arch=mingw AS=nasm units=igzip lib" ;;
     esac
+}
+
+# ISA-L's makefile builds in its source tree: a copy of it in BUILD. The headers go in
+# include/isa-l/, as Debian's libisal-dev puts them.
+build_isal() { # SOURCE BUILD PREFIX
+    cp -r "$1/." "$2" &&
+        # shellcheck disable=SC2046  # the make command's words
+        (cd "$2" && $(options_of libisal) -j "$jobs" CC=x86_64-w64-mingw32-gcc-posix) &&
+        install -D -m 644 "$2/bin/isa-l.a" "$3/lib/libisal.a" &&
+        install -d "$3/include/isa-l" &&
+        install -m 644 -t "$3/include/isa-l" "$2"/include/*.h
 }
 
 install_one() { # NAME SOURCE BUILD PREFIX
@@ -73,14 +90,18 @@ build_one() { # NAME VERSION SHA256
     echo "building $name $version for Windows" >&2
     work=$(mktemp -d "$cache/win64/.build-XXXXXX")
     rm -rf "$prefix"
-    # shellcheck disable=SC2086  # the options are separate words
-    if ! cmake -S "$src" -B "$work" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_INSTALL_PREFIX="$prefix" $options >"$work.log" 2>&1 ||
-        ! install_one "$name" "$src" "$work" "$prefix" >>"$work.log" 2>&1; then
+    if [[ $name == libisal ]]; then
+        build_isal "$src" "$work" "$prefix" >"$work.log" 2>&1
+    else
+        # shellcheck disable=SC2086  # the options are separate words
+        cmake -S "$src" -B "$work" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_INSTALL_PREFIX="$prefix" $options >"$work.log" 2>&1 &&
+            install_one "$name" "$src" "$work" "$prefix" >>"$work.log" 2>&1
+    fi || {
         echo "$0: building $name failed; the last lines of $work.log:" >&2
         tail -n 20 "$work.log" >&2
         exit 1
-    fi
+    }
     echo "$stamp" >"$prefix/.built"
     rm -rf "$work" "$work.log"
 }

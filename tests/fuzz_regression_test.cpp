@@ -24,9 +24,9 @@ struct FuzzTarget {
 };
 
 const FuzzTarget kTargets[] = {
-    {"pak_picture", fuzzPakPicture}, {"module", fuzzModule},    {"png", fuzzPngReader},
-    {"tga", fuzzTgaReader},          {"pak_walk", fuzzPakWalk}, {"song_capture", fuzzSongCapture},
-    {"capture_run", fuzzCaptureRun},
+    {"pak_picture", fuzzPakPicture},   {"module", fuzzModule},          {"png", fuzzPngReader},
+    {"png_writer", fuzzPngWriter},     {"tga", fuzzTgaReader},          {"pak_walk", fuzzPakWalk},
+    {"song_capture", fuzzSongCapture}, {"capture_run", fuzzCaptureRun},
 };
 
 void PrintTo(const FuzzTarget& target, std::ostream* out) {

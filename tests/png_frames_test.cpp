@@ -42,6 +42,42 @@ TEST_F(PngFramesTest, EveryFrameIsWrittenWholeWithItsOwnPicture) {
     }
 }
 
+// A picture that came before is given that frame's file: every file must
+// still hold its own frame's pixels, also where two pictures differ only
+// in a few pixels (which a look-up by part of the frame would not see),
+// and after more distinct pictures than are kept have passed.
+TEST_F(PngFramesTest, AFrameThatCameBeforeIsWrittenAgainWithItsOwnPixels) {
+    const std::vector<std::uint16_t> first = frameOf(0x1234);
+    std::vector<std::vector<std::uint16_t>> nearly;
+    for (std::size_t at :
+         {std::size_t{1}, std::size_t{5}, kFramePixels / 2 + 9, kFramePixels - 1}) {
+        nearly.push_back(first);
+        nearly.back()[at] = 0x4321;
+    }
+    std::vector<std::vector<std::uint16_t>> stream = {first,     nearly[0], first, nearly[1],
+                                                      nearly[0], nearly[2], first};
+    for (int i = 0; i < 140; ++i) stream.push_back(frameOf(static_cast<std::uint16_t>(i * 97)));
+    stream.push_back(first);
+    stream.push_back(frameOf(0));
+
+    std::filesystem::create_directory(path("out"));
+    {
+        PngFramesHandle frames = startPngFrames(3, FrameShape{});
+        for (std::size_t i = 0; i < stream.size(); ++i)
+            ASSERT_TRUE(queuePngFrame(*frames, path("out/" + std::to_string(i) + ".png"),
+                                      stream[i].data()));
+        ASSERT_TRUE(finishPngFrames(*frames)) << pngFramesError(*frames);
+    }
+    for (std::size_t i = 0; i < stream.size(); ++i) {
+        RgbImage image;
+        std::string error;
+        ASSERT_TRUE(readPng(path("out/" + std::to_string(i) + ".png"), image, error, 1u << 20))
+            << error;
+        EXPECT_TRUE(rgbFrom565(stream[i].data(), kFrameWidth, kFrameHeight).rgb == image.rgb)
+            << "frame " << i;
+    }
+}
+
 TEST_F(PngFramesTest, AfterAFailedWriteNothingLaterIsWrittenAndEverythingEarlierIs) {
     std::filesystem::create_directory(path("out"));
     PngFramesHandle frames = startPngFrames(8, FrameShape{});

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/spawn.h"
@@ -106,6 +107,44 @@ TEST(PngIo, WidensEachChannelToItsFullRange) {
     const std::uint16_t stored[] = {0x7C00, 0x7FFF};
     EXPECT_EQ(stored[1], pixels555From(rgbFrom555(stored, 2, 1))[1]);
     EXPECT_EQ(stored[0], pixels555From(rgbFrom555(stored, 2, 1))[0]);
+}
+
+// Every 5:6:5 value against the plain rule, by each path this CPU runs
+// (the tables store four bytes a pixel, the SSSE3 path eight pixels a
+// step), at counts that end on each path's tail, and the bytes just past
+// the row left alone; then the default path through rgbFrom565.
+TEST(PngIo, Every565ValueWidensAsThePlainRuleSays) {
+    std::vector<std::uint16_t> every(65536);
+    for (std::size_t v = 0; v < every.size(); ++v) every[v] = static_cast<std::uint16_t>(v);
+    auto widen = [](unsigned v, int bits) {
+        return static_cast<std::uint8_t>(v << (8 - bits) | v >> (2 * bits - 8));
+    };
+    auto holdsTheRule = [&](const std::uint8_t* rgb, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const unsigned p = every[i];
+            if (rgb[i * 3] != widen(p >> 11, 5) || rgb[i * 3 + 1] != widen((p >> 5) & 63, 6) ||
+                rgb[i * 3 + 2] != widen(p & 31, 5))
+                return ::testing::AssertionFailure() << "pixel " << i << " (" << p << ")";
+        }
+        return ::testing::AssertionSuccess();
+    };
+    for (Rgb565Path path : {Rgb565Path::Tables, Rgb565Path::Ssse3}) {
+        if (!rgb565PathRuns(path)) continue;
+        for (std::size_t count : {std::size_t{65536}, std::size_t{1}, std::size_t{7},
+                                  std::size_t{8}, std::size_t{9}, std::size_t{23}}) {
+            std::vector<std::uint8_t> out(count * 3 + 4, 0xA5);
+            rgbRowFrom565By(path, every.data(), count, out.data());
+            EXPECT_TRUE(holdsTheRule(out.data(), count))
+                << (path == Rgb565Path::Tables ? "tables" : "SSSE3") << ", " << count;
+            for (std::size_t i = count * 3; i < out.size(); ++i)
+                EXPECT_EQ(0xA5, out[i]) << "byte " << i << " past " << count << " pixels";
+        }
+    }
+    for (const auto& [width, height] : {std::pair{256, 256}, std::pair{1, 1}, std::pair{3, 7}}) {
+        const RgbImage rgb = rgbFrom565(every.data(), width, height);
+        ASSERT_EQ(static_cast<std::size_t>(width * height * 3), rgb.rgb.size());
+        EXPECT_TRUE(holdsTheRule(rgb.rgb.data(), static_cast<std::size_t>(width * height)));
+    }
 }
 
 class WavWriterTest : public TempFolderTest {};

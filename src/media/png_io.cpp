@@ -8,6 +8,7 @@
 #include <new>
 
 #include "media/partial_file.h"
+#include "media/png_writer.h"
 #include "platform/utf8_path.h"
 
 namespace {
@@ -38,8 +39,8 @@ extern "C" void flushNothing(png_structp) {}
 
 namespace {
 
-// The PNG of `image`, RGB.
-bool encode(const RgbImage& image, PngSpeed speed, std::vector<std::uint8_t>& bytes) {
+// The PNG of `image`, RGB, through libpng: its choice of filters row by row.
+bool encodeCompact(const RgbImage& image, std::vector<std::uint8_t>& bytes) {
     bytes.clear();
     png_structp png =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, onPngError, onPngWarning);
@@ -56,19 +57,7 @@ bool encode(const RgbImage& image, PngSpeed speed, std::vector<std::uint8_t>& by
     png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
                  static_cast<png_uint_32>(image.height), 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (speed != PngSpeed::Compact) {
-        // One fixed filter and zlib's fastest level: on the demo's frames
-        // under half the time of libpng's adaptive filters at level 3. At
-        // 320 x 200 no filter is fastest, and a tenth smaller; scaled up,
-        // most rows are the one above again, which the Up filter turns into
-        // zeros: at 1280 x 960 that takes 0.55 times as long as no filter,
-        // for files 0.72 times as large.
-        png_set_filter(png, PNG_FILTER_TYPE_BASE,
-                       speed == PngSpeed::Fast ? PNG_FILTER_NONE : PNG_FILTER_UP);
-        png_set_compression_level(png, 1);
-    } else {
-        png_set_compression_level(png, 3);
-    }
+    png_set_compression_level(png, 3);
     png_write_info(png, info);
     const auto width = static_cast<std::size_t>(image.width);
     for (int y = 0; y < image.height; ++y) {
@@ -82,7 +71,20 @@ bool encode(const RgbImage& image, PngSpeed speed, std::vector<std::uint8_t>& by
 }  // namespace
 
 bool encodePng(const RgbImage& image, PngSpeed speed, std::vector<std::uint8_t>& bytes) {
-    return encode(image, speed, bytes);
+    // The frames' one fixed filter: at 320 x 200 no filter is fastest, and
+    // a tenth smaller than libpng's choice; scaled up, most rows are the
+    // one above again, which the Up filter turns into zeros: at 1280 x 960
+    // that takes 0.55 times as long as no filter, for files 0.72 times as
+    // large.
+    switch (speed) {
+        case PngSpeed::Compact:
+            return encodeCompact(image, bytes);
+        case PngSpeed::Fast:
+            return pngFileOf(image, PngRowFilter::None, bytes);
+        case PngSpeed::FastRowsRepeat:
+            return pngFileOf(image, PngRowFilter::Up, bytes);
+    }
+    return false;
 }
 
 bool writePng(const std::string& path, const RgbImage& image, std::string& error) {

@@ -8,14 +8,16 @@
 #include "media/rgb_image.h"
 
 enum class PngSpeed {
-    Compact,  // zlib level 3 and libpng's choice of filters: pictures to keep
-    Fast,     // for a stream of frames: under half the time
+    Compact,  // libpng, zlib level 3 and libpng's choice of filters: pictures to keep
+    // For a stream of frames (media/png_writer.h): no filter, the whole
+    // picture compressed in one call at the fastest level.
+    Fast,
     // For a stream of frames scaled up, whose rows mostly repeat the row
-    // above: each row stored as its difference from that row.
+    // above: as Fast, each row stored as its difference from that row.
     FastRowsRepeat,
 };
 
-// The PNG file's bytes; false only when libpng fails (out of memory).
+// The PNG file's bytes; false only when out of memory.
 bool encodePng(const RgbImage& image, PngSpeed speed, std::vector<std::uint8_t>& bytes);
 
 // Compact, written under a temporary name and renamed once complete, so `path` is

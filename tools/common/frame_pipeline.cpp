@@ -32,8 +32,11 @@ struct FramePipeline {
     std::condition_variable frameHandedOn;  // wakes the one queueing
     std::deque<Queued> waiting;             // queued, not yet taken by a worker
     std::map<std::uint64_t, Made> made;     // done, waiting for their turn
-    std::uint64_t queued = 0;               // frames handed in so far
-    std::uint64_t handedOn = 0;             // frames handed on (or dropped after a failure)
+    // Frames' memory made free by the workers, for the next ones queued: a
+    // new block for each frame had the system map and zero it again.
+    std::vector<std::vector<std::uint16_t>> spare;
+    std::uint64_t queued = 0;    // frames handed in so far
+    std::uint64_t handedOn = 0;  // frames handed on (or dropped after a failure)
     bool finishing = false;
     std::string error;
     std::atomic<bool> failed{false};  // error is set; read without the lock
@@ -64,6 +67,7 @@ void makeFrames(FramePipeline& p) {
         }
         const bool waitedFor = queued.order == p.handedOn;
         p.made.emplace(queued.order, std::move(out));
+        if (p.spare.size() < p.maxInFlight) p.spare.push_back(std::move(queued.pixels));
         if (waitedFor) p.frameMade.notify_one();
     }
 }
@@ -105,15 +109,26 @@ FramePipelineHandle startFramePipeline(int workers, FramePipelineWork work) {
     p.work = std::move(work);
     const int count = std::max(1, workers);
     // Enough to keep every worker busy while the handing on catches up.
-    p.maxInFlight = static_cast<std::size_t>(count) * 3;
+    p.maxInFlight =
+        static_cast<std::size_t>(count) * std::max<std::size_t>(1, p.work.framesPerWorker);
+    // So that a worker giving a frame's memory back never needs more.
+    p.spare.reserve(p.maxInFlight);
     for (int i = 0; i < count; ++i) p.workers.emplace_back(makeFrames, std::ref(p));
     p.handing = std::thread(handOnFrames, std::ref(p));
     return pipeline;
 }
 
 bool queueFrame(FramePipeline& p, FrameJob job, const std::uint16_t* pixels565) {
-    FramePipeline::Queued queued{0, std::move(job),
-                                 std::vector<std::uint16_t>(pixels565, pixels565 + kFramePixels)};
+    std::vector<std::uint16_t> pixels;
+    {
+        std::lock_guard<std::mutex> hold(p.lock);
+        if (!p.spare.empty()) {
+            pixels = std::move(p.spare.back());
+            p.spare.pop_back();
+        }
+    }
+    pixels.assign(pixels565, pixels565 + kFramePixels);
+    FramePipeline::Queued queued{0, std::move(job), std::move(pixels)};
     std::unique_lock<std::mutex> hold(p.lock);
     p.frameHandedOn.wait(hold,
                          [&] { return !p.error.empty() || p.queued - p.handedOn < p.maxInFlight; });

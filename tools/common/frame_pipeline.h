@@ -9,7 +9,8 @@
 //     if (!finishFramePipeline(*p)) fail(framePipelineError(*p));
 //
 // The caller waits in queueFrame while a few frames per worker are in
-// flight, so memory stays bounded however slow the disk or the encoder is.
+// flight (framesPerWorker), so memory stays bounded however slow the disk
+// or the encoder is.
 // Frame k is handed on before frame k + 1 is. After the first failure
 // nothing more is handed on; queueFrame and finishFramePipeline then
 // return false and framePipelineError names it in one line.
@@ -34,6 +35,11 @@ struct FramePipelineWork {
     std::function<bool(const FrameJob& job, const std::vector<std::uint8_t>& bytes,
                        std::string& error)>
         handOn;
+    // How many frames each worker may have in flight (queued, being made or
+    // made and waiting for their turn) before queueFrame waits: more smooth
+    // over a worker that is late with one frame, at the memory of a frame
+    // and its bytes each.
+    std::size_t framesPerWorker = 3;
 };
 
 struct FramePipeline;

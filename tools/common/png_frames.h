@@ -8,7 +8,7 @@
 //     ...
 //     if (!finishPngFrames(*frames)) fail(pngFramesError(*frames));
 //
-// The caller waits in queuePngFrame while a few frames per worker are in
+// The caller waits in queuePngFrame while 32 frames per worker are in
 // flight, so memory stays bounded however slow the disk is. Every file is
 // written whole (partial name, then renamed), and frame k's file is
 // complete before frame k + 1's is begun. After the first failure nothing
