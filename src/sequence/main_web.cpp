@@ -23,22 +23,12 @@
 #include <optional>
 #include <string>
 
+#include "platform/page_text.h"
 #include "platform/web_host.h"
 #include "sequence/demo.h"
 #include "sequence/played_run.h"
 #include "sequence/program_options.h"
 #include "soundkit/settings_text.h"
-
-namespace {
-
-// What is handed to the page stays valid until the next such call.
-const char* handOut(std::string text) {
-    static std::string held;
-    held = std::move(text);
-    return held.c_str();
-}
-
-}  // namespace
 
 extern "C" {
 
@@ -56,7 +46,7 @@ EMSCRIPTEN_KEEPALIVE const char* vornitch_page_link_settings(const char* linkQue
     std::string lines;
     for (const std::string& entry : soundEntries(run.sound)) lines += entry + "\n";
     if (run.calm) lines += formatCalmLine(*run.calm);
-    return handOut(lines);
+    return handOutToPage(lines);
 }
 
 // The run the page starts: the address's description (`linkQuery`, its
@@ -76,7 +66,7 @@ EMSCRIPTEN_KEEPALIVE const char* vornitch_page_run(const char* panelText, const 
     applySoundSettingsList(rest, '\n', settings, error);  // the panel's own text
     run.sound = soundChanges(settings);
     run.calm = calm.value_or(false);
-    return handOut(runQuery(run));
+    return handOutToPage(runQuery(run));
 }
 }
 

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/page_text.h"
 #include "soundkit/devices.h"
 #include "soundkit/kit_output.h"
 #include "soundkit/settings_table.h"
@@ -63,13 +64,6 @@ std::vector<int> panelRows() {
     return rows;
 }
 
-// The text handed to the page stays valid until the next such call.
-const char* handOut(std::string text) {
-    static std::string held;
-    held = std::move(text);
-    return held.c_str();
-}
-
 }  // namespace
 
 extern "C" {
@@ -98,7 +92,7 @@ EMSCRIPTEN_KEEPALIVE const char* vornitch_setup_name(int row) {
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vornitch_setup_value(const char* text, int row) {
-    return handOut(setupRowValue(stateOf(text), row));
+    return handOutToPage(setupRowValue(stateOf(text), row));
 }
 
 // The choices after Left (direction < 0) or Right on `row`.
@@ -106,16 +100,16 @@ EMSCRIPTEN_KEEPALIVE const char* vornitch_setup_change(const char* text, int row
     SetupState state = stateOf(text);
     state.row = row;
     setupHandleKey(state, direction < 0 ? SetupKey::Left : SetupKey::Right);
-    return handOut(textOf(state));
+    return handOutToPage(textOf(state));
 }
 
 EMSCRIPTEN_KEEPALIVE const char* vornitch_setup_defaults() {
-    return handOut(textOf(defaultPageState()));
+    return handOutToPage(textOf(defaultPageState()));
 }
 
 // `more` (remembered choices, a link's settings) taken over `text`.
 EMSCRIPTEN_KEEPALIVE const char* vornitch_setup_take(const char* text, const char* more) {
-    return handOut(textOf(takeText(stateOf(text), more)));
+    return handOutToPage(textOf(takeText(stateOf(text), more)));
 }
 
 EMSCRIPTEN_KEEPALIVE int vornitch_setup_rate_hz(const char* text) {
