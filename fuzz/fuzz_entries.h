@@ -38,6 +38,10 @@ void fuzzPakWalk(const std::uint8_t* bytes, std::size_t byteCount);
 // the capture plays it; see song_capture_entry.cpp.
 void fuzzSongCapture(const std::uint8_t* bytes, std::size_t byteCount);
 
+// A command line, through the options table as each program reads it; see
+// program_options_entry.cpp.
+void fuzzProgramOptions(const std::uint8_t* bytes, std::size_t byteCount);
+
 // Edits to the default data folder, then the whole capture run on it; see
 // capture_run_entry.cpp.
 void fuzzCaptureRun(const std::uint8_t* bytes, std::size_t byteCount);

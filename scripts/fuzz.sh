@@ -11,7 +11,7 @@ source scripts/lib.sh
 root=$PWD
 seconds=${1:-60}
 [[ "$seconds" =~ ^[0-9]+$ ]] || { echo "usage: scripts/fuzz.sh [SECONDS]" >&2; exit 2; }
-targets=(pak_picture module png png_writer tga pak_walk song_capture capture_run)
+targets=(pak_picture module png png_writer tga pak_walk song_capture capture_run program_options)
 # A whole capture takes about a second: its inputs (a list of edits, 7 bytes
 # each) get their full length from the start instead of growing to it.
 declare -A target_flags=([capture_run]="-max_len=114 -len_control=0")

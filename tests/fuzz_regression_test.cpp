@@ -27,6 +27,7 @@ const FuzzTarget kTargets[] = {
     {"pak_picture", fuzzPakPicture},   {"module", fuzzModule},          {"png", fuzzPngReader},
     {"png_writer", fuzzPngWriter},     {"tga", fuzzTgaReader},          {"pak_walk", fuzzPakWalk},
     {"song_capture", fuzzSongCapture}, {"capture_run", fuzzCaptureRun},
+    {"program_options", fuzzProgramOptions},
 };
 
 void PrintTo(const FuzzTarget& target, std::ostream* out) {

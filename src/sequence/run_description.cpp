@@ -42,6 +42,13 @@ bool readCalmValue(const std::string& value, bool& calm) {
     return true;
 }
 
+// Without the blanks at either end a settings text takes away (settings_text.h).
+std::string trimmedText(const std::string& text) {
+    const std::size_t first = text.find_first_not_of(" \t\r");
+    if (first == std::string::npos) return "";
+    return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
 // Digits only (no sign, no blank), at most `max`.
 bool readNumber(const std::string& text, std::uint64_t max, std::uint64_t& value) {
     if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
@@ -169,27 +176,37 @@ bool takeRunField(const std::string& name, const std::string& value, const std::
         run.dataFolder = value;
     } else if (name == "sound") {
         // "saved" and KEY=VALUE entries, each checked now so that a bad one
-        // is refused before anything runs; calm is the run's own.
+        // is refused before anything runs, and kept as KEY=VALUE without
+        // blanks, as every form writes it back; calm is the run's own.
         std::string kept;
-        std::string settings;
         std::optional<bool> calm = run.calm;
+        SoundSettings scratch;
+        setSoundDefaults(scratch);
         for (const std::string& entry : soundEntries(value)) {
+            if (entry == "saved") {
+                kept += (kept.empty() ? "" : ",") + entry;
+                continue;
+            }
+            const std::size_t at = entry.find('=');
+            const std::string key = at == std::string::npos ? "" : trimmedText(entry.substr(0, at));
+            const std::string setting =
+                at == std::string::npos ? "" : trimmedText(entry.substr(at + 1));
             bool calmValue = false;
-            const std::string calmKey = std::string(kCalmKey) + "=";
-            if (entry.rfind(calmKey, 0) == 0 &&
-                readCalmValue(entry.substr(calmKey.size()), calmValue)) {
+            if (key == kCalmKey && readCalmValue(setting, calmValue)) {
                 calm = calmValue;
                 continue;
             }
-            if (entry != "saved") settings += entry + ",";
-            kept += (kept.empty() ? "" : ",") + entry;
-        }
-        SoundSettings scratch;
-        setSoundDefaults(scratch);
-        std::string why;
-        if (applySoundSettingsList(settings, ',', scratch, why) != 0) {
-            error = label + ": " + why;
-            return false;
+            std::string why;
+            if (key.empty() || key[0] == '#') {
+                // A settings file's comment or an empty key is no setting here.
+                error = label + ": sound setting \"" + printableText(entry) + "\" is not KEY=VALUE";
+                return false;
+            }
+            if (applySoundSetting(key, setting, scratch, why) != 0) {
+                error = label + ": " + why;
+                return false;
+            }
+            kept += (kept.empty() ? "" : ",") + key + "=" + setting;
         }
         run.sound = kept;
         run.calm = calm;
