@@ -24,9 +24,14 @@ struct FuzzTarget {
 };
 
 const FuzzTarget kTargets[] = {
-    {"pak_picture", fuzzPakPicture},   {"module", fuzzModule},          {"png", fuzzPngReader},
-    {"png_writer", fuzzPngWriter},     {"tga", fuzzTgaReader},          {"pak_walk", fuzzPakWalk},
-    {"song_capture", fuzzSongCapture}, {"capture_run", fuzzCaptureRun},
+    {"pak_picture", fuzzPakPicture},
+    {"module", fuzzModule},
+    {"png", fuzzPngReader},
+    {"png_writer", fuzzPngWriter},
+    {"tga", fuzzTgaReader},
+    {"pak_walk", fuzzPakWalk},
+    {"song_capture", fuzzSongCapture},
+    {"capture_run", fuzzCaptureRun},
     {"program_options", fuzzProgramOptions},
 };
 
