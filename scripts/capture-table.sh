@@ -71,5 +71,7 @@ for row in "${rows[@]}"; do
         echo "$name: the capture failed (status $?): $(head -n 1 "$out/$name.err")" >&2
         exit 1
     }
+    # What it says names its files: the same words whatever folder it wrote in.
+    sed -i "s#$out/##g" "$out/$name.err"
 done
 echo "${#rows[@]} captures in $out"

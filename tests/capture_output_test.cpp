@@ -563,14 +563,22 @@ TEST_F(CaptureOutput, AWriteErrorNamesTheFileAndTheRunStopsWithEveryOtherFileWho
         EXPECT_EQ(0u, lines.find("vornitch-capture: " + std::string(c.line) + "\n"))
             << c.failing << ": " << lines;
         EXPECT_NE(std::string::npos, lines.find("\nvornitch-capture: kept log.tsv: ")) << lines;
-        EXPECT_EQ(2u, lineCount(lines)) << lines;
+        const bool pngFailed = std::string(c.failing).find(".png") != std::string::npos;
+        // Frames still in flight when the first one failed may take the
+        // soundtrack past the limit too, on a machine with many cores: it
+        // then fails as well, and is said and not kept either.
+        const bool soundFailedToo =
+            pngFailed &&
+            lines.find("cannot write out/audio.wav: File too large") != std::string::npos;
+        EXPECT_EQ(soundFailedToo ? 3u : 2u, lineCount(lines)) << lines;
         EXPECT_NE(std::string::npos, r.out.find(kLastCredit)) << c.failing;
         expectWholeLog(path("log.tsv"));
         EXPECT_LT(lineCount(slurp(path("log.tsv"))), 1000u) << c.failing << ": the run stopped";
         EXPECT_FALSE(std::filesystem::exists(path(c.failing))) << "what failed is not left";
         EXPECT_EQ(std::vector<std::string>{}, partialFiles(path("out"))) << c.failing;
-        const bool pngFailed = std::string(c.failing).find(".png") != std::string::npos;
-        if (pngFailed) {
+        if (soundFailedToo) {
+            EXPECT_FALSE(std::filesystem::exists(path("out/audio.wav")));
+        } else if (pngFailed) {
             expectTrueWav(path("out/audio.wav"));
         } else {
             RgbImage image;

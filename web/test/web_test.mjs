@@ -431,7 +431,6 @@ try {
     // cores), Firefox's capture among them.
     await together({
         video: inContext((context) => testRunVideo(context, site, check, tool, dataDir)),
-        'calm video': inContext((context) => testCalmRunVideo(context, site, check, tool, dataDir)),
         'run link': inContext((context) => testRunLink(context, site, check, phases)),
         phones: () => testPhones(browser, site, check, phases, shotsDir),
         'held start key': inContext((context) => testHeldStartKey(context, site, check, phases)),
@@ -442,6 +441,7 @@ try {
         'reduced motion': () => testReducedMotion(browser, site, check),
         'sound held back': inContext((context) => testSoundHeldBack(context, site, check)),
         server: () => testServer(siteDir, path.resolve('scripts/serve-site.py'), check),
+        'calm video': inContext((context) => testCalmRunVideo(context, site, check, tool, dataDir)),
     }, 5);
     // Those that count the frames of the show's first second, one after the
     // other at the end: on a busy machine the show starts later.
