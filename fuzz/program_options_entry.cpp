@@ -3,10 +3,15 @@
 // program, the rest are its words, separated by NUL bytes. Whatever is
 // taken must travel: the run it describes, written as arguments and read
 // again, and written as the page's address and read again, is the same run.
+// Where the window would write a log, the words go through its output (in
+// a scratch folder, under a name of ours) and must come back whole.
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "fuzz_entries.h"
+#include "media/text_output.h"
 #include "scratch_folder.h"
 #include "sequence/program_options.h"
 #include "sequence/run_description.h"
@@ -52,6 +57,20 @@ void fuzzProgramOptions(const std::uint8_t* bytes, std::size_t byteCount) {
         return;
     }
     if (parse != OptionsParse::Run) return;
+    if (program == Program::Live && !options.logFile.empty()) {
+        const std::string path = writeScratchFile("live.tsv", {}) + ".log";
+        TextOutput log;
+        std::string text;
+        fuzzRequire(openTextOutput(log, path, true, error), "the log could not be made");
+        for (const std::string& w : words) {
+            fuzzRequire(writeTextOutput(log, w + "\n", error), "the log could not be written");
+            text += w + "\n";
+        }
+        fuzzRequire(finishTextOutput(log, error), "the log could not be finished");
+        std::ifstream in(path, std::ios::binary);
+        fuzzRequire(std::string(std::istreambuf_iterator<char>(in), {}) == text,
+                    "the log does not hold what was written");
+    }
     const RunDescription& run = options.run;
     fuzzRequire(readBack(program, runArguments(run)) == run,
                 "a run written as arguments reads back as another");
