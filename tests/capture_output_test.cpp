@@ -560,16 +560,20 @@ TEST_F(CaptureOutput, AWriteErrorNamesTheFileAndTheRunStopsWithEveryOtherFileWho
         EXPECT_EQ(1, r.status) << c.failing;
         // The failure, then what was kept: the log, and what else did not fail.
         const std::string lines = r.err;
-        EXPECT_EQ(0u, lines.find("vornitch-capture: " + std::string(c.line) + "\n"))
+        const bool pngFailed = std::string(c.failing).find(".png") != std::string::npos;
+        // The frames are written on threads of their own, many in flight:
+        // where they are slow to make (a sanitizer's build) or many at once
+        // (many cores), the soundtrack may reach the limit too, before or
+        // after the frame. It then fails as well, and is said and not kept
+        // either; each failure is one line, before what was kept.
+        const std::string soundLine =
+            "vornitch-capture: cannot write out/audio.wav: File too large\n";
+        const bool soundFailedToo = pngFailed && lines.find(soundLine) != std::string::npos;
+        const std::string failure = "vornitch-capture: " + std::string(c.line) + "\n";
+        EXPECT_TRUE(lines.find(failure) == 0 || (soundFailedToo && lines.find(soundLine) == 0 &&
+                                                 lines.find(failure) == soundLine.size()))
             << c.failing << ": " << lines;
         EXPECT_NE(std::string::npos, lines.find("\nvornitch-capture: kept log.tsv: ")) << lines;
-        const bool pngFailed = std::string(c.failing).find(".png") != std::string::npos;
-        // Frames still in flight when the first one failed may take the
-        // soundtrack past the limit too, on a machine with many cores: it
-        // then fails as well, and is said and not kept either.
-        const bool soundFailedToo =
-            pngFailed &&
-            lines.find("cannot write out/audio.wav: File too large") != std::string::npos;
         EXPECT_EQ(soundFailedToo ? 3u : 2u, lineCount(lines)) << lines;
         EXPECT_NE(std::string::npos, r.out.find(kLastCredit)) << c.failing;
         expectWholeLog(path("log.tsv"));
