@@ -389,6 +389,8 @@ export async function testRunLink(browser, site, check, phases) {
     await page.waitForFunction(() => !document.getElementById('run-share').hidden, { timeout: 90000, polling: 200 });
     const replayed = await page.evaluate(() => window.vornitchPresents);
     const differing = watched.filter((crc, i) => crc !== replayed[i]).length;
+    console.log(`# the link's run: ${replayed.length} frames against the watched ${watched.length}, ` +
+        `${differing} differ`);
     check(watched.length > 0 && replayed.length === watched.length && differing === 0,
         'the link shows the watched run again, frame for frame',
         `${replayed.length} frames against ${watched.length}, ${differing} of them differ`);

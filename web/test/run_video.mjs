@@ -153,6 +153,8 @@ export async function testRunVideo(browser, site, check, tool, dataDir) {
         check(psnr.frames > 30 && psnr.average > 40 && psnr.least > 35,
             'the video\'s frames are the native capture\'s scaled frames', JSON.stringify(psnr));
         const shifted = await framePsnr(file, native.log, work, 1);
+        console.log(`# the same one frame off: ${shifted.average.toFixed(1)} dB on average, ` +
+            `${shifted.least.toFixed(1)} dB the least`);
         check(shifted.least <= 35, 'a video one frame off would fail that check', JSON.stringify(shifted));
         check(errors.length === 0, 'no console error while the video is made', errors.join(' | '));
         await page.close();
