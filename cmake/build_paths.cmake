@@ -11,9 +11,16 @@ set(root "")
 if(WIN32 AND CMAKE_CROSSCOMPILING)
     set(root "Z:")
 endif()
+# The programs as a test starts them (cmake/emulated.cmake).
+include(${CMAKE_CURRENT_LIST_DIR}/emulated.cmake)
+foreach(target vornitch vornitch-capture vornitch-pak vornitch-measure)
+    vornitch_emulated_path(${target} path)
+    set(path_of_${target} "${root}${path}")
+endforeach()
 set(setup_probe "")
 if(TARGET setup_probe)
-    set(setup_probe "${root}$<TARGET_FILE:setup_probe>")
+    vornitch_emulated_path(setup_probe setup_probe)
+    set(setup_probe "${root}${setup_probe}")
 endif()
 set(generated ${CMAKE_BINARY_DIR}/build_paths.cpp)
 file(GENERATE OUTPUT ${generated} CONTENT "// Made by cmake/build_paths.cmake for this build tree.
@@ -25,10 +32,10 @@ const char* const installedDataDir = \"${VORNITCH_INSTALLED_DATA_DIR}\";
 const char* const fixturesDir = \"${root}${PROJECT_SOURCE_DIR}/tests/fixtures\";
 const char* const fuzzDir = \"${root}${PROJECT_SOURCE_DIR}/fuzz\";
 const char* const leakSuppressions = \"${PROJECT_SOURCE_DIR}/tests/display_leaks.supp\";
-const char* const program = \"${root}$<TARGET_FILE:vornitch>\";
-const char* const captureTool = \"${root}$<TARGET_FILE:vornitch-capture>\";
-const char* const pakTool = \"${root}$<TARGET_FILE:vornitch-pak>\";
-const char* const measureTool = \"${root}$<TARGET_FILE:vornitch-measure>\";
+const char* const program = \"${path_of_vornitch}\";
+const char* const captureTool = \"${path_of_vornitch-capture}\";
+const char* const pakTool = \"${path_of_vornitch-pak}\";
+const char* const measureTool = \"${path_of_vornitch-measure}\";
 const char* const setupProbe = \"${setup_probe}\";
 }  // namespace buildPaths
 ")

@@ -69,5 +69,14 @@ apt_get() {
         return 1
     done
 }
+# A package of another architecture (libsdl2-dev:arm64, for the ARM build) needs that architecture
+# added to dpkg's list first (multiarch).
+for p in "${missing[@]}"; do
+    [[ $p == *:* ]] || continue
+    arch=${p##*:}
+    if [[ $arch != "$(dpkg --print-architecture)" ]] && ! dpkg --print-foreign-architectures | grep -qx "$arch"; then
+        "${sudo[@]}" dpkg --add-architecture "$arch"
+    fi
+done
 apt_get update -qq
 apt_get install -y -qq --no-install-recommends "${missing[@]}"

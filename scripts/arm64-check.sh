@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Proves the 64-bit ARM build (build-arm64/, made by scripts/arm64.sh --check) under qemu-user,
+# against the native build in build/:
+#   1. every test that needs no window (the window's own programs, live_display_tests,
+#      calm_notice_tests and LiveProgram*, are left to the native build: under an emulator a
+#      window's timing is not the program's);
+#   2. the captures of a table of seeds, keys, calm and sound settings give the native
+#      capture's logs, WAVs and PNGs byte for byte (scripts/compare-captures.sh);
+#   3. the Debian package: its architecture arm64, lintian finds no error, and its capture tool,
+#      unpacked outside the source tree, presents the demo on the installed data with the native
+#      log.
+# qemu-user runs the programs directly (no binfmt registration needed):
+# cmake/aarch64-linux-gnu.cmake.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+source scripts/lib.sh
+root=$PWD
+arm=$root/build-arm64
+check=$arm/check
+native=$root/build/tools/vornitch-capture
+failed=0
+fail() {
+    echo "FAILED: $*" >&2
+    failed=1
+}
+seconds() { date +%s.%N; }
+took() { awk -v from="$1" -v to="$(seconds)" 'BEGIN { printf "%.1f s", to - from }'; }
+
+deb=$(ls "$arm"/vornitch_*_arm64.deb 2>/dev/null | head -n 1)
+for f in "$deb" "$native" "$arm/emulated/vornitch-capture"; do
+    [[ -n $f && -e $f ]] || {
+        echo "$0: ${f:-the arm64 package} is missing: run scripts/arm64.sh --check first" >&2
+        exit 1
+    }
+done
+rm -rf "$check"
+mkdir -p "$check"
+export SDL_AUDIODRIVER=none # the quiet device: no sound card here
+
+# 1. The test suites.
+start=$(seconds)
+ctest --test-dir "$arm" -j "$(vornitch_jobs)" --output-on-failure \
+    -E '^(live_display_tests|calm_notice_tests|LiveProgram)' >"$check/ctest.log" 2>&1 ||
+    fail "the test suites under qemu (see $check/ctest.log)"
+echo "test suites under qemu: $(grep -E 'tests passed' "$check/ctest.log") in $(took "$start")"
+
+# 2. The captures.
+start=$(seconds)
+bash scripts/compare-captures.sh "$check/captures" "$root/build/data" "$native" \
+    "$arm/emulated/vornitch-capture" >"$check/captures.txt" || fail "the captures (see $check/captures.txt)"
+echo "captures the same as the native ones: $(grep -c '^same' "$check/captures.txt") runs in $(took "$start")"
+
+# 3. The package.
+start=$(seconds)
+[[ $(dpkg-deb -f "$deb" Architecture) == arm64 ]] || fail "$deb is for $(dpkg-deb -f "$deb" Architecture)"
+if command -v lintian >/dev/null; then
+    lintian --tag-display-limit 0 "$deb" >"$check/lintian.txt" 2>&1 || true
+    grep -q '^E:' "$check/lintian.txt" && fail "lintian: $(grep '^E:' "$check/lintian.txt")"
+fi
+dpkg-deb -x "$deb" "$check/root"
+mkdir -p "$check/installed"
+(cd "$check/root/usr/share/vornitch" && qemu-aarch64 -L / "$check/root/usr/bin/vornitch-capture" \
+    --seed 1 --log "$check/installed/log.tsv" >/dev/null 2>"$check/installed/err.txt") ||
+    fail "the installed capture tool: $(head -n 1 "$check/installed/err.txt")"
+cmp -s "$check/installed/log.tsv" "$check/captures/seed-1/reference/log.tsv" ||
+    fail "the installed capture tool's log differs from the native one"
+echo "package $(basename "$deb"): lintian $(grep -c '^E:' "$check/lintian.txt" 2>/dev/null || true) errors," \
+    "the installed capture the native one, in $(took "$start")"
+
+[[ $failed -eq 0 ]] && echo "arm64: every check passed"
+exit "$failed"
