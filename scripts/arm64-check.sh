@@ -5,7 +5,7 @@
 #      calm_notice_tests and LiveProgram*, are left to the native build: under an emulator a
 #      window's timing is not the program's);
 #   2. the captures of a table of seeds, keys, calm and sound settings give the native
-#      capture's logs, WAVs and PNGs byte for byte (scripts/compare-captures.sh);
+#      capture's logs and WAVs byte for byte and its frames' pixels (scripts/capture-table.sh);
 #   3. the Debian package: its architecture arm64, lintian finds no error, and its capture tool,
 #      unpacked outside the source tree, presents the demo on the installed data with the native
 #      log.
@@ -46,9 +46,15 @@ echo "test suites under qemu: $(grep -E 'tests passed' "$check/ctest.log") in $(
 
 # 2. The captures.
 start=$(seconds)
-bash scripts/compare-captures.sh "$check/captures" "$root/build/data" "$native" \
-    "$arm/emulated/vornitch-capture" >"$check/captures.txt" || fail "the captures (see $check/captures.txt)"
-echo "captures the same as the native ones: $(grep -c '^same' "$check/captures.txt") runs in $(took "$start")"
+if bash scripts/capture-table.sh "$check/table-native" "$native" >"$check/captures.txt" 2>&1 &&
+    bash scripts/capture-table.sh "$check/table-arm64" "$arm/emulated/vornitch-capture" \
+        >>"$check/captures.txt" 2>&1 &&
+    bash scripts/capture-table.sh --compare "$check/table-native" "$check/table-arm64" \
+        >>"$check/captures.txt" 2>&1; then
+    echo "captures the same as the native ones: $(tail -n 1 "$check/captures.txt"), in $(took "$start")"
+else
+    fail "the captures (see $check/captures.txt)"
+fi
 
 # 3. The package.
 start=$(seconds)
@@ -62,7 +68,7 @@ mkdir -p "$check/installed"
 (cd "$check/root/usr/share/vornitch" && qemu-aarch64 -L / "$check/root/usr/bin/vornitch-capture" \
     --seed 1 --log "$check/installed/log.tsv" >/dev/null 2>"$check/installed/err.txt") ||
     fail "the installed capture tool: $(head -n 1 "$check/installed/err.txt")"
-cmp -s "$check/installed/log.tsv" "$check/captures/seed-1/reference/log.tsv" ||
+cmp -s "$check/installed/log.tsv" "$check/table-native/seed-1/log.tsv" ||
     fail "the installed capture tool's log differs from the native one"
 echo "package $(basename "$deb"): lintian $(grep -c '^E:' "$check/lintian.txt" 2>/dev/null || true) errors," \
     "the installed capture the native one, in $(took "$start")"

@@ -23,10 +23,10 @@ bash scripts/install-deps.sh "${packages[@]}"
 # The default data, and the native programs the checks compare with.
 vornitch_build build -- default_assets vornitch-capture vornitch-pak vornitch
 
-# No fused multiply-adds, which ARM's compilers form by default and x86-64's baseline never does:
-# they round differently, and the soundtrack's reverb and chorus would drift by a step.
+# No fused multiply-adds (ARM's compilers form them by default): the project's CMake turns them
+# off for every build.
 flags=(-DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake "-DVORNITCH_PREMADE_DATA_DIR=$PWD/build/data"
-    -DVORNITCH_BENCH=OFF -DCMAKE_C_FLAGS=-ffp-contract=off -DCMAKE_CXX_FLAGS=-ffp-contract=off)
+    -DVORNITCH_BENCH=OFF)
 # The test programs are built only where qemu runs them.
 if $check; then flags+=(-DVORNITCH_TESTS=ON); else flags+=(-DVORNITCH_TESTS=OFF); fi
 vornitch_build build-arm64 "${flags[@]}"
