@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,18 @@ TEST_F(PakTool, ArgumentsThatWouldChangeNothingAreRefused) {
         EXPECT_NE(0, r.status) << c.args;
         EXPECT_NE(std::string::npos, r.err.find(c.error)) << c.args << ": " << r.err;
         EXPECT_EQ(1, std::count(r.err.begin(), r.err.end(), '\n')) << r.err;
+    }
+}
+
+// The usage and each command's help fit a Windows console: a line of 80
+// columns there leaves an empty one after it.
+TEST_F(PakTool, EveryHelpFitsSeventyNineColumns) {
+    for (const char* args : {"--help", "list --help", "extract --help", "build --help",
+                             "replace --help", "verify --help"}) {
+        const ToolResult r = runTool(kPak + " " + args, folder);
+        EXPECT_EQ(0, r.status) << args;
+        std::istringstream lines(r.out);
+        for (std::string line; std::getline(lines, line);) EXPECT_LE(line.size(), 79u) << line;
     }
 }
 

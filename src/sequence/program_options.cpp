@@ -168,8 +168,8 @@ const OptionSpec kOptions[] = {
      "the main scene ends at the top of its frame N, as a key\n"
      "there ends it, and nothing ends it before", "--key-at"},
     {"--key-at", "N", kEveryProgram, readRunField,
-     "a key press waits from the top of main-scene frame N (0 ends\n"
-     "the main scene before it draws)", "--main-frames"},
+     "a key press waits from the top of main-scene frame N (0\n"
+     "ends the main scene before it draws)", "--main-frames"},
     {"--calm", nullptr, kEveryProgram, readSwitch,
      "the calm variant: the intro's brightness and the main\n"
      "scene's blend held steady, its sudden wipes to black turned\n"
@@ -178,9 +178,9 @@ const OptionSpec kOptions[] = {
      "the presentation as made, flashing", "--calm"},
     {"--sound", "SETTINGS", kEveryProgram, readRunField,
      "the sound settings as KEY=VALUE,...: rate (11025 to 48000),\n"
-     "bits (8, 16), stereo (yes, no), interpolation (none, linear,\n"
-     "spline), amplify (0 to 800), panning, reverb, chorus (-100\n"
-     "to 100), surround (on, off); \"saved\" first for those\n"
+     "bits (8, 16), stereo (yes, no), interpolation (none,\n"
+     "linear, spline), amplify (0 to 800), panning, reverb, chorus\n"
+     "(-100 to 100), surround (on, off); \"saved\" first for those\n"
      "vornitch remembers, the entries after it over them", nullptr},
     {"--run", "QUERY", kPage | kPageCapture, readName,
      "the run as the page's address describes it", nullptr},

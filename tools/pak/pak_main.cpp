@@ -25,16 +25,18 @@ namespace {
 const char* const kUsage =
     "usage: vornitch-pak COMMAND [--index FILE] [--archive FILE] ...\n"
     "  list                      each entry: name, size, offset, width x height\n"
-    "  extract [--to DIR] [NAME...]  entries (all, or those named) as TGA and PNG files\n"
-    "  build [--force] FILE...   a new index and archive from TGA or PNG files, in the\n"
-    "                            order given; an entry is named after its file (a PNG\n"
-    "                            file x.png becomes x.tga, converted to 16-bit 5:5:5)\n"
+    "  extract [--to DIR] [NAME...]\n"
+    "                            entries (all, or those named) as TGA and PNG files\n"
+    "  build [--force] FILE...   a new index and archive from TGA or PNG files, in\n"
+    "                            the order given; an entry is named after its file\n"
+    "                            (a PNG file x.png becomes x.tga, 16-bit 5:5:5)\n"
     "  verify                    checks every entry's header and extent, that the\n"
     "                            thirteen pictures the demo asks for are there, and\n"
     "                            that those it shows as a whole frame are 320 x 200\n"
-    "  replace NAME FILE         the picture NAME replaced by a TGA or PNG file, in place\n"
-    "Without --index and --archive, the archive is read where vornitch finds its data\n"
-    "(--data DIR, VORNITCH_DATA, the current folder, the installed data); build\n"
+    "  replace NAME FILE         the picture NAME replaced by a TGA or PNG file, in\n"
+    "                            place\n"
+    "Without --index and --archive, the archive is read where vornitch finds its\n"
+    "data (--data DIR, VORNITCH_DATA, the current folder, the installed data); build\n"
     "writes index.dat and gfx.pak in the current folder (or in --data DIR).\n"
     "vornitch-pak COMMAND --help tells more of one command; --version, the version.\n";
 
@@ -306,19 +308,21 @@ int verify(const Options& o) {
 const char* commandHelp(const std::string& command) {
     if (command == "list") return "usage: vornitch-pak list [--index FILE] [--archive FILE]\n";
     if (command == "extract")
-        return "usage: vornitch-pak extract [--index FILE] [--archive FILE] [--to DIR] [NAME...]\n"
-               "Writes each entry (or each one named) to DIR as NAME (the TGA as stored) and as a\n"
-               "PNG of the same stem, showing the picture as the demo does.\n";
+        return "usage: vornitch-pak extract [--index FILE] [--archive FILE] [--to DIR]\n"
+               "                           [NAME...]\n"
+               "Writes each entry (or each one named) to DIR as NAME (the TGA as stored) and\n"
+               "as a PNG of the same stem, showing the picture as the demo does.\n";
     if (command == "build")
         return "usage: vornitch-pak build [--force] [--index FILE] [--archive FILE] FILE...\n"
                "Names longer than twelve characters, names with '*' and a name given twice are\n"
                "refused; nothing is written then. An index or archive already there is replaced\n"
                "only with --force. Both files are written under temporary names and take the\n"
-               "place of the old pair only once both are complete. The pictures the presentation\n"
-               "asks for and does not find in the new archive (missing, or not 320 x 200 where\n"
-               "it needs a whole frame) are named, one line each.\n";
+               "place of the old pair only once both are complete. The pictures the\n"
+               "presentation asks for and does not find in the new archive (missing, or not\n"
+               "320 x 200 where it needs a whole frame) are named, one line each.\n";
     if (command == "replace")
-        return "usage: vornitch-pak replace [--data DIR | --index FILE --archive FILE] NAME FILE\n"
+        return "usage: vornitch-pak replace [--data DIR | --index FILE --archive FILE]\n"
+               "                           NAME FILE\n"
                "Puts the picture in FILE (TGA, or PNG converted to 16-bit 5:5:5) in the place\n"
                "of the entry NAME, every other entry kept byte for byte, with the checks of\n"
                "build. A picture verify would refuse in that place (cmap2.tga of a size other\n"
