@@ -41,7 +41,7 @@ if [[ ${1:-} == --compare ]]; then
         echo "$2 holds no captures" >&2
         exit 1
     }
-    [[ $status -eq 0 ]] && echo "$count files equal, byte for byte ($2, $3)"
+    [[ $status -eq 0 ]] && echo "$count files equal (the logs and WAVs byte for byte, the PNGs by their pixels): $2, $3"
     exit "$status"
 fi
 
