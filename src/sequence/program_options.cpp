@@ -192,8 +192,8 @@ const OptionSpec kOptions[] = {
 // clang-format on
 
 const OptionSpec* findOption(const std::string& name) {
-    for (const OptionSpec& spec : kOptions)
-        if (name == spec.name) return &spec;
+    for (const OptionSpec& entry : kOptions)
+        if (name == entry.name) return &entry;
     return nullptr;
 }
 
@@ -230,9 +230,9 @@ bool checkTogether(Program program, const ProgramOptions& o, std::string& error)
     return error.empty();
 }
 
-std::string leftColumn(const OptionSpec& spec) {
-    std::string left = std::string("  ") + spec.name;
-    if (spec.valueName != nullptr) left += std::string(" ") + spec.valueName;
+std::string leftColumn(const OptionSpec& entry) {
+    std::string left = std::string("  ") + entry.name;
+    if (entry.valueName != nullptr) left += std::string(" ") + entry.valueName;
     return left;
 }
 
@@ -245,8 +245,8 @@ OptionsParse parseProgramOptions(Program program, int argc, const char* const* a
     std::vector<const OptionSpec*> given;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = std::strcmp(argv[i], "-h") == 0 ? "--help" : argv[i];
-        const OptionSpec* spec = findOption(arg);
-        const bool taken = spec != nullptr && (spec->programs & programBit(program)) != 0;
+        const OptionSpec* entry = findOption(arg);
+        const bool taken = entry != nullptr && (entry->programs & programBit(program)) != 0;
         if (!taken && program == Program::Live) {
             // The window runs as it always did with stray arguments (a
             // launcher's, say); they are named, not refused.
@@ -259,31 +259,31 @@ OptionsParse parseProgramOptions(Program program, int argc, const char* const* a
             return OptionsParse::Error;
         }
         for (const OptionSpec* earlier : given) {
-            if (earlier == spec) {
+            if (earlier == entry) {
                 error = arg + " is given twice";
                 return OptionsParse::Error;
             }
-            if (spec->excludes != nullptr && std::strcmp(earlier->name, spec->excludes) == 0) {
+            if (entry->excludes != nullptr && std::strcmp(earlier->name, entry->excludes) == 0) {
                 error =
                     std::string(earlier->name) + " and " + arg + " exclude each other: give one";
                 return OptionsParse::Error;
             }
         }
-        given.push_back(spec);
+        given.push_back(entry);
         const char* value = nullptr;
-        if (spec->valueName != nullptr) {
+        if (entry->valueName != nullptr) {
             if (i + 1 >= argc) {
                 error = arg + " needs a value";
                 return OptionsParse::Error;
             }
             value = argv[++i];
             if (findOption(value) != nullptr) {
-                error = arg + " needs " + spec->valueName + " before the option " +
+                error = arg + " needs " + entry->valueName + " before the option " +
                         value;  // a name of the table
                 return OptionsParse::Error;
             }
         }
-        if (!spec->read(spec->name, value, options, error)) return OptionsParse::Error;
+        if (!entry->read(entry->name, value, options, error)) return OptionsParse::Error;
     }
     if (options.help) return OptionsParse::Help;
     if (options.version) return OptionsParse::Version;
@@ -313,13 +313,13 @@ std::string programUsage(Program program) {
             text = "The page's program takes:\n";
             break;
     }
-    for (const OptionSpec& spec : kOptions) {
-        if ((spec.programs & programBit(program)) == 0) continue;
+    for (const OptionSpec& entry : kOptions) {
+        if ((entry.programs & programBit(program)) == 0) continue;
         constexpr std::size_t kHelpColumn = 20;
-        std::string line = leftColumn(spec);
+        std::string line = leftColumn(entry);
         line = line.size() + 2 <= kHelpColumn ? line + std::string(kHelpColumn - line.size(), ' ')
                                               : line + "\n" + std::string(kHelpColumn, ' ');
-        for (const char* c = spec.help; *c != '\0'; ++c) {
+        for (const char* c = entry.help; *c != '\0'; ++c) {
             line += *c;
             if (*c == '\n') line += std::string(kHelpColumn, ' ');
         }
@@ -357,14 +357,14 @@ std::string programUsage(Program program) {
 
 std::vector<std::string> programOptionNames(Program program) {
     std::vector<std::string> names;
-    for (const OptionSpec& spec : kOptions)
-        if ((spec.programs & programBit(program)) != 0) names.push_back(spec.name);
+    for (const OptionSpec& entry : kOptions)
+        if ((entry.programs & programBit(program)) != 0) names.push_back(entry.name);
     return names;
 }
 
 std::string manPageOption(const std::string& name, bool withHelp) {
-    const OptionSpec* spec = findOption(name);
-    if (spec == nullptr) return "";
+    const OptionSpec* entry = findOption(name);
+    if (entry == nullptr) return "";
     // roff: a '-' is written \-, a backslash \e.
     auto roff = [](const std::string& text) {
         std::string out;
@@ -381,12 +381,12 @@ std::string manPageOption(const std::string& name, bool withHelp) {
     std::string text = ".TP\n";
     if (name == "--help")
         text += ".BR \\-h \", \" " + roff(name) + "\n";
-    else if (spec->valueName != nullptr)
-        text += ".BI " + roff(name) + " \" " + spec->valueName + "\"\n";
+    else if (entry->valueName != nullptr)
+        text += ".BI " + roff(name) + " \" " + entry->valueName + "\"\n";
     else
         text += ".B " + roff(name) + "\n";
     if (!withHelp) return text;
-    std::string help = spec->help;
+    std::string help = entry->help;
     for (char& c : help)
         if (c == '\n') c = ' ';
     help[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(help[0])));
