@@ -43,7 +43,9 @@ std::string writeScratchFile(const std::string& name, const std::vector<std::uin
     const std::string path = (scratchFolder() / name).string();
     std::FILE* file = std::fopen(path.c_str(), "wb");
     fuzzRequire(file != nullptr, "cannot create a fuzz scratch file");
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    // An empty vector's data() may be null, which fwrite may not be given.
+    const bool written =
+        bytes.empty() || std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     fuzzRequire(std::fclose(file) == 0 && written, "cannot write a fuzz scratch file");
     return path;
 }
