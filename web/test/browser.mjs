@@ -45,6 +45,9 @@ export async function launchChromium() {
         headless: true,
         args,
         userDataDir,
+        // A call chromium never answers (now and then a screenshot on a loaded machine)
+        // fails after 90 s, not 180, and the test runs again (web_test.mjs).
+        protocolTimeout: 90000,
     });
     const close = async () => {
         await browser.close();

@@ -409,7 +409,18 @@ async function together(tests, most) {
             try {
                 await test();
             } catch (error) {
-                check(false, `${name}: the test ran to its end`, error.stack || String(error));
+                // A fault of the browser's own protocol (chromium letting a session go, a
+                // screenshot it never answers) is not the page's: the test runs once more.
+                if (error.name !== 'ProtocolError') {
+                    check(false, `${name}: the test ran to its end`, error.stack || String(error));
+                    continue;
+                }
+                console.log(`# ${name}: the browser failed (${error.message.split('\n')[0]}); once more`);
+                try {
+                    await test();
+                } catch (again) {
+                    check(false, `${name}: the test ran to its end`, again.stack || String(again));
+                }
             }
         }
     };
