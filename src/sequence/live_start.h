@@ -50,9 +50,11 @@ struct LiveRun {
 // run.demo: the data folder, the remembered sound settings and device (or
 // the silent device with --nosound), calm (the command line's, else the
 // remembered choice, else the exact run), the display options, the seed and
-// the log's frame listener; says whether the notice is due. False: the
-// program ends with run.exitStatus (0 after --help or --version, 1 when no
-// data or no display is found or the log cannot be made).
+// the log's frame listener, the phases of a set length and the key of a
+// run given on the command line; says whether the notice is due. False:
+// the program ends with run.exitStatus (0 after --help or --version, 2 for
+// a command line refused, 1 when no data or no display is found or the log
+// cannot be made).
 bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run);
 
 // The notice's answer (none: no answer came) into the run, and, when there
@@ -62,7 +64,7 @@ void takeCalmNoticeAnswer(LiveRun& run, std::optional<bool> calm);
 
 // Saves what the sound setup page was started with, if it was started,
 // finishes the log, and prints the vornitch-capture command that captures
-// the run that was shown (capture_command.h) on standard output, after the
-// credits. Returns the exit status: the run's, or 1 when the log could not
-// be written whole.
+// the run that was shown (played_run.h), quoted for the platform's shell
+// (run_description.h), on standard output, after the credits. Returns the
+// exit status: the run's, or 1 when the log could not be written whole.
 int finishLiveRun(LiveRun& run, const DemoOutcome& outcome);
