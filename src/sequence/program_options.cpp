@@ -74,20 +74,9 @@ bool readSwitch(const char* name, const char*, ProgramOptions& o, std::string&) 
     return true;
 }
 
-// Digits only, at most `max`.
-bool readCount(const char* text, std::uint64_t max, std::uint64_t& value) {
-    if (*text == '\0' || std::strspn(text, "0123456789") != std::strlen(text)) return false;
-    errno = 0;
-    char* end = nullptr;
-    const unsigned long long v = std::strtoull(text, &end, 10);
-    if (errno != 0 || v > max) return false;
-    value = v;
-    return true;
-}
-
 bool readEvery(const char*, const char* value, ProgramOptions& o, std::string& error) {
     std::uint64_t number = 0;
-    if (!readCount(value, std::numeric_limits<std::uint32_t>::max(), number) || number == 0) {
+    if (!readWholeNumber(value, std::numeric_limits<std::uint32_t>::max(), number) || number == 0) {
         error = "--every takes a whole number of 1 or more";
         return false;
     }
@@ -97,7 +86,7 @@ bool readEvery(const char*, const char* value, ProgramOptions& o, std::string& e
 
 bool readScale(const char*, const char* value, ProgramOptions& o, std::string& error) {
     std::uint64_t number = 0;
-    if (!readCount(value, kMaxScale, number) || number == 0) {
+    if (!readWholeNumber(value, kMaxScale, number) || number == 0) {
         error = "--scale takes a whole number from 1 to " + std::to_string(kMaxScale);
         return false;
     }

@@ -49,17 +49,6 @@ std::string trimmedText(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
 }
 
-// Digits only (no sign, no blank), at most `max`.
-bool readNumber(const std::string& text, std::uint64_t max, std::uint64_t& value) {
-    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
-    errno = 0;
-    char* end = nullptr;
-    const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v > max) return false;
-    value = v;
-    return true;
-}
-
 // A word a POSIX shell takes as it stands; anything else goes in single
 // quotes, each quote in it written '\''.
 std::string posixWord(const std::string& text) {
@@ -135,6 +124,16 @@ bool percentDecoded(const std::string& text, std::string& out) {
 
 }  // namespace
 
+bool readWholeNumber(const std::string& text, std::uint64_t max, std::uint64_t& value) {
+    if (text.empty() || text.find_first_not_of("0123456789") != std::string::npos) return false;
+    errno = 0;
+    char* end = nullptr;
+    const unsigned long long v = std::strtoull(text.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v > max) return false;
+    value = v;
+    return true;
+}
+
 std::vector<std::string> soundEntries(const std::string& sound) {
     std::vector<std::string> entries;
     std::size_t start = 0;
@@ -151,19 +150,20 @@ bool takeRunField(const std::string& name, const std::string& value, const std::
                   RunDescription& run, std::string& error) {
     std::uint64_t number = 0;
     if (name == "seed") {
-        if (!readNumber(value, std::numeric_limits<std::uint32_t>::max(), number)) {
+        if (!readWholeNumber(value, std::numeric_limits<std::uint32_t>::max(), number)) {
             error = label + " takes a whole number from 0 to 4294967295";
             return false;
         }
         run.seed = static_cast<std::uint32_t>(number);
     } else if (name == "intro-frames") {
-        if (!readNumber(value, std::numeric_limits<std::uint64_t>::max(), number) || number == 0) {
+        if (!readWholeNumber(value, std::numeric_limits<std::uint64_t>::max(), number) ||
+            number == 0) {
             error = label + " takes a frame count of 1 or more";
             return false;
         }
         run.introFrames = number;
     } else if (name == "main-frames" || name == "key-at") {
-        if (!readNumber(value, std::numeric_limits<std::uint64_t>::max(), number)) {
+        if (!readWholeNumber(value, std::numeric_limits<std::uint64_t>::max(), number)) {
             error = label + " takes a frame number of 0 or more";
             return false;
         }

@@ -70,6 +70,10 @@ bool takeRunField(const std::string& name, const std::string& value, const std::
 // --main-frames (both end the main scene).
 bool checkRunFields(const RunDescription& run, std::string& error);
 
+// A whole number as every option writes one: digits only (no sign, no
+// blank), at most `max`. False, and `value` as it was, for anything else.
+bool readWholeNumber(const std::string& text, std::uint64_t max, std::uint64_t& value);
+
 // The entries of a --sound value, in their order.
 std::vector<std::string> soundEntries(const std::string& sound);
 
