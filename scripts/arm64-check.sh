@@ -14,17 +14,11 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
+source scripts/check-lib.sh
 root=$PWD
 arm=$root/build-arm64
 check=$arm/check
 native=$root/build/tools/vornitch-capture
-failed=0
-fail() {
-    echo "FAILED: $*" >&2
-    failed=1
-}
-seconds() { date +%s.%N; }
-took() { awk -v from="$1" -v to="$(seconds)" 'BEGIN { printf "%.1f s", to - from }'; }
 
 deb=$(ls "$arm"/vornitch_*_arm64.deb 2>/dev/null | head -n 1)
 for f in "$deb" "$native" "$arm/emulated/vornitch-capture"; do

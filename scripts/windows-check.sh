@@ -29,17 +29,12 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/lib.sh
+source scripts/check-lib.sh
 root=$PWD
 win=$root/build-windows
 check=$win/check
 wine_run=("$root/scripts/wine-run.sh" "$win/wine")
 native=$root/build/tools/vornitch-capture
-failed=0
-fail() {
-    echo "FAILED: $*" >&2
-    failed=1
-}
-seconds() { date +%s.%N; }
 # Whether process PID ends within TENTHS tenths of a second; if not, it is
 # ended (unless "keep" is given).
 ends_within() { # TENTHS PID [keep]
@@ -50,7 +45,6 @@ ends_within() { # TENTHS PID [keep]
     [[ ${3:-} == keep ]] || kill "$2" 2>/dev/null || true
     return 1
 }
-took() { awk -v from="$1" -v to="$(seconds)" 'BEGIN { printf "%.1f s", to - from }'; }
 # Whether FILE holds TEXT as a console shows it: escape sequences, cursor moves and blanks out.
 console_shows() { # FILE TEXT
     [[ -f $1 ]] && tr -d '\r ' <"$1" | sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' | grep -q "$2"

@@ -25,14 +25,7 @@ constexpr int kRateHz = 44100;
 // A square wave of 16 points: C-4 (note 49) at 523 Hz, about 21 zero
 // crossings in a tick of 125 BPM, so that a semitone shows.
 XmInstrument shortSquare() {
-    XmInstrument inst;
-    inst.name = "square16";
-    inst.sample.name = "square16";
-    for (int i = 0; i < 16; ++i)
-        inst.sample.data.push_back(static_cast<std::int16_t>(i < 8 ? 16000 : -16000));
-    inst.sample.loopStart = 0;
-    inst.sample.loopLength = 16;
-    return inst;
+    return squareInstrument(16, 16000);
 }
 
 // The same square once through, `points` long: 256 points sound for about

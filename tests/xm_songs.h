@@ -5,15 +5,17 @@
 
 #include "common/xm_writer.h"
 
-// A looped square wave, loud enough that silence cannot pass for sound.
-inline XmInstrument squareInstrument() {
+// A looped square wave of `points` points (half high, half low), loud
+// enough that silence cannot pass for sound.
+inline XmInstrument squareInstrument(int points = 64, std::int16_t amplitude = 20000) {
     XmInstrument inst;
     inst.name = "square";
     inst.sample.name = "square";
-    for (int i = 0; i < 64; ++i)
-        inst.sample.data.push_back(static_cast<std::int16_t>(i < 32 ? 20000 : -20000));
+    for (int i = 0; i < points; ++i)
+        inst.sample.data.push_back(
+            static_cast<std::int16_t>(i < points / 2 ? amplitude : -amplitude));
     inst.sample.loopStart = 0;
-    inst.sample.loopLength = 64;
+    inst.sample.loopLength = static_cast<std::uint32_t>(points);
     return inst;
 }
 
