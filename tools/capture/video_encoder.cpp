@@ -40,7 +40,7 @@ std::vector<std::string> encoderArguments(const VideoFormat& format,
                     {"-pixel_format", "bgr0", "-video_size", size, "-framerate", rate, "-i", "-",
                      "-c:v", "ffv1", "-level", "3", "-g", "1", "-slices", "24", "-slicecrc", "1"});
     } else {
-        // Chosen by measuring the default run (README): x264's superfast
+        // Chosen by measuring the default run (docs/benchmarks.md): x264's superfast
         // preset with its lookahead and macroblock tree back on and
         // trellis quantisation, tuned for PSNR (no psychovisual
         // weighting), and no deblocking, which only blurs the frames' hard

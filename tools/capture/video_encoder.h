@@ -11,7 +11,7 @@
 //     int status = finishVideoEncoder(*v);        // ffmpeg's exit status
 //
 // Lossy: H.264 (x264, CRF 19.5: the settings and why in video_encoder.cpp) from
-// BT.709 limited-range 4:2:0 made here (common/yuv420.h), tagged as such.
+// BT.709 limited-range 4:2:0 made here (media/yuv420.h), tagged as such.
 // Lossless: FFV1 of the RGB pixels as they are (fed as BGR0, which FFV1
 // stores without conversion), for archives.
 #pragma once
