@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "capture/capture_sound.h"
 #include "media/video_rate.h"
-#include "sequence/program_options.h"
+#include "programs/capture/capture_sound.h"
+#include "programs/shell/program_options.h"
 #include "test_support.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include <vector>
 
 #include "build_paths.h"
-#include "sequence/data_folder.h"
-#include "sequence/played_run.h"
-#include "sequence/program_options.h"
+#include "programs/shell/data_folder.h"
+#include "programs/shell/played_run.h"
+#include "programs/shell/program_options.h"
 #include "test_support.h"
 
 namespace {

@@ -1,6 +1,6 @@
 // The one table of options: what every program refuses alike, and the help
 // made from it.
-#include "sequence/program_options.h"
+#include "programs/shell/program_options.h"
 
 #include <gtest/gtest.h>
 

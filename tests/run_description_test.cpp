@@ -2,7 +2,7 @@
 // line as sh and cmd.exe hand it to the program, the page's address, and
 // the options of every program. Odd values (blanks, both quotes,
 // backslashes, non-ASCII, %, &, =) come back whole.
-#include "sequence/run_description.h"
+#include "programs/shell/run_description.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "sequence/program_options.h"
+#include "programs/shell/program_options.h"
 
 namespace {
 

@@ -16,11 +16,10 @@
 #include "platform/timing.h"
 #include "platform/utf8_path.h"
 #include "sequence/calm.h"
-#include "sequence/data_folder.h"
+#include "sequence/data_files.h"
 #include "sequence/demo_state.h"
 #include "sequence/draw.h"
 #include "sequence/load_pictures.h"
-#include "sequence/played_run.h"
 #include "sequence/scene.h"
 #include "soundkit/capture.h"
 
@@ -224,7 +223,6 @@ DemoOutcome runDemo(const DemoRun& run) {
     outcome.quit = quitRequested();
     shutDown(r, state);
     outcome.exitStatus = 0;
-    outcome.played = playedRun(run, outcome);
     return outcome;
 }
 

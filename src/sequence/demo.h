@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "platform/display_scaling.h"
-#include "sequence/run_description.h"
 #include "soundkit/kit.h"
 
 enum class DemoPhase { StartUp, Intro, Main, Still, Fade, ShutDown };
@@ -122,8 +121,6 @@ struct DemoOutcome {
     bool finished = false;   // the closing ran to its end
     bool quit = false;       // a quit request (window closed, Ctrl+C) cut the run short
     int exitStatus = 0;
-    // The run as it played, to show it again anywhere (played_run.h).
-    RunDescription played;
 };
 
 // What a run of `run` would say on standard error of its data as it starts

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "sequence/program_options.h"
+#include "programs/shell/program_options.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "platform/start_console.h"
 #include "platform/utf8_arguments.h"
 #include "platform/utf8_path.h"
-#include "sequence/data_folder.h"
+#include "programs/shell/data_folder.h"
 
 namespace {
 
