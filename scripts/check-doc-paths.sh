@@ -7,7 +7,7 @@
 # beginning with ./ in a code block (./scripts/run.sh), or a link's target. A word in backquotes
 # is looked for from the tree's root, then from src/ and tools/ (the code's
 # include roots: `platform/console.h`); a link's target from the document's
-# folder. A * or <target> in a word stands for any name. Left out: what a
+# folder, and its #anchor among that document's headings. A * or <target> in a word stands for any name. Left out: what a
 # build, a user or the system makes (build*/, ~/, $VAR/, absolute paths,
 # ../ from a build folder) and words with a placeholder in capitals (DIR,
 # NAME, FILE, PREFIX...). A path under src/programs/ may be missing while there is
@@ -34,6 +34,12 @@ exists() {
         fi
     done
     return 1
+}
+
+# anchors DOC: the anchor of each of DOC's headings, as GitHub makes them.
+anchors() {
+    grep -E '^#+ ' "$1" | sed -E 's/^#+ +//' | tr '[:upper:]' '[:lower:]' |
+        sed -E 's/[^a-z0-9 _-]//g; s/ /-/g'
 }
 
 # words DOC: "b WORD" for each word in backquotes, "l TARGET" for each link.
@@ -64,9 +70,20 @@ for doc in README.md DEVELOPERS.md docs/*.md; do
     [[ -f $doc ]] || continue
     while read -r kind word; do
         if [[ $kind == l ]]; then
-            [[ $word == *://* || $word == \#* || $word == mailto:* ]] && continue
-            word=${word%%#*}
-            exists "$word" "$(dirname "$doc")" || { echo "$doc: no $word" >&2; missing=1; }
+            [[ $word == *://* || $word == mailto:* ]] && continue
+            target=${word%%#*} anchor=
+            [[ $word == *#* ]] && anchor=${word#*#}
+            if [[ -n $target ]] && ! exists "$target" "$(dirname "$doc")"; then
+                echo "$doc: no $target" >&2
+                missing=1
+                continue
+            fi
+            target=$(dirname "$doc")/$target
+            [[ $word == \#* ]] && target=$doc
+            if [[ -n $anchor && -f $target ]] && ! anchors "$target" | grep -qxF "$anchor"; then
+                echo "$doc: no heading #$anchor in $target" >&2
+                missing=1
+            fi
             continue
         fi
         word=${word##*=}                       # VAR=path: the path

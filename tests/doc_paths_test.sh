@@ -8,12 +8,14 @@ check=$source/scripts/check-doc-paths.sh
 failed=0
 
 # case NAME PASSES DOC-TEXT: a tree with src/platform/console.h, tools/common/spawn.h and
-# docs/formats.md, whose README.md is DOC-TEXT.
+# docs/formats.md (with a heading "The log, and a run's description"), whose README.md is
+# DOC-TEXT.
 case_() {
     local name=$1 passes=$2 text=$3 tree=$work/$1 status=0
     rm -rf "$tree"
     mkdir -p "$tree/src/platform" "$tree/tools/common" "$tree/docs"
-    touch "$tree/src/platform/console.h" "$tree/tools/common/spawn.h" "$tree/docs/formats.md"
+    touch "$tree/src/platform/console.h" "$tree/tools/common/spawn.h"
+    printf '# Formats\n\n## The log, and a run'"'"'s description\n' >"$tree/docs/formats.md"
     printf '%s\n' "$text" >"$tree/README.md"
     [[ $name == *with-programs* ]] && mkdir -p "$tree/src/programs"
     bash "$check" "$tree" 2>"$tree.err" || status=$?
@@ -32,8 +34,11 @@ case_ glob yes 'every `src/platform/*.h`'
 case_ glob-matching-nothing no 'every `src/platform/*_windows.cpp`'
 case_ placeholder yes 'written to `DIR/audio.wav` and `build/data`, `~/.config/x`, `/dev/full`, `../tools/x`, `30000/1001`'
 case_ in-a-code-block no $'```sh\n./scripts/run.sh --data x\n```'
-case_ link yes 'the [formats](docs/formats.md#the-log)'
+case_ link yes 'the [formats](docs/formats.md)'
+case_ link-to-a-heading yes 'the [log](docs/formats.md#the-log-and-a-runs-description)'
+case_ link-to-a-heading-of-its-own yes $'the [log](#more)\n\n## More'
 case_ broken-link no 'the [formats](docs/format.md)'
+case_ link-to-no-heading no 'the [log](docs/formats.md#the-log)'
 case_ web-link yes 'the [site](https://example.org/a/b)'
 case_ programs-before-the-move yes 'it starts in `src/programs/vornitch/main.cpp`'
 case_ programs-with-programs-there no 'it starts in `src/programs/vornitch/main.cpp`'
