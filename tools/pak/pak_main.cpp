@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "assets/pak_index.h"
+#include "assets/pak_inspect.h"
 #include "common/pak_writer.h"
 #include "media/png_io.h"
-#include "pak/pak_inspect.h"
 #include "pak/tga_image.h"
 #include "platform/console.h"
 #include "platform/program_about.h"

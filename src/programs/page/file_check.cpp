@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "pak/pak_inspect.h"
+#include "assets/pak_inspect.h"
 #include "soundkit/kit.h"
 #include "soundkit/kit_stream.h"
 

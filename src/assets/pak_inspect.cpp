@@ -1,4 +1,4 @@
-#include "pak/pak_inspect.h"
+#include "assets/pak_inspect.h"
 
 #include <cctype>
 #include <cstdio>
