@@ -21,8 +21,10 @@ TEST(CaptureProgressLine, SaysTheShareOfTheSongAndTheTimeLeft) {
     } cases[] = {
         {0, 0x0000, false, 0.0, "frame 0,  0 %, 0 s"},
         {500, 0x0100, false, 10.0, "frame 500, 14 %, 10 s, about 1 min 00 s left"},
-        // The row counts in full: the whole low byte, not just the row's seven bits.
         {600, 0x0120, false, 10.0, "frame 600, 21 %, 10 s, about 37 s left"},
+        // The row counts in full (a pattern may be 256 rows long), not just
+        // the seven bits the main scene's end looks at.
+        {700, 0x01A0, false, 10.0, "frame 700, 50 %, 10 s, about 10 s left"},
         // Under 2 % there is too little done to tell the time left.
         {40, 0x0008, false, 2.0, "frame 40,  1 %, 2 s"},
         {45, 0x0009, false, 2.0, "frame 45,  2 %, 2 s, about 1 min 38 s left"},
