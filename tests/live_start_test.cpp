@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "build_paths.h"
+#include "option_words.h"
 #include "programs/shell/data_folder.h"
 #include "programs/shell/played_run.h"
 #include "programs/shell/program_options.h"
@@ -19,11 +20,10 @@
 
 namespace {
 
-ProgramOptions parse(std::vector<const char*> args) {
-    args.insert(args.begin(), "vornitch");
+ProgramOptions parse(const std::vector<std::string>& args) {
     ProgramOptions options;
     std::string error;
-    parseProgramOptions(Program::Live, static_cast<int>(args.size()), args.data(), options, error);
+    parseWords(Program::Live, args, options, error);
     return options;
 }
 

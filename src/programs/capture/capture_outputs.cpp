@@ -12,6 +12,7 @@
 #include "platform/cpu_cores.h"
 #include "platform/headless.h"
 #include "platform/new_file.h"
+#include "platform/program_about.h"
 #include "platform/retrace_clock.h"
 #include "platform/session.h"
 #include "platform/utf8_path.h"
@@ -264,7 +265,7 @@ constexpr std::size_t kFinishOrder[kCaptureOutputCount] = {kLogOutput, kFramesOu
                                                            kVideoOutput};
 
 void sayFailure(const std::string& error) {
-    if (!error.empty()) printText(stderr, "vornitch-capture: %s\n", error.c_str());
+    if (!error.empty()) sayLine(kCaptureProgramName, error);
 }
 
 // The one failure path: said on one line (an empty `error` was said
@@ -327,10 +328,8 @@ bool finishCaptureOutputs(CaptureOutputs& c) {
         whole = whole && !c.failed[i];
     }
     releaseOutFolder(c, false);
-    std::fprintf(
-        stderr, "vornitch-capture: %s\n",
-        captureClosingLine(c, msFromUnits(headlessNowUnits()) / 1000, interruptSignalName())
-            .c_str());
+    sayLine(kCaptureProgramName,
+            captureClosingLine(c, msFromUnits(headlessNowUnits()) / 1000, interruptSignalName()));
     return whole;
 }
 

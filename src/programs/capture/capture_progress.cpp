@@ -4,9 +4,11 @@
 #include <cinttypes>
 #include <cstdio>
 
+#include "sequence/demo.h"
+
 namespace {
 
-constexpr double kEndOrder = 7;
+// The default song's orders from the main scene on are 64 rows each.
 constexpr double kRowsPerOrder = 64;
 
 // "42 s", "3 min 05 s".
@@ -25,7 +27,8 @@ std::string duration(double seconds) {
 std::string captureProgressLine(std::uint64_t frame, std::uint16_t position, bool ended,
                                 double elapsedSeconds) {
     const double rows = (position >> 8) * kRowsPerOrder + (position & 0xFF);
-    const double done = ended ? 0.99 : std::clamp(rows / (kEndOrder * kRowsPerOrder), 0.0, 0.99);
+    const double done =
+        ended ? 0.99 : std::clamp(rows / (kSongEndOrder * kRowsPerOrder), 0.0, 0.99);
     char text[128];
     std::snprintf(text, sizeof text, "frame %" PRIu64 ", %2d %%, %s", frame,
                   static_cast<int>(done * 100), duration(elapsedSeconds).c_str());

@@ -2,10 +2,9 @@
 // rewriting: frame, percent, time so far and time left.
 //
 // How far the run is comes from the song: the main scene ends when it
-// reaches order 7, so the share of that way (orders of 64 rows) is the
-// share of the run, up to the closing seconds, which show as 99 %. Time
-// left is the time so far scaled by what is left of that share; with too
-// little done to tell, it is not shown.
+// reaches the order that ends it (kSongEndOrder, demo.h), so the share of that way (orders of 64
+// rows) is the share of the run, up to the closing seconds, which show as 99 %. Time left is the
+// time so far scaled by what is left of that share; with too little done to tell, it is not shown.
 #pragma once
 
 #include <cstdint>

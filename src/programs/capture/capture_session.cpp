@@ -1,8 +1,10 @@
 #include "programs/capture/capture_session.h"
 
-#include <cinttypes>
-#include <cstdio>
+#include <string>
 #include <utility>
+
+#include "platform/console.h"
+#include "platform/program_about.h"
 
 namespace {
 
@@ -18,12 +20,13 @@ std::function<bool(const MainSceneFrame&)> keyScript(std::optional<std::uint64_t
     return [announced = false](const MainSceneFrame& frame) mutable {
         if (frame.songCanEndScene) return false;
         if (!announced) {
-            std::fprintf(stderr,
-                         "vornitch-capture: %s, so a key ends the main scene at its frame %" PRIu64
-                         " (60 s in); --key-at N picks another frame\n",
-                         frame.songPlaying ? "the song cannot reach order 7 (it went back or ended)"
-                                           : "no song is playing",
-                         kSilentMainSceneFrames);
+            const std::string why = frame.songPlaying ? "the song cannot reach order " +
+                                                            std::to_string(kSongEndOrder) +
+                                                            " (it went back or ended)"
+                                                      : "no song is playing";
+            sayLine(kCaptureProgramName, why + ", so a key ends the main scene at its frame " +
+                                             std::to_string(kSilentMainSceneFrames) +
+                                             " (60 s in); --key-at N picks another frame");
             announced = true;
         }
         return frame.index == kSilentMainSceneFrames;
@@ -37,7 +40,7 @@ DemoRun captureRun(const ProgramOptions& options, CaptureAudioSink audio,
     DemoRun run;
     const RunDescription& described = options.run;
     run.dataFolder = described.dataFolder.empty() ? "." : described.dataFolder;
-    run.programName = "vornitch-capture";
+    run.programName = kCaptureProgramName;
     run.seed = described.seed;
     run.introFrames = described.introFrames;
     run.mainSceneFrames = described.mainSceneFrames;
@@ -47,4 +50,8 @@ DemoRun captureRun(const ProgramOptions& options, CaptureAudioSink audio,
     // A main scene of a set length needs no key.
     if (!described.mainSceneFrames) run.onMainSceneFrame = keyScript(described.keyAt);
     return run;
+}
+
+FrameShape captureVideoShape(const ProgramOptions& options) {
+    return windowShape(options.scale != 0 ? options.scale : kScreenshotScale, options.scaling);
 }

@@ -3,7 +3,7 @@
 #include "soundkit/settings_file.h"
 #include "soundkit/settings_text.h"
 
-bool captureSoundSettings(const ProgramOptions& options, const std::string& configFolder,
+bool captureSoundSettings(const ProgramOptions& options, const std::string& settingsFile,
                           SoundSettings& settings, std::optional<bool>& savedCalm,
                           std::string& error, std::string& note) {
     setSoundDefaults(settings);
@@ -16,16 +16,16 @@ bool captureSoundSettings(const ProgramOptions& options, const std::string& conf
             entries += entry + ",";
     }
     if (saved) {
-        if (configFolder.empty()) {
+        if (settingsFile.empty()) {
             note =
                 "--sound saved: no settings folder (neither XDG_CONFIG_HOME nor HOME is set), "
                 "so the defaults";
         } else {
-            const std::string path = soundSettingsFileIn(configFolder);
             std::string deviceName;  // a capture plays on no device
-            const int read = loadSoundSettingsFile(path, settings, deviceName, savedCalm, error);
+            const int read =
+                loadSoundSettingsFile(settingsFile, settings, deviceName, savedCalm, error);
             if (read == kKitNoSettingsFile) {
-                note = "--sound saved: no " + path + " yet, so the defaults";
+                note = "--sound saved: no " + settingsFile + " yet, so the defaults";
             } else if (read != kKitOk) {
                 error = "--sound saved: " + error;
                 return false;

@@ -7,9 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "graphics/frame_geometry.h"
 #include "platform/console.h"
-#include "platform/paths.h"
 #include "platform/program_about.h"
 #include "platform/session.h"
 #include "platform/spawn.h"
@@ -22,6 +20,7 @@
 #include "programs/capture/capture_sound.h"
 #include "programs/shell/data_folder.h"
 #include "programs/shell/program_options.h"
+#include "programs/shell/user_settings_file.h"
 #include "sequence/demo.h"
 
 namespace {
@@ -54,7 +53,7 @@ int main(int argc, char** argv) {
     const bool ownConsole = holdOwnConsoleAtExit();
     if (argc < 2) {  // a double-click, say: the usage, not a complaint
         writeText(stderr, programUsage(Program::Capture) +
-                              (ownConsole ? ownConsoleHint("vornitch-capture") : ""));
+                              (ownConsole ? ownConsoleHint(kCaptureProgramName) : ""));
         return 2;
     }
     CaptureOutputs c;
@@ -70,37 +69,38 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (parse == OptionsParse::Version) {
-        std::fputs(versionText("vornitch-capture").c_str(), stdout);
+        std::fputs(versionText(kCaptureProgramName).c_str(), stdout);
         return 0;
     }
     if (parse == OptionsParse::Error) {
-        printText(stderr, "vornitch-capture: %s (--help lists the options)\n", error.c_str());
+        sayLine(kCaptureProgramName, error + " (--help lists the options)");
         return 2;
     }
     if (!c.options.videoFile.empty() && !programFound("ffmpeg")) {
-        printText(stderr, "vornitch-capture: --video needs ffmpeg, which was not found: %s\n",
-                  whereToPutProgram("ffmpeg").c_str());
+        sayLine(kCaptureProgramName,
+                "--video needs ffmpeg, which was not found: " + whereToPutProgram("ffmpeg"));
         return 1;
     }
     // The data as vornitch finds it; a file missing from it is said and
     // recorded, and the run goes on without it as the presentation does.
     const DataFolderChoice data = findDataFolder(c.options.run.dataFolder);
     if (!data.found) {
-        printText(stderr, "vornitch-capture: %s\n", dataFolderNotFoundMessage(data).c_str());
+        sayLine(kCaptureProgramName, dataFolderNotFoundMessage(data));
         return 1;
     }
-    if (!data.note.empty()) printText(stderr, "vornitch-capture: %s\n", data.note.c_str());
+    if (!data.note.empty()) sayLine(kCaptureProgramName, data.note);
     const std::string notAFile = dataFileNotAFileMessage(data);
     if (!notAFile.empty()) {
-        printText(stderr, "vornitch-capture: %s\n", notAFile.c_str());
+        sayLine(kCaptureProgramName, notAFile);
         return 1;
     }
     c.options.run.dataFolder = data.folder;
     c.dataFolder = data.folder;
     c.missingDataFiles = missingDataFiles(data);
     for (const std::string& name : c.missingDataFiles)
-        printText(stderr, "vornitch-capture: no %s in %s; %s\n", name.c_str(), data.folder.c_str(),
-                  name == kSongFileName ? "the run has no music" : "its pictures stay empty");
+        sayLine(kCaptureProgramName,
+                "no " + name + " in " + data.folder + "; " +
+                    (name == kSongFileName ? "the run has no music" : "its pictures stay empty"));
     ProgressLine progress;
     DemoRun run = captureRun(
         c.options, [&c](const std::uint8_t* bytes, std::size_t n) { captureSamples(c, bytes, n); },
@@ -112,19 +112,18 @@ int main(int argc, char** argv) {
         SoundSettings settings;
         std::optional<bool> savedCalm;
         std::string note;
-        if (!captureSoundSettings(c.options, userConfigFolder(), settings, savedCalm, error,
+        if (!captureSoundSettings(c.options, userSoundSettingsFile(), settings, savedCalm, error,
                                   note)) {
-            printText(stderr, "vornitch-capture: %s\n", error.c_str());
+            sayLine(kCaptureProgramName, error);
             return 1;
         }
-        if (!note.empty()) printText(stderr, "vornitch-capture: %s\n", note.c_str());
+        if (!note.empty()) sayLine(kCaptureProgramName, note);
         run.sound = settings;
         // The settings vornitch saved hold its calm row; --calm, --exact
         // or calm= in --sound have the last word.
         run.calm = c.options.run.calm.value_or(savedCalm.value_or(false));
     }
-    const int scale = c.options.scale != 0 ? c.options.scale : kVideoScale;
-    c.videoShape = FrameShape{kFrameWidth * scale, kFrameWidth * scale * 3 / 4, c.options.scaling};
+    c.videoShape = captureVideoShape(c.options);
     // SIGINT, SIGTERM and SIGHUP stop the run at the next frame boundary;
     // every file is finished before the tool exits with 128 + the signal's
     // number.

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "assets/pak_inspect.h"
+#include "platform/console.h"
+#include "platform/program_about.h"
+#include "sequence/data_files.h"
 #include "soundkit/kit.h"
 #include "soundkit/kit_stream.h"
 
@@ -46,11 +49,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* vornitch_web_check_file(
     int indexBytes, const std::uint8_t* archive, int archiveBytes) {
     static std::string line;
     std::string problem;
-    if (std::strcmp(name, "rirare.xm") == 0)
+    if (std::strcmp(name, kSongFileName) == 0)
         problem = songProblem(bytesOf(song, songBytes));
     else
         problem = archiveProblem(bytesOf(index, indexBytes), bytesOf(archive, archiveBytes));
     line = problem.empty() ? ""
-                           : std::string("vornitch: ") + name + ": " + problem + "; it is not used";
+                           : programLine(kLiveProgramName,
+                                         std::string(name) + ": " + problem + "; it is not used");
     return line.c_str();
 }

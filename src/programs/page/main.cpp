@@ -19,54 +19,35 @@
 // code at full speed).
 #include <emscripten.h>
 
-#include <cstdio>
-#include <optional>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/page_text.h"
+#include "platform/program_about.h"
 #include "platform/web_host.h"
+#include "programs/page/page_run.h"
 #include "programs/shell/played_run.h"
 #include "programs/shell/program_options.h"
 #include "sequence/demo.h"
-#include "soundkit/settings_text.h"
 
 extern "C" {
 
-// The settings a link asks for (its sound settings and calm), as lines the
-// settings panel takes (web_setup.cpp, vornitch_setup_take); "" for an
-// address without any. One that cannot be read is said on one line.
+// The settings a link asks for, as the settings panel takes them
+// (page_run.h); one that cannot be read is said on one line.
 EMSCRIPTEN_KEEPALIVE const char* vornitch_page_link_settings(const char* linkQuery) {
-    RunDescription run;
     std::string error;
-    if (!readRunQuery(linkQuery, kPageOwnKeys, run, error)) {
-        std::fprintf(stderr, "vornitch: the link's %s; the panel's settings stand\n",
-                     error.c_str());
-        return "";
-    }
-    std::string lines;
-    for (const std::string& entry : soundEntries(run.sound)) lines += entry + "\n";
-    if (run.calm) lines += formatCalmLine(*run.calm);
+    const std::string lines = pageLinkSettings(linkQuery, error);
+    if (!error.empty())
+        sayLine(kLiveProgramName, "the link's " + error + "; the panel's settings stand");
     return handOutToPage(lines);
 }
 
-// The run the page starts: the address's description (`linkQuery`, its
-// seed first) with the panel's choices (`panelText`, web_setup.cpp) as its
-// sound settings and calm, as the query --run takes. A link that cannot be
-// read is said on one line, and only its seed is kept.
+// The run the page starts, as the query --run takes (page_run.h). A link
+// that cannot be read is not said again here: the page asked for its
+// settings first.
 EMSCRIPTEN_KEEPALIVE const char* vornitch_page_run(const char* panelText, const char* linkQuery,
                                                    double seed) {
-    RunDescription run;
-    std::string error;
-    if (!readRunQuery(linkQuery, kPageOwnKeys, run, error)) run = RunDescription{};
-    if (!run.seed) run.seed = static_cast<std::uint32_t>(seed);
-    std::string device;
-    std::optional<bool> calm;
-    const std::string rest = takeCalmLines(takeDeviceLines(panelText, device), calm);
-    SoundSettings settings = defaultSoundSettings();
-    applySoundSettingsList(rest, '\n', settings, error);  // the panel's own text
-    run.sound = soundChanges(settings);
-    run.calm = calm.value_or(false);
-    return handOutToPage(runQuery(run));
+    return handOutToPage(pageRunQuery(panelText, linkQuery, static_cast<std::uint32_t>(seed)));
 }
 }
 
@@ -74,33 +55,18 @@ int main(int argc, char** argv) {
     ProgramOptions options;
     std::string error;
     if (parseProgramOptions(Program::Page, argc, argv, options, error) != OptionsParse::Run) {
-        std::fprintf(stderr, "vornitch: %s\n", error.c_str());
+        sayLine(kLiveProgramName, error);
         vornitch_web_ended("", "");
         return 2;
     }
-    const RunDescription& described = options.run;
-    DemoRun run;
-    if (!described.dataFolder.empty()) run.dataFolder = described.dataFolder;
-    run.showSetupPage = false;
-    std::string soundEntriesGiven;
-    for (const std::string& entry : soundEntries(described.sound)) soundEntriesGiven += entry + ",";
-    applySoundSettingsList(soundEntriesGiven, ',', run.sound, error);  // checked when read
-    run.sound.noSound = options.noSound ? 1 : 0;
-    run.seed = described.seed;
-    run.introFrames = described.introFrames;
-    run.mainSceneFrames = described.mainSceneFrames;
-    if (described.calm) run.calm = *described.calm;
-    if (described.keyAt)
-        run.onMainSceneFrame = [at = *described.keyAt](const MainSceneFrame& f) {
-            return f.index == at;
-        };
+    DemoRun run = pageDemoRun(options);
     const DemoOutcome outcome = runDemo(run);
     RunDescription played = playedRun(run, outcome);
     played.dataFolder.clear();  // the page's own folder
     const std::string command =
         played == RunDescription{}
             ? ""
-            : runCommandLine("vornitch-capture", played, CommandShell::Posix);
+            : runCommandLine(kCaptureProgramName, played, CommandShell::Posix);
     vornitch_web_ended(runQuery(played).c_str(), command.c_str());
     return outcome.exitStatus;
 }

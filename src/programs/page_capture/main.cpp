@@ -11,18 +11,18 @@
 //                    gets) and the soundtrack as it is mixed, for the page's
 //                    own encoder. The page may hold the capture back while
 //                    its encoder catches up, or stop it.
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "graphics/frame_geometry.h"
 #include "media/crc32.h"
 #include "media/frame_scale.h"
 #include "media/video_rate.h"
 #include "media/yuv420.h"
+#include "platform/console.h"
 #include "platform/display_memory.h"
 #include "platform/headless.h"
+#include "platform/program_about.h"
 #include "platform/session.h"
 #include "platform/web_host.h"
 #include "programs/capture/capture_session.h"
@@ -64,7 +64,7 @@ int main(int argc, char** argv) {
     std::string error;
     if (parseProgramOptions(Program::PageCapture, argc, argv, options, error) !=
         OptionsParse::Run) {
-        std::fprintf(stderr, "vornitch-capture: %s\n", error.c_str());
+        sayLine(kCaptureProgramName, error);
         return 2;
     }
     const bool videoToPage = options.videoToPage;
@@ -73,8 +73,7 @@ int main(int argc, char** argv) {
     // tool's audio.wav holds after its header.
     std::vector<std::uint8_t> sound;
     PageVideo video;
-    const int scale = options.scale != 0 ? options.scale : kVideoScale;
-    video.shape = FrameShape{kFrameWidth * scale, kFrameWidth * scale * 3 / 4, options.scaling};
+    video.shape = captureVideoShape(options);
     DemoRun run = captureRun(
         options,
         [&sound, videoToPage](const std::uint8_t* bytes, std::size_t n) {
@@ -92,7 +91,7 @@ int main(int argc, char** argv) {
         std::string note;
         std::optional<bool> noFile;  // a page has no settings file
         if (!captureSoundSettings(options, "", run.sound, noFile, error, note)) {
-            std::fprintf(stderr, "vornitch-capture: %s\n", error.c_str());
+            sayLine(kCaptureProgramName, error);
             return 1;
         }
     }

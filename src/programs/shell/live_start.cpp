@@ -8,7 +8,6 @@
 #include "platform/command_shell.h"
 #include "platform/console.h"
 #include "platform/host.h"
-#include "platform/paths.h"
 #include "platform/printable_text.h"
 #include "platform/program_about.h"
 #include "platform/start_console.h"
@@ -16,6 +15,7 @@
 #include "programs/shell/capture_log.h"
 #include "programs/shell/data_folder.h"
 #include "programs/shell/played_run.h"
+#include "programs/shell/user_settings_file.h"
 #include "soundkit/settings_file.h"
 #include "soundkit/settings_text.h"
 #include "soundkit/setup_screen.h"
@@ -23,7 +23,7 @@
 namespace {
 
 void say(const std::string& line) {
-    printText(stderr, "vornitch: %s\n", line.c_str());
+    sayLine(kLiveProgramName, line);
 }
 
 // The --log file (or standard output, for "-") with its header, written as
@@ -49,7 +49,7 @@ bool openLog(LiveRun& run, const std::vector<std::string>& missingFiles) {
 
 // A line that ends the program: seen also when there is no console.
 void sayFatal(const std::string& line) {
-    reportFatalError("vornitch: " + line);
+    reportFatalError(programLine(kLiveProgramName, line));
 }
 
 std::uint64_t noticeWaitMs() {
@@ -81,7 +81,7 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
         return false;
     }
     if (parse == OptionsParse::Version) {
-        std::fputs(versionText("vornitch").c_str(), stdout);
+        std::fputs(versionText(kLiveProgramName).c_str(), stdout);
         run.exitStatus = 0;
         return false;
     }
@@ -101,8 +101,7 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
     }
     SoundSettings& settings = run.demo.sound;
     setSoundDefaults(settings);
-    const std::string configFolder = userConfigFolder();
-    if (!configFolder.empty()) run.settingsPath = soundSettingsFileIn(configFolder);
+    run.settingsPath = userSoundSettingsFile();
     // A calm line in the file: calm was chosen once.
     std::optional<bool> rememberedCalm;
     if (!run.settingsPath.empty()) {
@@ -141,8 +140,7 @@ bool prepareLiveRun(int argc, const char* const* argv, LiveRun& run) {
     // Before the sound setup page, which would otherwise be shown for nothing.
     std::string noDisplay;
     if (!hostDisplayAvailable(noDisplay)) {
-        sayFatal("no display available (" + noDisplay +
-                 "); to render the presentation to files instead, run vornitch-capture --out DIR");
+        sayFatal(noDisplayLine(noDisplay));
         run.exitStatus = 1;
         return false;
     }
@@ -189,7 +187,7 @@ int finishLiveRun(LiveRun& run, const DemoOutcome& outcome) {
     if (run.options.run.dataFolder.empty()) played.dataFolder.clear();
     if (outcome.introFrames != 0) {
         const std::string command =
-            runCommandLine("vornitch-capture", played, platformCommandShell());
+            runCommandLine(kCaptureProgramName, played, platformCommandShell());
         printText(stdout, "\n%s\n", command.c_str());
         std::fflush(stdout);
     }

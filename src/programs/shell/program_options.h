@@ -66,13 +66,8 @@ struct ProgramOptions {
 };
 
 constexpr int kMaxScale = 9;  // 2880 x 2160
-constexpr int kVideoScale = 4;
 
 enum class OptionsParse { Run, Help, Version, Error };
-
-// The keys of the page's address that are the page's own, not the run's
-// (--run passes them over).
-extern const std::vector<std::string> kPageOwnKeys;
 
 // The keys of the page's address that are the page's own, not the run's
 // (--run passes them over).
