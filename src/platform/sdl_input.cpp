@@ -4,6 +4,7 @@
 
 #include "platform/keyboard.h"
 #include "platform/sdl_host.h"
+#include "platform/sdl_platform.h"
 #include "platform/timing.h"
 
 int keyPressed() {
@@ -20,7 +21,7 @@ void delayMs(std::uint32_t milliseconds) {
 }
 
 std::uint64_t elapsedMs() {
-    static const auto start = std::chrono::steady_clock::now();
+    const auto start = livePlatform().started;
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                           std::chrono::steady_clock::now() - start)
                                           .count());

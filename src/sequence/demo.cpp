@@ -101,6 +101,9 @@ bool runMainScene(RunState& r, DemoState& s) {
         const std::int32_t rowBits = position & 0x7F;
         if (order == 7 && rowBits != 0 && !setLength) sceneEnded = true;
         composeSceneFrame(s);
+        waitRetrace();
+        showFrame(s.screenFrame);
+        endSceneFrame(s);
     }
     return !quitRequested();
 }
@@ -223,7 +226,7 @@ DemoOutcome runDemo(const DemoRun& run) {
     }
     outcome.quit = quitRequested();
     shutDown(r, state);
-    outcome.exitStatus = 0;
+    settleQuit();  // the next run starts without it
     outcome.played = playedRun(run, outcome);
     return outcome;
 }
