@@ -52,7 +52,7 @@ using Clock = std::chrono::steady_clock;
 // how often a waiting presentation looks for a Ctrl+C.
 constexpr auto kPollInterval = std::chrono::milliseconds(4);
 
-void quitFromWindow(LiveLink& l) {
+void quitFromWindow(HostLink& l) {
     requestQuit();
     std::lock_guard<std::mutex> lock(l.mutex);
     l.presentationWake.notify_all();
@@ -85,7 +85,7 @@ int keyboardKeyOf(SDL_Keycode code) {
     return kOtherKey;
 }
 
-void handleKey(LiveLink& l, const SDL_KeyboardEvent& key) {
+void handleKey(HostLink& l, const SDL_KeyboardEvent& key) {
     const SDL_Keycode code = key.keysym.sym;
     const bool altEnter =
         (code == SDLK_RETURN || code == SDLK_KP_ENTER) && (key.keysym.mod & KMOD_ALT) != 0;
@@ -112,7 +112,7 @@ void handleKey(LiveLink& l, const SDL_KeyboardEvent& key) {
     l.keySeen.store(true);
 }
 
-void handleWindowEvent(LiveLink& l, const SDL_WindowEvent& window) {
+void handleWindowEvent(HostLink& l, const SDL_WindowEvent& window) {
     switch (window.event) {
         case SDL_WINDOWEVENT_CLOSE:
             quitFromWindow(l);
@@ -128,7 +128,7 @@ void handleWindowEvent(LiveLink& l, const SDL_WindowEvent& window) {
     }
 }
 
-void pumpEvents(LiveLink& l) {
+void pumpEvents(HostLink& l) {
     requireHostThread("pumpEvents");
     if (!screenOpen()) return;
     SDL_Event event;
@@ -155,7 +155,7 @@ void pumpEvents(LiveLink& l) {
 }
 
 // Runs the calls handed over so far; false when there were none.
-bool runCalls(LiveLink& l) {
+bool runCalls(HostLink& l) {
     {
         std::lock_guard<std::mutex> lock(l.mutex);
         l.runningCalls.swap(l.calls);
@@ -184,7 +184,7 @@ bool runCalls(LiveLink& l) {
 
 // Shows the latest frame if there is a new one or the window needs it;
 // false when there was nothing to draw.
-bool drawLatest(LiveLink& l, LiveWindowPicture* readBack) {
+bool drawLatest(HostLink& l, LiveWindowPicture* readBack) {
     if (!screenOpen()) return false;
     const std::uint8_t* fresh = takeLatestFrame(l.frames, l.shownSerial);
     if (fresh == nullptr && !l.redrawWanted && readBack == nullptr) return false;
@@ -200,7 +200,7 @@ bool drawLatest(LiveLink& l, LiveWindowPicture* readBack) {
     return true;
 }
 
-void hostLoop(LiveLink& l) {
+void hostLoop(HostLink& l) {
     for (;;) {
         pumpEvents(l);
         const bool ranCalls = runCalls(l);
@@ -229,7 +229,7 @@ void hostLoop(LiveLink& l) {
 // handled, and returns when it has run. False, and the task not run, when
 // no host loop is running.
 bool callOnHost(const std::function<void()>& task) {
-    LiveLink& l = livePlatform().link;
+    HostLink& l = livePlatform().link;
     std::unique_lock<std::mutex> lock(l.mutex);
     if (!l.running || l.displayLost) return false;
     HostCall call;
@@ -244,7 +244,7 @@ bool callOnHost(const std::function<void()>& task) {
 // The program's status: the presentation's, or 1 where it ended well but a
 // window it asked for could not open (the display went away after it was
 // looked for), so that nothing shown is never told as a run that went well.
-int exitStatusOf(LiveLink& l) {
+int exitStatusOf(HostLink& l) {
     std::lock_guard<std::mutex> lock(l.mutex);
     return l.presentationStatus == 0 && l.windowRefused ? 1 : l.presentationStatus;
 }
@@ -253,7 +253,7 @@ int exitStatusOf(LiveLink& l) {
 
 int runOnHostThread(const std::function<int()>& presentation) {
     forgetSettledQuit();
-    LiveLink& l = livePlatform().link;
+    HostLink& l = livePlatform().link;
     {
         std::lock_guard<std::mutex> lock(l.mutex);
         l.hostThread = std::this_thread::get_id();
@@ -289,7 +289,7 @@ int runOnHostThread(const std::function<int()>& presentation) {
 }
 
 void endRunAfterLostDisplay() {
-    LiveLink& l = livePlatform().link;
+    HostLink& l = livePlatform().link;
     requestQuit();
     l.windowOpen.store(false);
     {
@@ -333,7 +333,7 @@ bool hostDisplayAvailable(std::string& error) {
 }
 
 bool openWindowOnHost(std::string& error) {
-    LiveLink& l = livePlatform().link;
+    HostLink& l = livePlatform().link;
     bool opened = false;
     const bool called = callOnHost([&] {
         DisplayOptions display;
@@ -355,13 +355,13 @@ bool openWindowOnHost(std::string& error) {
 }
 
 bool hostDisplayLost() {
-    LiveLink& l = livePlatform().link;
+    HostLink& l = livePlatform().link;
     std::lock_guard<std::mutex> lock(l.mutex);
     return l.displayLost;
 }
 
 void closeWindowOnHost() {
-    LiveLink& l = livePlatform().link;
+    HostLink& l = livePlatform().link;
     callOnHost([&] {
         closeScreen();
         l.windowOpen.store(false);
@@ -373,7 +373,7 @@ FrameHandover& hostFrames() {
 }
 
 void wakeHost() {
-    LiveLink& l = livePlatform().link;
+    HostLink& l = livePlatform().link;
     {
         std::lock_guard<std::mutex> lock(l.mutex);
         l.workPending = true;
@@ -382,7 +382,7 @@ void wakeHost() {
 }
 
 void waitUntilOrQuit(Clock::time_point deadline) {
-    LiveLink& l = livePlatform().link;
+    HostLink& l = livePlatform().link;
     std::unique_lock<std::mutex> lock(l.mutex);
     // A Ctrl+C only sets a flag (no waking from a signal handler): look
     // for it every few milliseconds.
@@ -394,7 +394,7 @@ void waitUntilOrQuit(Clock::time_point deadline) {
 }
 
 void keepRunForWindow(const PlatformRun& run) {
-    LiveLink& l = livePlatform().link;
+    HostLink& l = livePlatform().link;
     std::lock_guard<std::mutex> lock(l.mutex);
     l.display = run.display;
     l.onScreenshotKey = run.onScreenshotKey;
@@ -409,7 +409,7 @@ int hostFirstKey() {
 }
 
 void forgetHostKeys() {
-    LiveLink& l = livePlatform().link;
+    HostLink& l = livePlatform().link;
     l.keySeen.store(false);
     l.firstKey.store(0);
 }

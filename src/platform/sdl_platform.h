@@ -14,7 +14,7 @@
 //                 only (sdl_screen.cpp).
 //
 // Usage (in one of those files):
-//     LiveLink& l = livePlatform().link;
+//     HostLink& l = livePlatform().link;
 //     std::lock_guard<std::mutex> lock(l.mutex);
 #pragma once
 
@@ -55,7 +55,7 @@ struct HostCall {
 };
 
 // Between the two threads.
-struct LiveLink {
+struct HostLink {
     std::mutex mutex;
     std::condition_variable hostWake;          // work for the host
     std::condition_variable presentationWake;  // a call done, or a quit
@@ -99,7 +99,7 @@ struct LiveScreen {
 
 struct LivePlatform {
     LivePresentation presentation;
-    LiveLink link;
+    HostLink link;
     LiveScreen screen;
     // elapsedMs's 0: when the process first used the platform.
     std::chrono::steady_clock::time_point started = std::chrono::steady_clock::now();
