@@ -1,5 +1,9 @@
 // Keyboard status and the pause on the live platform, on the presentation's
 // side: the window's thread notes the keys (sdl_host.h).
+//
+// Of a run's PlatformRun (platform_run.h) nothing is implemented here: the
+// keys a run begins without are forgotten by beginPlatformRun
+// (sdl_display.cpp).
 #include <chrono>
 
 #include "platform/keyboard.h"
