@@ -138,6 +138,6 @@ void fuzzCaptureRun(const std::uint8_t* bytes, std::size_t byteCount) {
     run.dataBytes = std::move(data);
     const DemoOutcome outcome = runDemo(run);
     fuzzRequire(inOrder, "the capture presented its frames out of order");
-    fuzzRequire(outcome.exitStatus == 0 && outcome.finished && !outcome.quit,
+    fuzzRequire(outcome.finished && !outcome.quit,
                 "the capture did not run to the end of its closing");
 }

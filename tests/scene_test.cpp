@@ -12,9 +12,11 @@
 #include "build_paths.h"
 #include "graphics/effects.h"
 #include "pak_fixture.h"
+#include "platform/display.h"
 #include "platform/headless.h"
 #include "platform/random.h"
 #include "sequence/demo_state.h"
+#include "sequence/draw.h"
 #include "sequence/load_pictures.h"
 #include "sequence/scene_motion.h"
 
@@ -72,6 +74,10 @@ TEST(FirstMainSceneFrame, VelkorLandsAt163And30AndJ1At0And3) {
     vornitch::srand(seed);
     startSceneMotion(s.motion);
     composeSceneFrame(s);
+    EXPECT_EQ(0u, headlessFramesPresented()) << "composing presents nothing";
+    waitRetrace();
+    showFrame(s.screenFrame);
+    endSceneFrame(s);  // the third number keeps the scene
     EXPECT_TRUE(sitsAt(s, velkor, 163, 30));
     EXPECT_TRUE(sitsAt(s, j1, 0, 3));
     EXPECT_EQ(1u, headlessFramesPresented());

@@ -20,6 +20,8 @@
 // program's main thread. The live platform runs the window's event and
 // drawing loop on the calling thread and the presentation on a second one,
 // until the presentation returns; the headless platform just calls it.
+// Either way it begins without a quit an earlier run settled and settles
+// the one the presentation ended on (session.h).
 int runOnHostThread(const std::function<int()>& presentation);
 
 // Whether the program can show a window at all, asked before anything is

@@ -100,6 +100,9 @@ bool runMainScene(RunState& r, DemoState& s) {
         const std::int32_t rowBits = position & 0x7F;
         if (order == kSongEndOrder && rowBits != 0 && !setLength) sceneEnded = true;
         composeSceneFrame(s);
+        waitRetrace();
+        showFrame(s.screenFrame);
+        endSceneFrame(s);
     }
     return !quitRequested();
 }
@@ -222,7 +225,7 @@ DemoOutcome runDemo(const DemoRun& run) {
     }
     outcome.quit = quitRequested();
     shutDown(r, state);
-    outcome.exitStatus = 0;
+    settleQuit();  // the next run starts without it
     return outcome;
 }
 

@@ -7,7 +7,7 @@
 //     run.dataFolder = "/usr/share/vornitch";
 //     installInterruptHandler();
 //     const DemoOutcome outcome = runDemo(run);
-//     return outcome.exitStatus;
+//     return 0;  // nothing fails a run (see runDemo); the outcome says how it went
 #pragma once
 
 #include <cstdint>
@@ -127,7 +127,6 @@ struct DemoOutcome {
     bool calm = false;       // the variant it played: the setup page's row, else DemoRun::calm
     bool finished = false;   // the closing ran to its end
     bool quit = false;       // a quit request (window closed, Ctrl+C) cut the run short
-    int exitStatus = 0;
 };
 
 // What a run of `run` would say on standard error of its data as it starts
@@ -140,5 +139,8 @@ std::vector<std::string> demoDataProblems(const DemoRun& run);
 // pictures from the archive, runs the intro, the main scene and the closing
 // sequence, then restores text mode, releases everything, stops the music
 // and prints the credit lines. A quit request (window closed, Ctrl+C, no
-// display) skips to the shutdown. Exit status 0.
+// display) skips to the shutdown, and is settled as the run ends
+// (platform/session.h): the next run starts without it. Nothing fails a
+// run: what goes wrong is said on standard error as it happens and the run
+// goes on, so a program's exit status is its own (live_start.h).
 DemoOutcome runDemo(const DemoRun& run);

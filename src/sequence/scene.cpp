@@ -1,6 +1,5 @@
 #include "sequence/scene.h"
 
-#include "platform/display.h"
 #include "platform/random.h"
 #include "sequence/calm.h"
 #include "sequence/demo_state.h"
@@ -41,9 +40,9 @@ void composeSceneFrame(DemoState& s) {
         weightA = kCalmSceneWeight;
     }
     drawBlended(s.sceneFrame, weightA, s.screenFrame, weightB);
-    waitRetrace();
-    showFrame(s.screenFrame);
+}
 
+void endSceneFrame(DemoState& s) {
     const bool clear = vornitch::rand() % 20 < 2;
     if (s.calm)
         fadeCalmScene(s.sceneFrame);

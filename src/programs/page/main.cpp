@@ -68,5 +68,5 @@ int main(int argc, char** argv) {
             ? ""
             : runCommandLine(kCaptureProgramName, played, CommandShell::Posix);
     vornitch_web_ended(runQuery(played).c_str(), command.c_str());
-    return outcome.exitStatus;
+    return 0;
 }

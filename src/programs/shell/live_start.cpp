@@ -170,7 +170,7 @@ int finishLiveRun(LiveRun& run, const DemoOutcome& outcome) {
         saveSoundSettingsFile(run.settingsPath, chosen.values, chosen.deviceName, chosen.calm,
                               error) != 0)
         say(error);
-    int status = outcome.exitStatus;
+    int status = 0;
     if (textOutputOpen(run.log)) {
         // A log that could not be written whole does not take its name.
         if (run.logFailed) {

@@ -66,5 +66,5 @@ void takeCalmNoticeAnswer(LiveRun& run, std::optional<bool> calm);
 // finishes the log, and prints the vornitch-capture command that captures
 // the run that was shown (played_run.h), quoted for the platform's shell
 // (run_description.h), on standard output, after the credits. Returns the
-// exit status: the run's, or 1 when the log could not be written whole.
+// exit status: 0, or 1 when the log could not be written whole.
 int finishLiveRun(LiveRun& run, const DemoOutcome& outcome);
