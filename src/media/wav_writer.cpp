@@ -55,14 +55,6 @@ void noteWriteFailure(WavWriter& wav) {
     noteFailure(wav, "cannot write " + wav.path + ": " + std::strerror(errno));
 }
 
-// How many sample bytes follow the header in the file as it stands.
-std::uint64_t bytesOnDisk(WavWriter& wav) {
-    if (std::fseek(wav.out.file, 0, SEEK_END) != 0) return 0;
-    const long end = std::ftell(wav.out.file);
-    if (end < 0 || static_cast<std::uint64_t>(end) < kWavHeaderBytes) return 0;
-    return static_cast<std::uint64_t>(end) - kWavHeaderBytes;
-}
-
 }  // namespace
 
 bool openWav(WavWriter& wav, const std::string& path, bool replace) {
@@ -117,16 +109,19 @@ bool finishWav(WavWriter& wav) {
         return false;
     }
     if (std::fflush(file) != 0) noteWriteFailure(wav);
-    // What was handed over may not all have reached the disk: the header
-    // says what did, in whole sample frames.
-    std::uint64_t data = bytesOnDisk(wav);
-    if (data > wav.dataBytes) data = wav.dataBytes;
-    data -= data % blockAlign(wav);
     std::uint8_t h[kWavHeaderBytes];
-    header(wav, data, h);
-    if (std::fseek(file, 0, SEEK_SET) != 0 ||
-        std::fwrite(h, 1, kWavHeaderBytes, file) != kWavHeaderBytes || std::fflush(file) != 0)
+    header(wav, wav.dataBytes, h);
+    if (wav.error.empty() && (std::fseek(file, 0, SEEK_SET) != 0 ||
+                              std::fwrite(h, 1, kWavHeaderBytes, file) != kWavHeaderBytes ||
+                              std::fflush(file) != 0))
         noteWriteFailure(wav);
+    // A soundtrack that is not whole (a write failed, or it was full) never
+    // takes the name: what failed is said, and nothing is left that claims to
+    // be the run's sound.
+    if (!wav.error.empty()) {
+        discardWav(wav);
+        return false;
+    }
     std::string error;
     if (!commitPartial(wav.out, false, error)) noteFailure(wav, error);
     return wav.error.empty();

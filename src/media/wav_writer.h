@@ -13,9 +13,8 @@
 // file that claims to be the whole soundtrack.
 //
 // The header's sizes are 32-bit: a WAV file holds at most kWavMaxDataBytes
-// of samples. A write that would go past that keeps the whole sample frames
-// that fit, and the file stays valid. The finished header always says what
-// the file really holds, even after a write failed (a full disk, say).
+// of samples; a write that would go past that fails, as a write to a full
+// disk does, and such a file is never finished.
 #pragma once
 
 #include <cstddef>
@@ -52,9 +51,9 @@ void setWavFormat(WavWriter& wav, int rateHz, int channels, int bitsPerSample);
 // which). Nothing more is written after that.
 bool writeWav(WavWriter& wav, const std::uint8_t* bytes, std::size_t count);
 // Writes the header for what the file holds, closes it and gives it its name;
-// false if anything failed on the way (`error` keeps the first failure). A
-// file whose writes failed still gets its name, with a header saying what
-// it holds.
+// false if anything failed on the way (`error` keeps the first failure), and
+// then the file is removed, as discardWav does: only a whole soundtrack takes
+// its name.
 bool finishWav(WavWriter& wav);
 // Closes and removes what was written.
 void discardWav(WavWriter& wav);
