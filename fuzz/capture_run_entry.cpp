@@ -23,12 +23,12 @@
 #include <string>
 #include <vector>
 
-#include "assets/file_bytes.h"
 #include "assets/pak_index.h"
 #include "build_paths.h"
 #include "capture/capture_session.h"
 #include "fuzz_entries.h"
 #include "fuzz_input.h"
+#include "platform/file_bytes.h"
 #include "scratch_folder.h"
 
 namespace {
