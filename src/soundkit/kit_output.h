@@ -1,7 +1,7 @@
 // kit_output.h - the outputs the kit plays on, one entry each: the system's
-// audio through SDL, the silent "quiet" clock and capture. initSound picks
-// one device (and with it its output) once; from then on the kit calls
-// only that entry's operations.
+// audio through SDL (Web Audio in a page), the silent "quiet" clock and
+// capture. initSound picks one device (and with it its output) once; from
+// then on the kit calls only that entry's operations.
 //
 // The operations that can fail follow the kit's rule (kit_error.h): 0 when
 // they did what they say, a negative code when they did not, and then the
@@ -13,6 +13,7 @@
 //     if (output->open(session, reason) != 0) ...;   // the kit prints `reason`
 //     ...the mixer started...
 //     output->start(session);  ...output->heardFrame(session)...;  output->stop(session);
+//     if (output->flags.rendersOnDemand) output->advance(session, units, unitsPerSecond);
 //     output->close(session);
 //
 // A new output is one more file with one more `KitOutput` and one more
