@@ -23,11 +23,11 @@
 #include <string>
 #include <vector>
 
-#include "assets/file_bytes.h"
 #include "assets/pak_index.h"
 #include "build_paths.h"
 #include "fuzz_entries.h"
 #include "fuzz_input.h"
+#include "platform/file_bytes.h"
 #include "programs/capture/capture_session.h"
 #include "scratch_folder.h"
 

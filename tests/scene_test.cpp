@@ -66,12 +66,12 @@ TEST(FirstMainSceneFrame, VelkorLandsAt163And30AndJ1At0And3) {
     // A seed whose third number keeps the scene (no random clear).
     unsigned seed = 1;
     for (;; ++seed) {
-        vornitch::srand(seed);
-        vornitch::rand();
-        vornitch::rand();
-        if (vornitch::rand() % 20 >= 2) break;
+        vornitch::srand(s.random, seed);
+        vornitch::rand(s.random);
+        vornitch::rand(s.random);
+        if (vornitch::rand(s.random) % 20 >= 2) break;
     }
-    vornitch::srand(seed);
+    vornitch::srand(s.random, seed);
     startSceneMotion(s.motion);
     composeSceneFrame(s);
     EXPECT_EQ(0u, headlessFramesPresented()) << "composing presents nothing";

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <filesystem>
 
-#include "assets/file_bytes.h"
 #include "assets/pak_index.h"
 #include "assets/pak_picture.h"
+#include "platform/file_bytes.h"
 #include "platform/utf8_path.h"
 
 namespace {

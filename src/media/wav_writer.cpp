@@ -111,9 +111,9 @@ bool finishWav(WavWriter& wav) {
     if (std::fflush(file) != 0) noteWriteFailure(wav);
     std::uint8_t h[kWavHeaderBytes];
     header(wav, wav.dataBytes, h);
-    if (wav.error.empty() && (std::fseek(file, 0, SEEK_SET) != 0 ||
-                              std::fwrite(h, 1, kWavHeaderBytes, file) != kWavHeaderBytes ||
-                              std::fflush(file) != 0))
+    if (wav.error.empty() &&
+        (std::fseek(file, 0, SEEK_SET) != 0 ||
+         std::fwrite(h, 1, kWavHeaderBytes, file) != kWavHeaderBytes || std::fflush(file) != 0))
         noteWriteFailure(wav);
     // A soundtrack that is not whole (a write failed, or it was full) never
     // takes the name: what failed is said, and nothing is left that claims to

@@ -53,7 +53,7 @@ bool runIntro(RunState& r, DemoState& s) {
         const std::int32_t order = followSong(r.music) >> 8;
         ++r.outcome.introFrames;
         drawOpaque(slotImage(s, ImageSlot::Tolvik), s.sceneFrame, 100, 30);
-        const std::int32_t drawn = vornitch::rand() % 128;
+        const std::int32_t drawn = vornitch::rand(s.random) % 128;
         w = s.calm ? calmIntroWeight(w, drawn) : drawn;
         drawBlended(s.sceneFrame, w, s.screenFrame, 0);
         waitRetrace();
@@ -187,6 +187,7 @@ MusicStart musicStartOf(const DemoRun& run) {
     start.sound.settings.showSetup = run.showSetupPage ? 1 : 0;
     start.sound.preferredDevice = run.soundDevice;
     start.sound.calm = run.calm;  // where the page's calm row starts
+    start.sound.pageNote = kSetupFlashWarning;
     start.sound.captureSink = run.captureAudio;
     start.sound.programName = run.programName;
     if (run.dataBytes)
@@ -219,7 +220,7 @@ DemoOutcome runDemo(const DemoRun& run) {
         clearSurface(state.screenFrame);
         loadPictures(state, archiveOf(run), run.programName);
         outcome.seed = run.seed ? *run.seed : static_cast<std::uint32_t>(std::time(nullptr));
-        vornitch::srand(outcome.seed);
+        vornitch::srand(state.random, outcome.seed);
         startSceneMotion(state.motion);
         outcome.finished = runIntro(r, state) && runMainScene(r, state) && runClosing(r, state);
     }

@@ -33,8 +33,8 @@ void composeSceneFrame(DemoState& s) {
     for (std::size_t line = 0; line < 7; ++line)
         drawAdditive(slotImage(s, kTextLines[line]), s.sceneFrame, at.textX[line], at.textY[line]);
 
-    std::int32_t weightB = 56 + vornitch::rand() % 16;
-    std::int32_t weightA = 64 + vornitch::rand() % 32;
+    std::int32_t weightB = 56 + vornitch::rand(s.random) % 16;
+    std::int32_t weightA = 64 + vornitch::rand(s.random) % 32;
     if (s.calm) {
         weightB = kCalmShownWeight;
         weightA = kCalmSceneWeight;
@@ -43,7 +43,7 @@ void composeSceneFrame(DemoState& s) {
 }
 
 void endSceneFrame(DemoState& s) {
-    const bool clear = vornitch::rand() % 20 < 2;
+    const bool clear = vornitch::rand(s.random) % 20 < 2;
     if (s.calm)
         fadeCalmScene(s.sceneFrame);
     else if (clear)

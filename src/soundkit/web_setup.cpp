@@ -116,10 +116,10 @@ EMSCRIPTEN_KEEPALIVE int vornitch_setup_rate_hz(const char* text) {
     return stateOf(text).values.mixRate;
 }
 
-// Whether the chosen device plays (not "quiet").
+// Whether the chosen device is heard (not "quiet").
 EMSCRIPTEN_KEEPALIVE int vornitch_setup_wants_sound(const char* text) {
     const SetupState state = stateOf(text);
-    return state.devices[static_cast<std::size_t>(state.device)].output != &kQuietOutput ? 1 : 0;
+    return state.devices[static_cast<std::size_t>(state.device)].output->flags.silent ? 0 : 1;
 }
 }
 

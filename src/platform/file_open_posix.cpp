@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "assets/file_bytes.h"
+#include "platform/file_bytes.h"
 
 std::FILE* openRegularFile(const char* path, FileRefusal& refusal) {
     refusal = FileRefusal::None;

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "assets/file_bytes.h"
+#include "platform/file_bytes.h"
 #include "platform/utf8_path.h"
 
 std::FILE* openRegularFile(const char* path, FileRefusal& refusal) {

@@ -1,4 +1,4 @@
-#include "assets/file_bytes.h"
+#include "platform/file_bytes.h"
 
 bool readAtMost(std::FILE* file, std::uint64_t maxBytes, std::vector<std::uint8_t>& bytes,
                 bool& cut) {
