@@ -15,6 +15,7 @@
 #include "platform/display.h"
 #include "platform/headless.h"
 #include "platform/random.h"
+#include "sequence/data_files.h"
 #include "sequence/demo_state.h"
 #include "sequence/draw.h"
 #include "sequence/load_pictures.h"

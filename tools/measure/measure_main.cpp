@@ -18,6 +18,7 @@
 #include "platform/console.h"
 #include "platform/retrace_clock.h"
 #include "platform/utf8_arguments.h"
+#include "sequence/data_files.h"
 #include "sequence/scene_motion.h"
 
 namespace {
