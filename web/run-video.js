@@ -36,8 +36,14 @@ async function pickVideoCodec(width, height) {
     ];
     if (typeof VideoEncoder === 'undefined') return null;
     for (const c of candidates) {
-        const base = { codec: c.codec, width, height, framerate: kVideoRateHz, latencyMode: 'quality',
-            ...(c.avc ? { avc: c.avc } : {}) };
+        const base = {
+            codec: c.codec,
+            width,
+            height,
+            framerate: kVideoRateHz,
+            latencyMode: 'quality',
+            ...(c.avc ? { avc: c.avc } : {}),
+        };
         try {
             const constant = { ...base, bitrateMode: 'quantizer' };
             if ((await VideoEncoder.isConfigSupported(constant)).supported)
@@ -78,7 +84,9 @@ function videoCodecPrivate(codec, description) {
 function wavFile(chunks, bytes, rateHz, channels, bits) {
     const file = new Uint8Array(44 + bytes);
     const view = new DataView(file.buffer);
-    const text = (at, s) => { for (let i = 0; i < s.length; ++i) file[at + i] = s.charCodeAt(i); };
+    const text = (at, s) => {
+        for (let i = 0; i < s.length; ++i) file[at + i] = s.charCodeAt(i);
+    };
     text(0, 'RIFF');
     view.setUint32(4, 36 + bytes, true);
     text(8, 'WAVEfmt ');
@@ -115,7 +123,9 @@ async function encodeSoundtrack(wav, channels, config) {
             if (metadata && metadata.decoderConfig && metadata.decoderConfig.description)
                 description = metadata.decoderConfig.description;
         },
-        error: (error) => { failure = error; },
+        error: (error) => {
+            failure = error;
+        },
     });
     encoder.configure(config);
     const frames = buffer.length;
@@ -123,8 +133,14 @@ async function encodeSoundtrack(wav, channels, config) {
         const n = Math.min(kSoundRateHz, frames - start);
         const planes = new Float32Array(n * channels);
         for (let c = 0; c < channels; ++c) planes.set(buffer.getChannelData(c).subarray(start, start + n), c * n);
-        const data = new AudioData({ format: 'f32-planar', sampleRate: kSoundRateHz, numberOfFrames: n,
-            numberOfChannels: channels, timestamp: Math.round((start * 1e6) / kSoundRateHz), data: planes });
+        const data = new AudioData({
+            format: 'f32-planar',
+            sampleRate: kSoundRateHz,
+            numberOfFrames: n,
+            numberOfChannels: channels,
+            timestamp: Math.round((start * 1e6) / kSoundRateHz),
+            data: planes,
+        });
         encoder.encode(data);
         data.close();
     }
@@ -150,7 +166,9 @@ function opusCodecDelayNs(head) {
 async function runCaptureProgram(program, args, host) {
     const output = [];
     let finished;
-    const done = new Promise((resolve) => { finished = resolve; });
+    const done = new Promise((resolve) => {
+        finished = resolve;
+    });
     const module = {
         arguments: args,
         locateFile: program.locateFile,
@@ -158,7 +176,8 @@ async function runCaptureProgram(program, args, host) {
         print: (text) => output.push(text),
         printErr: (text) => output.push(text),
         vornitchHost: Object.assign({}, host, {
-            captureDone: (log, soundCrc, soundBytes, soundFormat) => finished({ log, soundCrc, soundBytes, soundFormat }),
+            captureDone: (log, soundCrc, soundBytes, soundFormat) =>
+                finished({ log, soundCrc, soundBytes, soundFormat }),
         }),
     };
     host.module = module;
@@ -186,6 +205,7 @@ function bytesPerSecond(format) {
 // the page's program wrote it for --run) }; `program`: { locateFile, preRun, dataFolder } (the data put
 // there); `scale`: 2 to 4; `progress(fraction)`; `cancelled()`. Resolves
 // with { blob, name, facts }; rejects with a CancelledError when cancelled.
+// eslint-disable-next-line no-unused-vars -- the page calls it
 async function saveRunVideo(run, program, scale, progress, cancelled) {
     const started = performance.now();
     const width = 320 * scale;
@@ -198,7 +218,8 @@ async function saveRunVideo(run, program, scale, progress, cancelled) {
     // length, and with it the number of video frames: the progress bar's end.
     const probe = await runCaptureProgram(program, args, {});
     const expectedFrames = probe.soundFormat.rateHz
-        ? Math.ceil((probe.soundBytes / bytesPerSecond(probe.soundFormat)) * kVideoRateHz) : 0;
+        ? Math.ceil((probe.soundBytes / bytesPerSecond(probe.soundFormat)) * kVideoRateHz)
+        : 0;
 
     const encoded = { video: [], failure: null, description: null };
     const encoder = new VideoEncoder({
@@ -209,7 +230,9 @@ async function saveRunVideo(run, program, scale, progress, cancelled) {
             if (metadata && metadata.decoderConfig && metadata.decoderConfig.description)
                 encoded.description = metadata.decoderConfig.description;
         },
-        error: (error) => { encoded.failure = error; },
+        error: (error) => {
+            encoded.failure = error;
+        },
     });
     encoder.configure(video.config);
     const colorSpace = { primaries: 'bt709', transfer: 'bt709', matrix: 'bt709', fullRange: false };
@@ -226,8 +249,14 @@ async function saveRunVideo(run, program, scale, progress, cancelled) {
             }
             const view = new Uint8Array(host.module.HEAPU8.buffer, planes, bytes);
             for (let i = firstFrame; i < firstFrame + copies; ++i) {
-                const frame = new VideoFrame(view, { format: 'I420', codedWidth: width, codedHeight: height,
-                    timestamp: videoFrameUs(i), duration: videoFrameUs(i + 1) - videoFrameUs(i), colorSpace });
+                const frame = new VideoFrame(view, {
+                    format: 'I420',
+                    codedWidth: width,
+                    codedHeight: height,
+                    timestamp: videoFrameUs(i),
+                    duration: videoFrameUs(i + 1) - videoFrameUs(i),
+                    colorSpace,
+                });
                 encoder.encode(frame, { keyFrame: i % kKeyFrameEvery === 0, ...video.frameOptions });
                 frame.close();
             }
@@ -274,16 +303,24 @@ async function saveRunVideo(run, program, scale, progress, cancelled) {
         sound = await encodeSoundtrack(wav, format.channels, audioConfig);
     }
     if (cancelled()) throw new CancelledError();
-    const soundDescription = sound && sound.description
-        ? new Uint8Array(sound.description.buffer || sound.description).slice() : null;
-    const writer = new WebmWriter({
-        codec: video.codec, width, height, frameDurationNs: Math.round(1e12 / 70086),
-        codecPrivate: videoCodecPrivate(video.codec, encoded.description),
-    }, sound && {
-        codec: audioConfig.codec, sampleRate: kSoundRateHz, channels: format.channels,
-        codecPrivate: soundDescription,
-        codecDelayNs: audioConfig.codec === 'opus' ? opusCodecDelayNs(soundDescription) : 0,
-    });
+    const soundDescription =
+        sound && sound.description ? new Uint8Array(sound.description.buffer || sound.description).slice() : null;
+    const writer = new WebmWriter(
+        {
+            codec: video.codec,
+            width,
+            height,
+            frameDurationNs: Math.round(1e12 / 70086),
+            codecPrivate: videoCodecPrivate(video.codec, encoded.description),
+        },
+        sound && {
+            codec: audioConfig.codec,
+            sampleRate: kSoundRateHz,
+            channels: format.channels,
+            codecPrivate: soundDescription,
+            codecDelayNs: audioConfig.codec === 'opus' ? opusCodecDelayNs(soundDescription) : 0,
+        },
+    );
     for (const v of encoded.video) writer.addVideo(v.bytes, v.timestampUs, v.key);
     if (sound) for (const a of sound.chunks) writer.addAudio(a.bytes, a.timestampUs);
     const videoMs = (framesSent * 1e6) / 70086;
@@ -296,9 +333,16 @@ async function saveRunVideo(run, program, scale, progress, cancelled) {
         blob,
         name,
         facts: {
-            videoCodec: video.codec, audioCodec: audioConfig ? audioConfig.codec : '', width, height,
-            videoFrames: framesSent, durationMs, soundRateHz: format.rateHz,
-            seconds: (performance.now() - started) / 1000, renderSeconds, log: captured.log,
+            videoCodec: video.codec,
+            audioCodec: audioConfig ? audioConfig.codec : '',
+            width,
+            height,
+            videoFrames: framesSent,
+            durationMs,
+            soundRateHz: format.rateHz,
+            seconds: (performance.now() - started) / 1000,
+            renderSeconds,
+            log: captured.log,
         },
     };
 }

@@ -22,8 +22,9 @@ window.vornitchTimings = timings;
 
 // A browser without WebAssembly's SIMD (or ?plain) gets the programs built
 // without it: the same bits, a little slower.
-const kSimdProbe = new Uint8Array([0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10,
-    10, 1, 8, 0, 65, 0, 253, 15, 253, 98, 11]);
+const kSimdProbe = new Uint8Array([
+    0, 97, 115, 109, 1, 0, 0, 0, 1, 5, 1, 96, 0, 1, 123, 3, 2, 1, 0, 10, 10, 1, 8, 0, 65, 0, 253, 15, 253, 98, 11,
+]);
 const plainPrograms = new URLSearchParams(location.search).has('plain') || !WebAssembly.validate(kSimdProbe);
 
 function programFile(name) {
@@ -48,10 +49,12 @@ function loadScript(src) {
 // left out, and the program says so as it would on the desktop.
 async function fetchDefaultData() {
     const files = {};
-    await Promise.all(kDataFiles.map(async (name) => {
-        const response = await fetch(`data/${name}`);
-        if (response.ok) files[name] = new Uint8Array(await response.arrayBuffer());
-    }));
+    await Promise.all(
+        kDataFiles.map(async (name) => {
+            const response = await fetch(`data/${name}`);
+            if (response.ok) files[name] = new Uint8Array(await response.arrayBuffer());
+        }),
+    );
     return files;
 }
 
@@ -142,8 +145,9 @@ function makeColourTable() {
         const r = (r5 << 3) | (r5 >> 2);
         const g = (g6 << 2) | (g6 >> 4);
         const b = (b5 << 3) | (b5 >> 2);
-        table[p] = littleEndian ? (0xff000000 | (b << 16) | (g << 8) | r) >>> 0
-                                : ((r << 24) | (g << 16) | (b << 8) | 0xff) >>> 0;
+        table[p] = littleEndian
+            ? (0xff000000 | (b << 16) | (g << 8) | r) >>> 0
+            : ((r << 24) | (g << 16) | (b << 8) | 0xff) >>> 0;
     }
     return table;
 }
@@ -153,7 +157,7 @@ function makeColourTable() {
 // shown (each emulated pixel the same whole number of device pixels, so all
 // are alike), then smoothly down to that size by the browser. Sharp pixels
 // at any window size, the 1.2 pixel aspect of the 4:3 screen included.
-class Screen {
+class ScreenView {
     constructor() {
         this.canvas = $('screen');
         this.context = this.canvas.getContext('2d', { alpha: false });
@@ -376,12 +380,12 @@ class SettingsPanel {
     constructor() {
         this.table = $('settings');
         this.module = null;
-        this.text = '';  // the choices, as the program writes and reads them
+        this.text = ''; // the choices, as the program writes and reads them
         this.outputs = [];
     }
     attach(module) {
         this.module = module;
-        let saved = null;
+        let saved;
         try {
             saved = localStorage.getItem(kSettingsKey);
         } catch (error) {
@@ -479,10 +483,31 @@ class SettingsPanel {
 
 // What does not start the show or reach it: moving the focus, the keys
 // that change nothing, and a control's own keys while it has the focus.
-const kNavigationKeys = ['Tab', 'Escape', 'ArrowUp', 'ArrowDown', 'ArrowLeft', 'ArrowRight', 'PageUp', 'PageDown',
-    'Home', 'End'];
-const kIgnoredKeys = ['Control', 'Shift', 'Alt', 'Meta', 'CapsLock', 'NumLock', 'ScrollLock', 'AltGraph', 'OS',
-    'Dead', 'Unidentified'];
+const kNavigationKeys = [
+    'Tab',
+    'Escape',
+    'ArrowUp',
+    'ArrowDown',
+    'ArrowLeft',
+    'ArrowRight',
+    'PageUp',
+    'PageDown',
+    'Home',
+    'End',
+];
+const kIgnoredKeys = [
+    'Control',
+    'Shift',
+    'Alt',
+    'Meta',
+    'CapsLock',
+    'NumLock',
+    'ScrollLock',
+    'AltGraph',
+    'OS',
+    'Dead',
+    'Unidentified',
+];
 const kControlKeys = ['Enter', ' ', 'Spacebar', 'Tab'];
 const kControls = 'button, a, input, select, textarea, summary, [tabindex]';
 // Without input for this long, the pointer, the fullscreen button and the
@@ -497,7 +522,7 @@ function isControl(target) {
 
 class Page {
     constructor() {
-        this.screen = new Screen();
+        this.screen = new ScreenView();
         this.sound = new SoundOutput();
         this.settings = new SettingsPanel();
         this.stage = $('stage');
@@ -506,7 +531,7 @@ class Page {
         this.ownFiles = {};
         this.defaultFiles = {};
         this.compiled = null;
-        this.module = null;       // the instance that runs, or waits to run
+        this.module = null; // the instance that runs, or waits to run
         this.running = false;
         this.quitting = false;
         this.restartWanted = false;
@@ -516,11 +541,11 @@ class Page {
         this.idleTimer = 0;
         this.channel = new MessageChannel();
         this.channel.port1.onmessage = () => this.onMessage();
-        this.lastRun = null;      // the run that ended last, for its video
+        this.lastRun = null; // the run that ended last, for its video
         this.videoBusy = false;
         this.videoCancelled = false;
         this.videoUrl = '';
-        this.video = null;        // the last video made: { blob, name, facts }
+        this.video = null; // the last video made: { blob, name, facts }
     }
 
     async load() {
@@ -651,7 +676,7 @@ class Page {
             if (!event.repeat && this.running) this.saveScreenshot();
             return;
         }
-        if (kIgnoredKeys.includes(key) || kNavigationKeys.includes(key) && !this.running) return;
+        if (kIgnoredKeys.includes(key) || (kNavigationKeys.includes(key) && !this.running)) return;
         if (key === 'Tab') return;
         // Enter and Space on a control act on that control alone.
         if (isControl(event.target) && kControlKeys.includes(key)) return;
@@ -688,7 +713,8 @@ class Page {
         context.drawImage(wide, 0, 0, shot.width, shot.height);
         const now = new Date();
         const two = (n) => String(n).padStart(2, '0');
-        const name = `vornitch-${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}-` +
+        const name =
+            `vornitch-${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}-` +
             `${two(now.getHours())}-${two(now.getMinutes())}-${two(now.getSeconds())}.png`;
         shot.toBlob((blob) => {
             if (!blob) {
@@ -717,7 +743,8 @@ class Page {
         document.body.classList.toggle('touch', touch);
         $('hint-desktop').hidden = touch;
         $('hint-touch').hidden = !touch;
-        $('start-hint').textContent = touch ? 'Or tap anywhere on this panel.'
+        $('start-hint').textContent = touch
+            ? 'Or tap anywhere on this panel.'
             : 'Or press a key, or click anywhere on this panel.';
         $('touch-controls').hidden = !(touch && this.running);
     }
@@ -823,7 +850,7 @@ class Page {
     setMode(mode) {
         if (mode === kModeGraphics) {
             this.wasGraphics = true;
-            timings.graphicsMode = performance.now();  // the emulated retraces start here
+            timings.graphicsMode = performance.now(); // the emulated retraces start here
         }
         this.screen.setMode(mode);
     }
@@ -856,19 +883,23 @@ class Page {
         this.quitting = false;
         this.sound.stop();
         timings.ended = performance.now();
-        this.module = null;  // a start waits for the next instance
+        this.module = null; // a start waits for the next instance
         $('touch-controls').hidden = true;
         $('sound-off').hidden = true;
         this.stage.classList.remove('idle');
-        this.makeInstance().then(() => {
-            if (this.restartWanted) {
-                this.restartWanted = false;
-                this.start();
-            } else {
-                this.overlay.classList.add('after');
-                this.showOverlay(this.touch ? 'Tap Start to watch it again.' : 'Press Start or a key to watch it again.');
-            }
-        }).catch((error) => this.failed(error));
+        this.makeInstance()
+            .then(() => {
+                if (this.restartWanted) {
+                    this.restartWanted = false;
+                    this.start();
+                } else {
+                    this.overlay.classList.add('after');
+                    this.showOverlay(
+                        this.touch ? 'Tap Start to watch it again.' : 'Press Start or a key to watch it again.',
+                    );
+                }
+            })
+            .catch((error) => this.failed(error));
     }
 
     // ---- the run as a video
@@ -910,9 +941,18 @@ class Page {
             if (typeof saveRunVideo === 'undefined') scripts.push('webm-writer.js', 'run-video.js');
             if (typeof createVornitchCapture === 'undefined') scripts.push('vornitch-capture.js');
             await Promise.all(scripts.map(loadScript));
-            const program = { locateFile: (file, prefix) => prefix + programFile(file), preRun: dataPreRun(run.files),
-                dataFolder: kDataFolder };
-            const result = await saveRunVideo(run, program, scale, (f) => this.videoProgress(f), () => this.videoCancelled);
+            const program = {
+                locateFile: (file, prefix) => prefix + programFile(file),
+                preRun: dataPreRun(run.files),
+                dataFolder: kDataFolder,
+            };
+            const result = await saveRunVideo(
+                run,
+                program,
+                scale,
+                (f) => this.videoProgress(f),
+                () => this.videoCancelled,
+            );
             this.videoProgress(1);
             if (this.videoUrl) URL.revokeObjectURL(this.videoUrl);
             this.videoUrl = URL.createObjectURL(result.blob);
@@ -924,12 +964,15 @@ class Page {
             $('video-offer').hidden = false;
             const f = result.facts;
             const runSeconds = f.durationMs / 1000;
-            status.textContent = `Made in ${f.seconds.toFixed(1)} s for ${runSeconds.toFixed(1)} s of the run ` +
+            status.textContent =
+                `Made in ${f.seconds.toFixed(1)} s for ${runSeconds.toFixed(1)} s of the run ` +
                 `(${(f.seconds / runSeconds).toFixed(2)} \u00d7 its length): ${f.width} \u00d7 ${f.height}, ` +
                 `${f.videoCodec.split('.')[0]}${f.audioCodec ? ` with ${f.audioCodec.split('.')[0]}` : ', no sound'}.`;
         } catch (error) {
-            status.textContent = error.name === 'CancelledError' ? 'Cancelled: no video.'
-                : `The video could not be made: ${error.message || error}`;
+            status.textContent =
+                error.name === 'CancelledError'
+                    ? 'Cancelled: no video.'
+                    : `The video could not be made: ${error.message || error}`;
         } finally {
             this.videoBusy = false;
             $('video-progress').hidden = true;
@@ -974,23 +1017,25 @@ class Page {
             reads.push(file.arrayBuffer().then((buffer) => ({ name, bytes: new Uint8Array(buffer) })));
         }
         if (reads.length === 0) return;
-        Promise.all(reads).then((dropped) => {
-            const files = Object.assign({}, this.defaultFiles, this.ownFiles);
-            for (const { name, bytes } of dropped) files[name] = bytes;
-            // Each is checked with the others it would run with; one that
-            // does not pass is named with what is wrong, and not used.
-            let taken = 0;
-            for (const { name, bytes } of dropped) {
-                const problem = this.checkFile(name, files);
-                if (problem) {
-                    this.message(problem);
-                    continue;
+        Promise.all(reads)
+            .then((dropped) => {
+                const files = Object.assign({}, this.defaultFiles, this.ownFiles);
+                for (const { name, bytes } of dropped) files[name] = bytes;
+                // Each is checked with the others it would run with; one that
+                // does not pass is named with what is wrong, and not used.
+                let taken = 0;
+                for (const { name, bytes } of dropped) {
+                    const problem = this.checkFile(name, files);
+                    if (problem) {
+                        this.message(problem);
+                        continue;
+                    }
+                    this.ownFiles[name] = bytes;
+                    ++taken;
                 }
-                this.ownFiles[name] = bytes;
-                ++taken;
-            }
-            if (taken > 0) this.useFiles();
-        }).catch((error) => this.message(`vornitch: a dropped file could not be read: ${error.message || error}`));
+                if (taken > 0) this.useFiles();
+            })
+            .catch((error) => this.message(`vornitch: a dropped file could not be read: ${error.message || error}`));
     }
 
     // The program's own check of one data file among the others: empty
@@ -998,8 +1043,13 @@ class Page {
     checkFile(name, files) {
         const m = this.module;
         if (!m || !m._vornitch_web_check_file) return '';
-        return callProgram(m, 'vornitch_web_check_file', true, name,
-            ...kDataFiles.map((n) => files[n] || new Uint8Array(0)));
+        return callProgram(
+            m,
+            'vornitch_web_check_file',
+            true,
+            name,
+            ...kDataFiles.map((n) => files[n] || new Uint8Array(0)),
+        );
     }
 }
 

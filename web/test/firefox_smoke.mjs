@@ -13,7 +13,7 @@ import { nativeCapture, serveSite } from './browser.mjs';
 export async function testFirefoxCapture(siteDir, site, tool, check) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'vornitch-firefox-'));
     let ok = false;
-    let detail = '';
+    let detail;
     let browser = null;
     try {
         browser = await puppeteer.launch({
@@ -24,8 +24,10 @@ export async function testFirefoxCapture(siteDir, site, tool, check) {
         });
         const page = await browser.newPage();
         await page.goto(`${site.url}index.html?capture&seed=7&key-at=100`);
-        await page.waitForFunction(() => document.title === 'capture done' || document.title === 'capture failed',
-            { timeout: 180000, polling: 500 });
+        await page.waitForFunction(() => document.title === 'capture done' || document.title === 'capture failed', {
+            timeout: 180000,
+            polling: 500,
+        });
         const log = await page.evaluate(() => document.getElementById('capture-log').textContent);
         const native = await nativeCapture(tool, path.join(siteDir, 'data'), ['--seed', '7', '--key-at', '100']);
         ok = log === native.log;
@@ -36,7 +38,7 @@ export async function testFirefoxCapture(siteDir, site, tool, check) {
         if (browser) await browser.close();
         fs.rmSync(profile, { recursive: true, force: true });
     }
-    check(ok, 'Firefox: the capture mode\'s log equals the native capture\'s', detail);
+    check(ok, "Firefox: the capture mode's log equals the native capture's", detail);
 }
 
 if (import.meta.url === pathToFileURL(process.argv[1]).href) {
