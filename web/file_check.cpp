@@ -13,6 +13,7 @@
 #include "pak/pak_inspect.h"
 #include "soundkit/kit.h"
 #include "soundkit/kit_stream.h"
+#include "soundkit/xm_header.h"
 
 namespace {
 
@@ -22,10 +23,16 @@ std::vector<std::uint8_t> bytesOf(const std::uint8_t* bytes, int count) {
 }
 
 std::string songProblem(std::vector<std::uint8_t> song) {
+    const bool cutShort = xmCutShort(song.data(), song.size());
+    const std::size_t bytes = song.size();
     MemoryStream stream(std::move(song));
     KitModule module;
     const int loaded = loadModule(module, stream);
     freeModule(module);
+    // The player's refusal of a song cut short, named.
+    if (loaded == kKitRefusedByPlayer && cutShort)
+        return "cut short: its " + std::to_string(bytes) +
+               " bytes end before the patterns, instruments and samples it declares";
     return loaded == kKitOk ? "" : kitErrorText(loaded);
 }
 

@@ -1,7 +1,7 @@
 // A run saved as a video in the browser: the capture program
 // (vornitch-capture.js, --video-to-page) renders the run again off-screen on
 // its virtual clock and hands over each frame of the video vornitch-capture
-// --video makes (70.086 a second, the 4:3 picture at N * 320 x N * 240,
+// --video makes (at the emulated display's rate, the window's 4:3 picture at --scale N,
 // scaled by the capture tool's own scaler, in Y'CbCr 4:2:0) and the
 // soundtrack; WebCodecs encodes them (VP9, else AV1, else H.264; Opus,
 // else AAC) and webm-writer.js puts them in a file.
@@ -11,7 +11,11 @@
 // nothing else): the samples the run played, at the rate the codec needs.
 'use strict';
 
-const kVideoRateHz = 70086 / 1000;
+// The emulated display's retrace (vornitch-facts.js): its clock's units in a
+// millisecond and in a retrace.
+const kRetraceUnitsPerMs = vornitchFacts.retraceUnitsPerMs;
+const kRetraceUnits = vornitchFacts.retraceUnits;
+const kVideoRateHz = (1000 * kRetraceUnitsPerMs) / kRetraceUnits;
 const kSoundRateHz = 48000;
 // A key frame every two seconds: where a player can seek to.
 const kKeyFrameEvery = 140;
@@ -22,7 +26,7 @@ const kMostBusyMs = 40;
 
 // The time of video frame `i` in microseconds (WebCodecs' unit).
 function videoFrameUs(i) {
-    return Math.round((i * 1e9) / 70086);
+    return Math.round((i * 1000 * kRetraceUnits) / kRetraceUnitsPerMs);
 }
 
 // The codecs this browser offers, best first, each with its settings: a
@@ -203,13 +207,13 @@ function bytesPerSecond(format) {
 
 // Renders and encodes the run. `run`: { query (the run as it played, as
 // the page's program wrote it for --run) }; `program`: { locateFile, preRun, dataFolder } (the data put
-// there); `scale`: 2 to 4; `progress(fraction)`; `cancelled()`. Resolves
+// there), shape: { width, height } (the window's shape at `scale`, as the page's program gives it) };
+// `scale`: 2 to 4; `progress(fraction)`; `cancelled()`. Resolves
 // with { blob, name, facts }; rejects with a CancelledError when cancelled.
 // eslint-disable-next-line no-unused-vars -- the page calls it
 async function saveRunVideo(run, program, scale, progress, cancelled) {
     const started = performance.now();
-    const width = 320 * scale;
-    const height = 240 * scale;
+    const { width, height } = program.shape;
     const video = await pickVideoCodec(width, height);
     if (!video) throw new Error('this browser offers no video encoder (WebCodecs) for VP9, AV1 or H.264');
     const args = ['--data', program.dataFolder, '--run', run.query];
@@ -310,7 +314,7 @@ async function saveRunVideo(run, program, scale, progress, cancelled) {
             codec: video.codec,
             width,
             height,
-            frameDurationNs: Math.round(1e12 / 70086),
+            frameDurationNs: Math.round((1e6 * kRetraceUnits) / kRetraceUnitsPerMs),
             codecPrivate: videoCodecPrivate(video.codec, encoded.description),
         },
         sound && {
@@ -323,7 +327,7 @@ async function saveRunVideo(run, program, scale, progress, cancelled) {
     );
     for (const v of encoded.video) writer.addVideo(v.bytes, v.timestampUs, v.key);
     if (sound) for (const a of sound.chunks) writer.addAudio(a.bytes, a.timestampUs);
-    const videoMs = (framesSent * 1e6) / 70086;
+    const videoMs = (framesSent * kRetraceUnits) / kRetraceUnitsPerMs;
     const soundMs = format.rateHz ? (soundBytes / bytesPerSecond(format)) * 1000 : 0;
     const durationMs = Math.max(videoMs, soundMs);
     const blob = writer.finish(durationMs);

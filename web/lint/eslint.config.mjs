@@ -28,12 +28,6 @@ export default [
         files: ['web/run-video.js'],
         languageOptions: { globals: { WebmWriter: 'readonly', createVornitchCapture: 'readonly' } },
     },
-    {
-        files: ['web/vornitch-page.js'],
-        languageOptions: {
-            globals: { createVornitch: 'readonly', createVornitchCapture: 'readonly', saveRunVideo: 'readonly' },
-        },
-    },
     { files: ['web/webm-writer.js'], languageOptions: { globals: { module: 'readonly' } } },
     {
         files: ['web/page/**/*.js'],
