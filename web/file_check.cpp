@@ -23,16 +23,15 @@ std::vector<std::uint8_t> bytesOf(const std::uint8_t* bytes, int count) {
 }
 
 std::string songProblem(std::vector<std::uint8_t> song) {
-    const bool cutShort = xmCutShort(song.data(), song.size());
-    const std::size_t bytes = song.size();
+    // A song cut short is named as such, whether or not the player would
+    // take what is left of it.
+    if (xmCutShort(song.data(), song.size()))
+        return "cut short: its " + std::to_string(song.size()) +
+               " bytes end before the patterns, instruments and samples it declares";
     MemoryStream stream(std::move(song));
     KitModule module;
     const int loaded = loadModule(module, stream);
     freeModule(module);
-    // The player's refusal of a song cut short, named.
-    if (loaded == kKitRefusedByPlayer && cutShort)
-        return "cut short: its " + std::to_string(bytes) +
-               " bytes end before the patterns, instruments and samples it declares";
     return loaded == kKitOk ? "" : kitErrorText(loaded);
 }
 

@@ -18,8 +18,12 @@ const kTypes = {
     '.webmanifest': 'application/manifest+json',
 };
 
-// A plain static server on 127.0.0.1, any free port: no special headers.
+// A plain static server on 127.0.0.1, any free port, as scripts/web.sh's
+// serves the site: no special headers, each file's time as Last-Modified, and
+// FILE.gz beside a file sent in its place to a browser that takes gzip. Every
+// file it sends is kept in `served`: its path and the bytes of its body.
 export async function serveSite(siteDir) {
+    const served = [];
     const server = http.createServer((request, response) => {
         const urlPath = decodeURIComponent(new URL(request.url, 'http://x').pathname);
         const file = path.join(siteDir, path.normalize(urlPath === '/' ? '/index.html' : urlPath));
@@ -28,11 +32,19 @@ export async function serveSite(siteDir) {
             response.end();
             return;
         }
-        response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream' });
-        fs.createReadStream(file).pipe(response);
+        const gzip = /\bgzip\b/.test(request.headers['accept-encoding'] || '') && fs.existsSync(`${file}.gz`);
+        const body = fs.readFileSync(gzip ? `${file}.gz` : file);
+        served.push({ path: urlPath, bytes: body.length });
+        response.writeHead(200, {
+            'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+            'Content-Length': body.length,
+            'Last-Modified': fs.statSync(file).mtime.toUTCString(),
+            ...(gzip ? { 'Content-Encoding': 'gzip' } : {}),
+        });
+        response.end(body);
     });
     await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-    return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+    return { url: `http://127.0.0.1:${server.address().port}/`, served, close: () => server.close() };
 }
 
 export async function launchChromium() {

@@ -13,13 +13,13 @@ import { openPage, pageDisplay, presentedWithin, sleep } from './browser.mjs';
 const require = createRequire(import.meta.url);
 const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
-async function ready(page) {
+export async function ready(page) {
     await page.waitForFunction(() => window.vornitchTimings && window.vornitchTimings.ready, { timeout: 30000 });
 }
 
 // axe-core's WCAG 2.x A and AA rules on the page as it stands: one line for
 // each violation, with the elements it found it on.
-async function axeViolations(page) {
+export async function axeViolations(page) {
     await page.evaluate(axeSource);
     return page.evaluate(async () => {
         const result = await window.axe.run(document, {
@@ -47,6 +47,28 @@ async function focused(page) {
 
 async function presented(page) {
     return (await pageDisplay(page)).presented;
+}
+
+// From now on, every start of the show the page begins (window.vornitchStarts)
+// and every key it has had (window.vornitchKeysSeen: counted after the page's
+// own listener has taken it).
+export async function watchStarts(page) {
+    await page.evaluate(() => {
+        const host = window.vornitchPage;
+        const start = host.start.bind(host);
+        window.vornitchStarts = 0;
+        host.start = () => {
+            ++window.vornitchStarts;
+            return start();
+        };
+        window.vornitchKeysSeen = 0;
+        window.addEventListener('keydown', () => ++window.vornitchKeysSeen);
+    });
+}
+
+// How many starts the page began since watchStarts, or is running.
+export async function startsSeen(page) {
+    return page.evaluate(() => window.vornitchStarts + (window.vornitchPage.running ? 1 : 0));
 }
 
 // Tab reaches every control without starting the show; Enter and Space act
@@ -96,12 +118,17 @@ export async function testKeyboard(browser, site, check) {
         `${before} -> ${after}, ${where.name}`,
     );
     await page.focus('button[aria-label="rate: lower"]');
+    await watchStarts(page);
     await page.keyboard.press('Enter');
     await page.keyboard.press('Enter');
     await page.focus('#fullscreen');
     await page.keyboard.press('Enter');
-    await sleep(300);
-    check((await presented(page)) === 0, 'Enter on the settings and the fullscreen button does not start the show');
+    // Once the page has had the three keys, a start would have begun.
+    await page.waitForFunction(() => window.vornitchKeysSeen >= 3, { timeout: 5000 });
+    check(
+        (await startsSeen(page)) === 0 && (await presented(page)) === 0,
+        'Enter on the settings and the fullscreen button does not start the show',
+    );
     const names = await page.$$eval('button', (buttons) =>
         buttons.filter((b) => b.offsetParent !== null).map((b) => b.getAttribute('aria-label') || b.textContent.trim()),
     );
@@ -119,7 +146,14 @@ export async function testKeyboard(browser, site, check) {
     const showViolations = await axeViolations(page);
     check(showViolations.length === 0, 'axe-core: no violations during the show', showViolations.join(' | '));
     // Without input, the pointer and the fullscreen button leave the picture.
-    await sleep(2500);
+    await page
+        .waitForFunction(
+            () =>
+                document.getElementById('stage').classList.contains('idle') &&
+                getComputedStyle(document.getElementById('fullscreen')).opacity === '0',
+            { timeout: 10000, polling: 100 },
+        )
+        .catch(() => undefined);
     const idle = await page.evaluate(() => ({
         idle: document.getElementById('stage').classList.contains('idle'),
         button: getComputedStyle(document.getElementById('fullscreen')).opacity,
@@ -155,20 +189,6 @@ export async function testHeldStartKey(browser, site, check, phases) {
         'a held start key does not end the main scene',
     );
     check(errors.length === 0, 'held start key: no console error', errors.join(' | '));
-    await page.close();
-}
-
-// A click on the panel outside its controls starts the show.
-export async function testPanelClick(browser, site, check) {
-    const { page, errors } = await openPage(browser, `${site.url}index.html`);
-    await ready(page);
-    const box = await page.$eval('#settings', (t) => {
-        const r = t.querySelector('th').getBoundingClientRect();
-        return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
-    });
-    await page.mouse.click(box.x, box.y);
-    check((await presentedWithin(page, 40, 1000)) > 40, 'a click on the panel between its controls starts the show');
-    check(errors.length === 0, 'panel click: no console error', errors.join(' | '));
     await page.close();
 }
 
@@ -230,6 +250,20 @@ export async function testPhones(browser, site, check, phases, shotsDir) {
             JSON.stringify(fit),
         );
         check(fit.touchHint && !fit.keyHint, `${name}: the hints speak of taps, not keys`, JSON.stringify(fit));
+        // The touch controls as the show shows them: each button's words fit it, and all are on the screen.
+        const controls = await page.evaluate(() => {
+            const bar = document.getElementById('touch-controls');
+            bar.hidden = false;
+            const spill = [...bar.querySelectorAll('button')]
+                .filter((b) => {
+                    const r = b.getBoundingClientRect();
+                    return b.scrollWidth > b.clientWidth + 1 || r.left < 0 || r.right > innerWidth;
+                })
+                .map((b) => `${b.textContent}: ${b.scrollWidth} in ${b.clientWidth}`);
+            bar.hidden = true;
+            return spill;
+        });
+        check(controls.length === 0, `${name}: the touch controls' words fit their buttons`, controls.join(', '));
         if (size.width === 375) {
             await page.tap('#start');
             await page.waitForFunction(() => window.vornitchTimings.graphicsMode !== undefined, { timeout: 10000 });
@@ -296,7 +330,44 @@ export async function testSoundHeldBack(browser, site, check) {
         .waitForFunction(() => !document.getElementById('sound-off').hidden, { timeout: 5000 })
         .catch(() => undefined);
     const shown = await page.$eval('#sound-off', (b) => !b.hidden && b.textContent);
-    check(shown === 'Sound is off: tap to turn on', 'sound held back: a control says so', `${shown}`);
+    check(
+        shown === 'Sound is off: click to turn it on',
+        "sound held back: a control says so, in a click's words",
+        `${shown}`,
+    );
+    const toggle = await page.$eval(
+        '#touch-sound',
+        (b) => `${b.textContent}, pressed ${b.getAttribute('aria-pressed')}`,
+    );
+    check(
+        toggle === 'Sound off, pressed false',
+        "sound held back: the touch controls' sound button says it is off",
+        toggle,
+    );
+    // The kit's "could not init", with plain words beside it, in the strip at the top of the picture:
+    // on the screen, over none of the controls (the touch controls shown as on a phone).
+    await page.evaluate(() => window.vornitchPage.setTouch(true));
+    const said = await page.evaluate(() => {
+        const strip = document.getElementById('show-messages');
+        const box = (e) => e.getBoundingClientRect();
+        const meets = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+        const r = box(strip);
+        const controls = [...document.querySelectorAll('#touch-controls button, #sound-off, #fullscreen')]
+            .filter((c) => c.offsetParent !== null && meets(r, box(c)))
+            .map((c) => c.id);
+        return {
+            line: [...strip.querySelectorAll('.line')]
+                .map((l) => l.textContent.trim())
+                .find((l) => l.startsWith('could')),
+            inside: r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight,
+            over: controls,
+        };
+    });
+    check(
+        /^could not init \(.*sound.*\)$/.test(said.line || '') && said.inside && said.over.length === 0,
+        'sound held back: "could not init" is shown with plain words, on the screen and over no control',
+        JSON.stringify(said),
+    );
     await page.evaluate(() => {
         window.vornitchHoldSound = false;
     });
@@ -313,9 +384,10 @@ export async function testSoundHeldBack(browser, site, check) {
     const playing = await page.evaluate(() => ({
         state: window.vornitchPage.sound.context && window.vornitchPage.sound.context.state,
         hidden: document.getElementById('sound-off').hidden,
+        toggle: document.getElementById('touch-sound').getAttribute('aria-pressed'),
     }));
     check(
-        playing.state === 'running' && playing.hidden,
+        playing.state === 'running' && playing.hidden && playing.toggle === 'true',
         'a tap on it starts the run again with sound',
         JSON.stringify(playing),
     );

@@ -1,13 +1,12 @@
 // Figures of the page in headless chromium (a benchmark, not a test):
 //   node web_bench.mjs SITE_DIR NATIVE_CAPTURE_TOOL
 // - the capture mode's speed against the native capture tool's on the same data;
-// - what the page transfers, as is and compressed (gzip -9, as a server would send it);
+// - what the page's first visit transfers, as the server sends it (gzip where the browser takes it);
 // - the time from load to ready, and from the start click to the first frame;
 // - the live page's presented frames a second and the browser's refreshes a second.
-import fs from 'node:fs';
 import path from 'node:path';
-import zlib from 'node:zlib';
 import { launchChromium, nativeCapture, openPage, pageCapture, serveSite, sleep } from './browser.mjs';
+import { testFirstVisit } from './page_panel.mjs';
 
 const [siteArg, toolArg] = process.argv.slice(2);
 if (!siteArg || !toolArg) {
@@ -20,31 +19,6 @@ const tool = path.resolve(toolArg);
 function median(values) {
     const sorted = [...values].sort((a, b) => a - b);
     return sorted[Math.floor(sorted.length / 2)];
-}
-
-// What the live page fetches: the page, its script, the program and the data.
-function transferSizes() {
-    const files = [
-        'index.html',
-        'vornitch-facts.js',
-        'vornitch-page.js',
-        'vornitch.js',
-        'vornitch.wasm',
-        'data/rirare.xm',
-        'data/index.dat',
-        'data/gfx.pak',
-    ];
-    let raw = 0;
-    let compressed = 0;
-    const rows = [];
-    for (const f of files) {
-        const bytes = fs.readFileSync(path.join(siteDir, f));
-        const gz = zlib.gzipSync(bytes, { level: 9 }).length;
-        raw += bytes.length;
-        compressed += gz;
-        rows.push(`  ${f.padEnd(18)} ${String(bytes.length).padStart(8)} B  ${String(gz).padStart(8)} B compressed`);
-    }
-    return { raw, compressed, rows };
 }
 
 const site = await serveSite(siteDir);
@@ -64,16 +38,14 @@ try {
             `headless chromium ${w.toFixed(3)} s: ${(w / n).toFixed(2)} x the native time`,
     );
 
-    const sizes = transferSizes();
-    console.log(sizes.rows.join('\n'));
-    console.log(
-        `the live page transfers ${(sizes.raw / 1e6).toFixed(2)} MB, ` +
-            `${(sizes.compressed / 1e6).toFixed(2)} MB compressed`,
-    );
+    // What the first visit transfers, as the server sends it (gzip where the browser takes it).
+    await testFirstVisit(browser, siteDir, (ok, name, detail) => {
+        if (!ok) console.log(`(${name}: ${detail})`);
+    });
 
     const { page } = await openPage(browser, `${site.url}index.html`);
     await page.waitForFunction(() => window.vornitchTimings && window.vornitchTimings.ready, { timeout: 30000 });
-    await page.mouse.click(400, 40);
+    await page.click('#start');
     await page.waitForFunction(() => window.vornitchTimings.firstFrame !== undefined, { timeout: 10000 });
     const t = await page.evaluate(() => window.vornitchTimings);
     console.log(

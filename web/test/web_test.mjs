@@ -21,7 +21,6 @@ import {
     testHeldStartKey,
     testKeyboard,
     testOffline,
-    testPanelClick,
     testPhones,
     testReducedMotion,
     testRunLink,
@@ -30,6 +29,7 @@ import {
     testSoundHeldBack,
 } from './page_use.mjs';
 import { testCalmRunVideo, testRunVideo } from './run_video.mjs';
+import { testAddressSaid, testEndOfShow, testFirstVisit, testLessMotionKept, testMisclicks } from './page_panel.mjs';
 
 const [siteArg, toolArg, shotsArg] = process.argv.slice(2);
 if (!siteArg || !toolArg) {
@@ -237,7 +237,7 @@ async function testDisplayRate(browser, site, native, rateHz) {
     const { page, errors } = await openPage(browser, `${site.url}index.html`, { displayHz: rateHz });
     await page.waitForFunction(() => window.vornitchTimings && window.vornitchTimings.ready, { timeout: 30000 });
     await watchPacing(page);
-    await page.mouse.click(400, 40);
+    await page.click('#start');
     await page.waitForFunction(() => window.vornitchTimings.graphicsMode !== undefined, { timeout: 10000 });
     const fromMs = await mainSceneFromMs(page, phasesOf(native.log));
     await page.waitForFunction(
@@ -259,7 +259,7 @@ async function testLiveRun(browser, site, native) {
     check(errors.length === 0, 'the page loads with no console error', errors.join(' | '));
 
     await watchPacing(page);
-    await page.mouse.click(400, 40); // on the page, away from the panel's buttons
+    await page.click('#start');
     const started = Date.now();
     const at = (ms) => sleep(Math.max(0, ms - (Date.now() - started)));
     const shots = [];
@@ -467,6 +467,24 @@ async function testDroppedFiles(browser, site) {
         (await messages()).some((l) => l.startsWith('vornitch: notes.txt is not one of')),
         'a file of another name is not used, and said so',
     );
+    // A song cut short and an empty index are named as such.
+    const song = fs.readFileSync(path.join(dataDir, 'rirare.xm'));
+    await drop('rirare.xm', song.subarray(0, song.length >> 1));
+    await saidOf('rirare.xm');
+    check(
+        (await messages()).some(
+            (l) => l.startsWith('vornitch: rirare.xm: cut short: ') && l.endsWith('; it is not used'),
+        ),
+        'a song cut short is refused as cut short',
+        JSON.stringify(await messages()),
+    );
+    await drop('index.dat', new Uint8Array(0));
+    await saidOf('index.dat');
+    check(
+        (await messages()).some((l) => l.startsWith('vornitch: index.dat: index.dat is empty')),
+        'an empty index.dat is refused as empty',
+        JSON.stringify(await messages()),
+    );
     await drop('gfx.pak', good);
     await page
         .waitForFunction(() => !document.getElementById('own-files').hidden, { timeout: 5000 })
@@ -575,6 +593,11 @@ try {
             'sound held back': inContext((context) => testSoundHeldBack(context, site, check)),
             server: () => testServer(siteDir, path.resolve('scripts/serve-site.py'), check),
             'calm video': inContext((context) => testCalmRunVideo(context, site, check, tool, dataDir)),
+            'end of the show': inContext((context) => testEndOfShow(context, site, check)),
+            misclicks: inContext((context) => testMisclicks(context, site, check)),
+            'less motion kept': () => testLessMotionKept(browser, site, check),
+            'address said': inContext((context) => testAddressSaid(context, site, check)),
+            'first visit': () => testFirstVisit(browser, siteDir, check),
         },
         5,
     );
@@ -583,7 +606,6 @@ try {
     await together(
         {
             settings: inContext((context) => testSettingsRemembered(context, site)),
-            'panel click': inContext((context) => testPanelClick(context, site, check)),
             offline: inContext((context) => testOffline(context, site, check)),
             'dropped files': inContext((context) => testDroppedFiles(context, site)),
         },
