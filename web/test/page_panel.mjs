@@ -14,7 +14,7 @@ const kControls = 'button, a, select, input, label, [tabindex]:not([tabindex="-1
 // is given to a control within about 10 px of it by the browser itself (as
 // phones give a finger's touch to the button beside it), so taps keep
 // `slackPx` from every control.
-async function clickOffControls(page, tap, stepPx, slackPx = 0) {
+export async function clickOffControls(page, tap, stepPx, slackPx = 0) {
     const points = await page.evaluate(
         (controls, step, slack) => {
             const nearControl = (x, y) =>

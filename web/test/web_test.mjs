@@ -16,7 +16,7 @@ import {
     serveSite,
     sleep,
 } from './browser.mjs';
-import { testFirefoxCapture } from './firefox_smoke.mjs';
+import { testFirefoxCapture, testFirefoxPanel } from './firefox_smoke.mjs';
 import {
     testHeldStartKey,
     testKeyboard,
@@ -588,7 +588,10 @@ try {
             screenshot: inContext((context) => testScreenshot(context, site, check, phases)),
             captures: inContext((context) => testCaptures(context, site)),
             keyboard: inContext((context) => testKeyboard(context, site, check)),
-            firefox: () => testFirefoxCapture(siteDir, site, tool, check),
+            firefox: async () => {
+                await testFirefoxCapture(siteDir, site, tool, check);
+                await testFirefoxPanel(site, check);
+            },
             'reduced motion': () => testReducedMotion(browser, site, check),
             'sound held back': inContext((context) => testSoundHeldBack(context, site, check)),
             server: () => testServer(siteDir, path.resolve('scripts/serve-site.py'), check),
