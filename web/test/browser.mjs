@@ -32,7 +32,11 @@ export async function serveSite(siteDir) {
             response.end();
             return;
         }
-        const gzip = /\bgzip\b/.test(request.headers['accept-encoding'] || '') && fs.existsSync(`${file}.gz`);
+        // A FILE.gz older than its file is left over from an earlier build.
+        const gzip =
+            /\bgzip\b/.test(request.headers['accept-encoding'] || '') &&
+            fs.existsSync(`${file}.gz`) &&
+            fs.statSync(`${file}.gz`).mtimeMs >= fs.statSync(file).mtimeMs;
         const body = fs.readFileSync(gzip ? `${file}.gz` : file);
         served.push({ path: urlPath, bytes: body.length });
         response.writeHead(200, {
