@@ -57,12 +57,7 @@ std::string settingTakes(const SettingRow& row) {
 // the rest is read as the address gives it.
 RunDescription readableLink(const std::string& linkQuery, bool say) {
     std::string kept;
-    std::size_t start = linkQuery.empty() || linkQuery[0] != '?' ? 0 : 1;
-    while (start < linkQuery.size()) {
-        std::size_t end = linkQuery.find('&', start);
-        if (end == std::string::npos) end = linkQuery.size();
-        const std::string pair = linkQuery.substr(start, end - start);
-        start = end + 1;
+    for (const std::string& pair : queryEntries(linkQuery)) {
         RunDescription alone;
         std::string error;
         if (readRunQuery(pair, kPageOwnKeys, alone, error)) {
