@@ -19,10 +19,12 @@ const kTypes = {
 };
 
 // A plain static server on 127.0.0.1, any free port, as scripts/web.sh's
-// serves the site: no special headers, each file's time as Last-Modified, and
-// FILE.gz beside a file sent in its place to a browser that takes gzip. Every
-// file it sends is kept in `served`: its path and the bytes of its body.
-export async function serveSite(siteDir) {
+// serves the site: no special headers, each file's time as Last-Modified
+// (unless `lastModified` is false: then nothing tells the browser a copy
+// it holds is still good), and FILE.gz beside a file sent in its place to a
+// browser that takes gzip. Every file it sends is kept in `served`: its path
+// and the bytes of its body.
+export async function serveSite(siteDir, { lastModified = true } = {}) {
     const served = [];
     const server = http.createServer((request, response) => {
         const urlPath = decodeURIComponent(new URL(request.url, 'http://x').pathname);
@@ -42,7 +44,7 @@ export async function serveSite(siteDir) {
         response.writeHead(200, {
             'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
             'Content-Length': body.length,
-            'Last-Modified': fs.statSync(file).mtime.toUTCString(),
+            ...(lastModified ? { 'Last-Modified': fs.statSync(file).mtime.toUTCString() } : {}),
             ...(gzip ? { 'Content-Encoding': 'gzip' } : {}),
         });
         response.end(body);

@@ -266,10 +266,11 @@ export async function testAddressSaid(browser, site, check) {
 }
 
 // The first visit in a new browser, on a server of its own that counts what
-// it sends: each file once (the service worker keeps the page's own copies),
-// only the build the browser runs; the whole transfer printed.
+// it sends: each file once (the service worker keeps the page's own copies,
+// even from a server that gives the browser no way to tell they are still
+// good), only the build the browser runs; the whole transfer printed.
 export async function testFirstVisit(browser, siteDir, check) {
-    const site = await serveSite(siteDir);
+    const site = await serveSite(siteDir, { lastModified: false });
     const context = await browser.createBrowserContext();
     try {
         const page = await context.newPage();
