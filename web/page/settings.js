@@ -26,6 +26,7 @@ export class SettingsPanel {
         this.text = ''; // the choices, as the program writes and reads them
         this.outputs = [];
         this.linkExact = false; // a link asked for calm off, and the panel kept it on
+        this.linkExactTaken = false; // the visitor took it: for this visit, every run
         $('link-exact').addEventListener('click', (event) => {
             event.stopPropagation();
             this.takeLinkExact();
@@ -51,7 +52,7 @@ export class SettingsPanel {
             link = callProgram(module, 'vornitch_page_link_settings', true, location.search);
         });
         const lines = link.split('\n').filter((line) => line !== '');
-        const exact = reduce && lines.includes(kCalmOff);
+        const exact = reduce && lines.includes(kCalmOff) && !this.linkExactTaken;
         text = take(text, lines.filter((line) => !exact || line !== kCalmOff).join('\n'));
         this.text = text;
         this.linkExact = exact && this.calmOn();
@@ -69,6 +70,7 @@ export class SettingsPanel {
     takeLinkExact() {
         this.text = callProgram(this.module, 'vornitch_setup_take', true, this.text, kCalmOff);
         this.linkExact = false;
+        this.linkExactTaken = true;
         $('address-exact').hidden = true;
         $('address-note').hidden = $('address-problems').hidden;
         this.update();
