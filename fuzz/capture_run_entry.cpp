@@ -26,9 +26,9 @@
 #include "assets/file_bytes.h"
 #include "assets/pak_index.h"
 #include "build_paths.h"
-#include "capture/capture_session.h"
 #include "fuzz_entries.h"
 #include "fuzz_input.h"
+#include "programs/capture/capture_session.h"
 #include "scratch_folder.h"
 
 namespace {

@@ -545,9 +545,10 @@ TEST_F(CaptureOutput, AWriteErrorNamesTheFileAndTheRunStopsWithEveryOtherFileWho
         // No file may grow past 1 MiB: the soundtrack is the first to reach it.
         {"ulimit -f 2048; trap '' XFSZ; ", "out/audio.wav",
          "cannot write out/audio.wav: File too large", " --every 1000"},
-        // The first frame at 2880 x 2160 is 97 KiB, past the 45 (or 90) KiB a file may
-        // have; the soundtrack at 11 kB a second is not, as the run waits for the frames.
-        {"ulimit -f 90; trap '' XFSZ; ", "out/frame-000000.png",
+        // The first frame at 2880 x 2160 is 88 KiB (97 KiB where zlib compresses it), past
+        // the 32 (or 64) KiB a file may have; the soundtrack at 11 kB a second is not, as
+        // the run waits for the frames.
+        {"ulimit -f 64; trap '' XFSZ; ", "out/frame-000000.png",
          "cannot write out/frame-000000.png: File too large",
          " --scale 9 --sound rate=11025,bits=8,stereo=no"},
     };

@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "common/spawn.h"
-#include "common/wav_writer.h"
 #include "media/crc32.h"
 #include "media/partial_file.h"
 #include "media/png_io.h"
+#include "media/wav_writer.h"
+#include "platform/spawn.h"
 #include "test_support.h"
 
 namespace {

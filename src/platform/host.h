@@ -27,3 +27,10 @@ int runOnHostThread(const std::function<int()>& presentation);
 // when there is no display. Called from the main thread before
 // runOnHostThread. Headless, always true.
 bool hostDisplayAvailable(std::string& error);
+
+// The line, without the program's name, that says there is no display for
+// `why` (what hostDisplayAvailable or the window's opening gave).
+inline std::string noDisplayLine(const std::string& why) {
+    return "no display available (" + why +
+           "); to render the presentation to files instead, run vornitch-capture --out DIR";
+}

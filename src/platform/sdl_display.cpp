@@ -8,10 +8,13 @@
 #include <functional>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/display.h"
 #include "platform/display_memory.h"
+#include "platform/host.h"
 #include "platform/live.h"
 #include "platform/platform_run.h"
+#include "platform/program_about.h"
 #include "platform/retrace_clock.h"
 #include "platform/sdl_host.h"
 #include "platform/sdl_screen.h"
@@ -44,9 +47,7 @@ void handOverDisplay(const Presentation& p) {
 }
 
 void reportNoDisplay(const std::string& why) {
-    reportFatalError("vornitch: no display available (" + why +
-                     "); to render the presentation to files instead, run vornitch-capture "
-                     "--out DIR");
+    reportFatalError(programLine(kLiveProgramName, noDisplayLine(why)));
 }
 
 std::uint64_t unitsSinceOrigin(const Presentation& p) {

@@ -32,9 +32,11 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "platform/console.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/live.h"
+#include "platform/program_about.h"
 #include "platform/sdl_screen.h"
 #include "platform/session.h"
 
@@ -441,7 +443,8 @@ std::uint64_t hostFramesShown() {
 
 void requireHostThread(const char* what) {
     if (std::this_thread::get_id() == link().hostThread) return;
-    std::fprintf(stderr, "vornitch: internal error: %s called off the window's thread\n", what);
+    sayLine(kLiveProgramName,
+            std::string("internal error: ") + what + " called off the window's thread");
     std::abort();
 }
 

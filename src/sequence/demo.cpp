@@ -16,18 +16,17 @@
 #include "platform/timing.h"
 #include "platform/utf8_path.h"
 #include "sequence/calm.h"
-#include "sequence/data_folder.h"
+#include "sequence/data_files.h"
 #include "sequence/demo_state.h"
 #include "sequence/draw.h"
 #include "sequence/load_pictures.h"
-#include "sequence/played_run.h"
 #include "sequence/scene.h"
 #include "soundkit/capture.h"
 
 namespace {
 
 // Without music the song's position never moves (and a song that cannot end
-// the intro never gets to order 2); the intro then ends on a key or after
+// the intro never gets to kMainSceneOrder); the intro then ends on a key or after
 // this long.
 constexpr std::uint64_t kSilentIntroMs = 15000;
 
@@ -68,7 +67,7 @@ bool runIntro(RunState& r, DemoState& s) {
         // A song that cannot end the intro: as without music.
         const bool silent = !songCanEndPhases(r.music);
         if (silent && (keyPressed() != 0 || elapsedMs() - startMs >= kSilentIntroMs)) return true;
-        if (order >= 2) return true;
+        if (order >= kMainSceneOrder) return true;
     }
 }
 
@@ -99,7 +98,7 @@ bool runMainScene(RunState& r, DemoState& s) {
         const std::uint16_t position = followSong(r.music);
         const std::int32_t order = position >> 8;
         const std::int32_t rowBits = position & 0x7F;
-        if (order == 7 && rowBits != 0 && !setLength) sceneEnded = true;
+        if (order == kSongEndOrder && rowBits != 0 && !setLength) sceneEnded = true;
         composeSceneFrame(s);
     }
     return !quitRequested();
@@ -224,7 +223,6 @@ DemoOutcome runDemo(const DemoRun& run) {
     outcome.quit = quitRequested();
     shutDown(r, state);
     outcome.exitStatus = 0;
-    outcome.played = playedRun(run, outcome);
     return outcome;
 }
 

@@ -98,9 +98,8 @@ int initSound(const SoundStart& start, SetupPageChoice* pageChoice) {
     if (opened != kKitOk) {
         // Said here, the same way for every output; music control's own
         // line on standard output follows.
-        printText(stderr, "%s: the sound output \"%s\" did not open: %s\n",
-                  start.programName.c_str(), s.session.device.name.c_str(),
-                  reason.empty() ? "refused" : reason.c_str());
+        sayLine(start.programName, "the sound output \"" + s.session.device.name +
+                                       "\" did not open: " + (reason.empty() ? "refused" : reason));
         return opened;
     }
     s.initialised = true;

@@ -5,7 +5,7 @@
 // the calm line, the settings file's text. Every call here takes that text
 // and gives back what it asks for, so the page needs no copy of the rows
 // and nothing is kept here between calls; the page's run gets the choices
-// in its description (main_web.cpp), not from here.
+// in its description (programs/page/main.cpp), not from here.
 #include <emscripten.h>
 
 #include <optional>
