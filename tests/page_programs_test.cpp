@@ -62,15 +62,23 @@ TEST(PageProgram, TheRunIsTheOneItsArgumentsDescribe) {
 // The page opens with the link's settings in its panel, then starts the run
 // of the link with the panel's settings: what the panel says is what plays.
 TEST(PageProgram, TheLinksSettingsGoToThePanelAndThePanelsToTheRun) {
-    std::string error;
+    std::vector<std::string> problems;
     EXPECT_EQ("rate=22050\ncalm=yes\n",
-              pageLinkSettings("?seed=7&rate=22050&calm=yes&capture", error));
-    EXPECT_EQ("", error);
-    EXPECT_EQ("", pageLinkSettings("?seed=7", error));
-    EXPECT_EQ("", error);
-    EXPECT_EQ("", pageLinkSettings("?seed=7&rate=fast", error));
-    EXPECT_NE(std::string::npos, error.find("rate")) << error;
-    EXPECT_EQ(std::string::npos, error.find('\n'));
+              pageLinkSettings("?seed=7&rate=22050&calm=yes&capture", problems));
+    EXPECT_TRUE(problems.empty());
+    EXPECT_EQ("", pageLinkSettings("?seed=7", problems));
+    EXPECT_TRUE(problems.empty());
+    // Each entry it cannot take is named with what it takes; the others are taken.
+    EXPECT_EQ("rate=22050\n",
+              pageLinkSettings("?seed=7&amplify=9999&rate=22050&calm=maybe", problems));
+    ASSERT_EQ(2u, problems.size());
+    EXPECT_EQ("in the address, amplify=9999: amplify takes 0 to 800 %; it is not used",
+              problems[0]);
+    EXPECT_EQ("in the address, calm=maybe: calm takes yes or no; it is not used", problems[1]);
+    problems.clear();
+    EXPECT_EQ("", pageLinkSettings("?seed=7&interpolation=cubic", problems));
+    ASSERT_EQ(1u, problems.size());
+    EXPECT_NE(std::string::npos, problems[0].find("interpolation takes ")) << problems[0];
 
     const struct {
         const char* link;
@@ -83,8 +91,10 @@ TEST(PageProgram, TheLinksSettingsGoToThePanelAndThePanelsToTheRun) {
         {"?seed=9&rate=11025&calm=yes", "device=quiet\ncalm=no\n", "seed=9&calm=no"},
         // No seed in the address: the page's own.
         {"?intro-frames=815", "", "seed=123&intro-frames=815&calm=no"},
-        // An address that cannot be read gives nothing of itself, not even its seed.
-        {"?seed=9&key-at=x", "", "seed=123&calm=no"},
+        // An entry that cannot be read is left out, and the rest taken.
+        {"?seed=9&key-at=x", "", "seed=9&calm=no"},
+        // Entries that cannot stand together give nothing of the address, not even its seed.
+        {"?seed=9&key-at=5&main-frames=100", "", "seed=123&calm=no"},
     };
     for (const auto& c : cases) {
         const std::string query = pageRunQuery(c.panel, c.link, 123);

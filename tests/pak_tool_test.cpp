@@ -168,6 +168,17 @@ TEST_F(PakTool, VerifyNamesEachProblem) {
         << r.err;
 }
 
+// An empty index is said as such first, not as an archive whose bytes all
+// come after its last entry.
+TEST_F(PakTool, VerifySaysAnEmptyIndexFirst) {
+    writeFile(path("index.dat"), Bytes{});
+    writeFile(path("gfx.pak"), makeTga(3, 2, {1, 2, 3, 4, 5, 6}));
+    const ToolResult r = runTool(kPak + " verify", folder);
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ(0u, r.err.find("vornitch-pak: index.dat is empty: it names no picture\n")) << r.err;
+    EXPECT_EQ(std::string::npos, r.err.find("after its last entry")) << r.err;
+}
+
 TEST_F(PakTool, VerifyReportsAWholeFramePictureOfAnotherSize) {
     const std::string dir = kFixtures + "/narrow-cmap2";
     const ToolResult r = runTool(

@@ -93,9 +93,9 @@ TEST(SeedAgreement, EveryPlaceReadsTheSameTextAlike) {
 
         // The page's link: its settings refused alike, and the run it starts
         // on its seed, or on the page's own when the link is refused.
-        std::string error;
-        pageLinkSettings("?" + query, error);
-        EXPECT_EQ(!c.seed, !error.empty()) << error;
+        std::vector<std::string> problems;
+        pageLinkSettings("?" + query, problems);
+        EXPECT_EQ(!c.seed, !problems.empty());
         const std::string started = pageRunQuery("", "?" + query, 123);
         EXPECT_EQ("seed=" + std::to_string(c.seed.value_or(123)) + "&calm=no", started);
     }

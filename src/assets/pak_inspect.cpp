@@ -89,6 +89,7 @@ PakInspection inspectPak(const std::vector<std::uint8_t>& index,
     std::uint64_t offset = 0;
     std::set<std::string> seen;
     const std::size_t records = index.size() / kPakRecordBytes;
+    if (index.empty()) result.problems.push_back("index.dat is empty: it names no picture");
     if (index.size() % kPakRecordBytes != 0)
         result.problems.push_back("index.dat ends in a partial record of " +
                                   std::to_string(index.size() % kPakRecordBytes) +
@@ -145,7 +146,7 @@ PakInspection inspectPak(const std::vector<std::uint8_t>& index,
         }
         result.entries.push_back(e);
     }
-    if (offset < archive.size())
+    if (offset < archive.size() && !index.empty())
         result.problems.push_back("the archive holds " + std::to_string(archive.size() - offset) +
                                   " bytes after its last entry");
     for (const PictureName& picture : kPictureNames)

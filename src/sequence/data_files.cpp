@@ -36,8 +36,8 @@ std::string readPair(const std::string& folder, PakArchive& pak) {
         failure = "cannot find the archive's length";
     else if (length == 0)
         failure = "the archive is empty";
-    else if (!readAtMost(indexFile, pakIndexBytesToRead(static_cast<std::uint64_t>(length)), pak.index,
-                         pak.indexCut))
+    else if (!readAtMost(indexFile, pakIndexBytesToRead(static_cast<std::uint64_t>(length)),
+                         pak.index, pak.indexCut))
         failure = "cannot read the index file index.dat";
     else if (!readAtMost(archiveFile, static_cast<std::uint64_t>(length), pak.archive, cut) ||
              pak.archive.size() != static_cast<std::uint64_t>(length))

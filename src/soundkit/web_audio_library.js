@@ -6,8 +6,7 @@ mergeInto(LibraryManager.library, {
         return Module.vornitchHost.audioAvailable() ? 1 : 0;
     },
     // The page says why it refused; the program reports it.
-    vornitch_web_audio_open: function (rateHz, channels, sixteenBit, aheadSeconds, blockFrames, reason,
-        reasonBytes) {
+    vornitch_web_audio_open: function (rateHz, channels, sixteenBit, aheadSeconds, blockFrames, reason, reasonBytes) {
         const refusal = Module.vornitchHost.audioOpen(rateHz, channels, sixteenBit, aheadSeconds, blockFrames);
         if (!refusal) return 1;
         stringToUTF8(refusal, reason, reasonBytes);

@@ -16,6 +16,7 @@
 #include "sequence/data_files.h"
 #include "soundkit/kit.h"
 #include "soundkit/kit_stream.h"
+#include "soundkit/xm_header.h"
 
 namespace {
 
@@ -25,6 +26,11 @@ std::vector<std::uint8_t> bytesOf(const std::uint8_t* bytes, int count) {
 }
 
 std::string songProblem(std::vector<std::uint8_t> song) {
+    // A song cut short is named as such, whether or not the player would
+    // take what is left of it.
+    if (xmCutShort(song.data(), song.size()))
+        return "cut short: its " + std::to_string(song.size()) +
+               " bytes end before the patterns, instruments and samples it declares";
     MemoryStream stream(std::move(song));
     KitModule module;
     const int loaded = loadModule(module, stream);

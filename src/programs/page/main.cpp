@@ -19,8 +19,13 @@
 // code at full speed).
 #include <emscripten.h>
 
+#include <cstdint>
+#include <numeric>
 #include <string>
+#include <vector>
 
+#include "media/frame_scale.h"
+#include "media/rgb_image.h"
 #include "platform/console.h"
 #include "platform/page_text.h"
 #include "platform/program_about.h"
@@ -33,21 +38,46 @@
 extern "C" {
 
 // The settings a link asks for, as the settings panel takes them
-// (page_run.h); one that cannot be read is said on one line.
+// (page_run.h); each entry that cannot be read is said on one line.
 EMSCRIPTEN_KEEPALIVE const char* vornitch_page_link_settings(const char* linkQuery) {
-    std::string error;
-    const std::string lines = pageLinkSettings(linkQuery, error);
-    if (!error.empty())
-        sayLine(kLiveProgramName, "the link's " + error + "; the panel's settings stand");
+    std::vector<std::string> problems;
+    const std::string lines = pageLinkSettings(linkQuery, problems);
+    for (const std::string& problem : problems) sayLine(kLiveProgramName, problem);
     return handOutToPage(lines);
 }
 
-// The run the page starts, as the query --run takes (page_run.h). A link
-// that cannot be read is not said again here: the page asked for its
-// settings first.
+// The run the page starts, as the query --run takes (page_run.h). The
+// entries of a link that cannot be read are not said again here: the page
+// asked for its settings first.
 EMSCRIPTEN_KEEPALIVE const char* vornitch_page_run(const char* panelText, const char* linkQuery,
                                                    double seed) {
     return handOutToPage(pageRunQuery(panelText, linkQuery, static_cast<std::uint32_t>(seed)));
+}
+
+// The window's 4:3 picture at `scale` times the frame's width, as the
+// capture's --scale writes it: the page's video is made at that size.
+EMSCRIPTEN_KEEPALIVE int vornitch_page_window_width(int scale) {
+    return windowShape(scale, DisplayScaling::Sharp).width;
+}
+EMSCRIPTEN_KEEPALIVE int vornitch_page_window_height(int scale) {
+    return windowShape(scale, DisplayScaling::Sharp).height;
+}
+
+// The canvas's colour of every 5:6:5 pixel, each channel widened as in every
+// picture the programs write (media/rgb_image.h): 65536 times red, green,
+// blue and 255, in that order in memory.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* vornitch_page_colour_table() {
+    static std::vector<std::uint8_t> rgba;
+    if (rgba.empty()) {
+        std::vector<std::uint16_t> pixels(65536);
+        std::iota(pixels.begin(), pixels.end(), std::uint16_t{0});
+        std::vector<std::uint8_t> rgb(pixels.size() * 3);
+        rgbRowFrom565(pixels.data(), pixels.size(), rgb.data());
+        rgba.resize(pixels.size() * 4, 255);
+        for (std::size_t i = 0; i < pixels.size(); ++i)
+            for (std::size_t c = 0; c < 3; ++c) rgba[i * 4 + c] = rgb[i * 3 + c];
+    }
+    return rgba.data();
 }
 }
 

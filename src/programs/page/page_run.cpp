@@ -2,12 +2,55 @@
 
 #include <optional>
 
+#include "platform/printable_text.h"
 #include "programs/shell/played_run.h"
+#include "soundkit/settings_table.h"
 #include "soundkit/settings_text.h"
 
-std::string pageLinkSettings(const std::string& linkQuery, std::string& error) {
+namespace {
+
+// What a sound setting takes, for a value it cannot: "0 to 800 %", "yes or no".
+std::string settingTakes(const SettingRow& row) {
+    if (row.kind == SettingKind::Number || row.kind == SettingKind::Offered)
+        return std::to_string(row.range.lowest) + " to " + std::to_string(row.range.highest) +
+               row.unit;
+    const std::vector<const char*>& names = settingTextNames(row);
+    std::string words;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        words += (i == 0 ? "" : i + 1 == names.size() ? " or " : ", ") + std::string(names[i]);
+    return words;
+}
+
+// The address's description of a run without the entries it cannot read,
+// each of which is said in `problems`.
+RunDescription readableLink(const std::string& linkQuery, std::vector<std::string>& problems) {
+    std::string kept;
+    for (const std::string& entry : queryEntries(linkQuery)) {
+        RunDescription alone;
+        std::string error;
+        if (readRunQuery(entry, kPageOwnKeys, alone, error)) {
+            kept += (kept.empty() ? "" : "&") + entry;
+            continue;
+        }
+        const std::string key = entry.substr(0, entry.find('='));
+        const SettingRow* row = settingRowForKey(key.c_str());
+        if (row != nullptr && row->field != nullptr)
+            error = printableText(entry) + ": " + key + " takes " + settingTakes(*row);
+        problems.push_back("in the address, " + error + "; it is not used");
+    }
     RunDescription run;
-    if (!readRunQuery(linkQuery, kPageOwnKeys, run, error)) return "";
+    std::string error;
+    if (!readRunQuery(kept, kPageOwnKeys, run, error)) {
+        problems.push_back("the address's " + error + "; it is not used");
+        return RunDescription{};
+    }
+    return run;
+}
+
+}  // namespace
+
+std::string pageLinkSettings(const std::string& linkQuery, std::vector<std::string>& problems) {
+    const RunDescription run = readableLink(linkQuery, problems);
     std::string lines;
     for (const std::string& entry : soundEntries(run.sound)) lines += entry + "\n";
     if (run.calm) lines += formatCalmLine(*run.calm);
@@ -16,9 +59,9 @@ std::string pageLinkSettings(const std::string& linkQuery, std::string& error) {
 
 std::string pageRunQuery(const std::string& panelText, const std::string& linkQuery,
                          std::uint32_t pageSeed) {
-    RunDescription run;
+    std::vector<std::string> problems;  // said when the page opened (pageLinkSettings)
+    RunDescription run = readableLink(linkQuery, problems);
     std::string error;
-    if (!readRunQuery(linkQuery, kPageOwnKeys, run, error)) run = RunDescription{};
     if (!run.seed) run.seed = pageSeed;
     std::string device;
     std::optional<bool> calm;

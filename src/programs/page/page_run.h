@@ -14,20 +14,24 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "programs/shell/program_options.h"
 #include "sequence/demo.h"
 
 // The settings a link asks for (its sound settings and calm) as lines the
 // settings panel takes (web_setup.cpp, vornitch_setup_take); "" for an
-// address without any. One that cannot be read gives "", with `error` (one
-// line, without the program's name) saying why.
-std::string pageLinkSettings(const std::string& linkQuery, std::string& error);
+// address without any. Each entry of the address that cannot be read is
+// left out, and said in `problems`: one line each, without the program's
+// name, naming the entry and what it should be ("amplify=9999: amplify
+// takes 0 to 800 %"). The rest is taken, unless its entries cannot stand
+// together (a key and a set length of the main scene): then nothing is.
+std::string pageLinkSettings(const std::string& linkQuery, std::vector<std::string>& problems);
 
-// The run the page starts: the address's description (`linkQuery`) with
-// the panel's choices (`panelText`, web_setup.cpp) as its sound settings and
-// calm, as the query --run takes. Without a seed in the address, and for an
-// address that cannot be read (nothing of it is kept then), `pageSeed`.
+// The run the page starts: the address's description (`linkQuery`, without
+// the entries pageLinkSettings leaves out) with the panel's choices
+// (`panelText`, web_setup.cpp) as its sound settings and calm, as the query
+// --run takes. Without a seed in the address, `pageSeed`.
 std::string pageRunQuery(const std::string& panelText, const std::string& linkQuery,
                          std::uint32_t pageSeed);
 

@@ -259,18 +259,24 @@ std::string runQuery(const RunDescription& run) {
     return query;
 }
 
+std::vector<std::string> queryEntries(const std::string& query) {
+    std::vector<std::string> entries;
+    std::size_t start = query.empty() || query[0] != '?' ? 0 : 1;
+    while (start < query.size()) {
+        std::size_t end = query.find('&', start);
+        if (end == std::string::npos) end = query.size();
+        if (end > start) entries.push_back(query.substr(start, end - start));
+        start = end + 1;
+    }
+    return entries;
+}
+
 bool readRunQuery(const std::string& query, const std::vector<std::string>& pageKeys,
                   RunDescription& run, std::string& error) {
     RunDescription read = run;
     read.sound.clear();
     std::string sound;
-    std::size_t start = query.empty() || query[0] != '?' ? 0 : 1;
-    while (start < query.size()) {
-        std::size_t end = query.find('&', start);
-        if (end == std::string::npos) end = query.size();
-        const std::string pair = query.substr(start, end - start);
-        start = end + 1;
-        if (pair.empty()) continue;
+    for (const std::string& pair : queryEntries(query)) {
         const std::size_t at = pair.find('=');
         std::string key;
         std::string value;

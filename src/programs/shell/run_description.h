@@ -77,6 +77,10 @@ bool readWholeNumber(const std::string& text, std::uint64_t max, std::uint64_t& 
 // The entries of a --sound value, in their order.
 std::vector<std::string> soundEntries(const std::string& sound);
 
+// The KEY=VALUE entries of an address's query ("?" first or not), as written,
+// in their order; empty ones left out.
+std::vector<std::string> queryEntries(const std::string& query);
+
 // Reads what runQuery writes (and a link's settings, KEY=VALUE of the sound
 // settings each on its own). A key the page keeps for itself (`pageKeys`)
 // is passed over. False, with `error` naming the first key that cannot be
