@@ -45,9 +45,11 @@ vornitch_header_constant(kScreenShapeHeight VORNITCH_SCREEN_SHAPE_HEIGHT ${geome
 vornitch_header_constant(kVideoMode320x200x16 VORNITCH_VIDEO_MODE_GRAPHICS src/platform/display.h)
 vornitch_header_constant(kUnitsPerMs VORNITCH_RETRACE_UNITS_PER_MS src/platform/retrace_clock.h)
 vornitch_header_constant(kUnitsPerRetrace VORNITCH_RETRACE_UNITS src/platform/retrace_clock.h)
+vornitch_header_constant(kScreenshotScale VORNITCH_SCREENSHOT_SCALE src/media/frame_scale.h)
 vornitch_header_strings(kDataFileNames VORNITCH_DATA_FILE_NAMES src/sequence/data_files.h src/assets/pak.h)
 vornitch_header_strings(kPictureNames VORNITCH_PICTURE_NAMES src/assets/picture_names.h)
-foreach(header ${geometry} src/platform/display.h src/platform/retrace_clock.h src/sequence/data_files.h
+foreach(header ${geometry} src/platform/display.h src/platform/retrace_clock.h src/media/frame_scale.h
+               src/sequence/data_files.h
                src/assets/pak.h src/assets/picture_names.h)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${header})
 endforeach()

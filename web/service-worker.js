@@ -1,12 +1,12 @@
 // The page offline: what the page loads is kept in the browser's cache on the
-// first visit, and served from there when the network is gone. Online, the
-// network comes first, so a new build is seen at the next load, and whatever
-// else the page fetches (the video's scripts and program) is kept as it
-// passes.
+// first visit (with what its video needs), and served from there when the
+// network is gone. Online, the network comes first, so a new build is seen
+// at the next load, and whatever else the page fetches is kept as it passes.
 'use strict';
 
 const kCache = 'vornitch-site';
-// The files the page loads, one a space (web/CMakeLists.txt writes them in).
+// The files the page loads and its video needs, one a space
+// (web/CMakeLists.txt writes them in).
 const kPageFiles = '@PAGE_FILES@'.split(' ');
 // The page registers this worker as service-worker.js?plain where it runs
 // the programs built without SIMD: only the build it runs is kept.

@@ -25,6 +25,7 @@
 #include <string>
 
 #include "media/frame_scale.h"
+#include "media/screenshot_name.h"
 #include "platform/program_about.h"
 
 struct ScreenshotSetup {
@@ -55,7 +56,3 @@ void finishScreenshots(Screenshots& shots);
 
 // The shape screenshots are saved at.
 FrameShape screenshotShape();
-
-// The name of the `number`th screenshot (from 1) taken in the second
-// `localTime`: vornitch-2026-12-25-13-45-07.png, then ...-07-2.png.
-std::string screenshotFileName(const std::tm& localTime, int number);

@@ -1,15 +1,12 @@
 // The frame on screen as a PNG at the window's 4:3 shape, scaled sharply as
 // the page shows it (whole multiples, then smoothly down), offered as a
 // download named with the date and time.
-import { facts, windowShape } from './programs.js';
-
-// The size of the live program's screenshots: four times the frame's width.
-const kShotScale = 4;
+import { callProgram, facts, windowShape } from './programs.js';
 
 // `canvas` holds the frame; `module` is a program, for the window's shape;
 // `say(line)` tells what became of it.
 export function saveScreenshot(canvas, module, say) {
-    const shape = windowShape(module, kShotScale);
+    const shape = windowShape(module, facts.screenshotScale);
     const wide = document.createElement('canvas');
     wide.width = shape.width;
     wide.height = facts.frameHeight * Math.ceil(shape.height / facts.frameHeight);
@@ -24,10 +21,18 @@ export function saveScreenshot(canvas, module, say) {
     context.imageSmoothingQuality = 'high';
     context.drawImage(wide, 0, 0, shot.width, shot.height);
     const now = new Date();
-    const two = (n) => String(n).padStart(2, '0');
-    const name =
-        `vornitch-${now.getFullYear()}-${two(now.getMonth() + 1)}-${two(now.getDate())}-` +
-        `${two(now.getHours())}-${two(now.getMinutes())}-${two(now.getSeconds())}.png`;
+    // Named as the live program names its files (the program's own rule).
+    const name = callProgram(
+        module,
+        'vornitch_page_screenshot_name',
+        true,
+        now.getFullYear(),
+        now.getMonth() + 1,
+        now.getDate(),
+        now.getHours(),
+        now.getMinutes(),
+        now.getSeconds(),
+    );
     shot.toBlob((blob) => {
         if (!blob) {
             say('vornitch: the screenshot could not be made');

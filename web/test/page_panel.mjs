@@ -295,8 +295,10 @@ export async function testFirstVisit(browser, siteDir, check) {
             `twice: ${twice.join(', ')}; the other build: ${plain.join(', ')}`,
         );
         check(
-            kept.includes('/vornitch.wasm') && kept.includes('/data/gfx.pak') && kept.includes('/page/main.js'),
-            'the service worker keeps what the page loaded',
+            ['/vornitch.wasm', '/data/gfx.pak', '/page/main.js', '/vornitch-capture.wasm', '/run-video.js'].every(
+                (file) => kept.includes(file),
+            ),
+            'the service worker keeps what the page loaded, and what its video needs offline',
             kept.join(', '),
         );
     } finally {

@@ -20,12 +20,14 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <ctime>
 #include <numeric>
 #include <string>
 #include <vector>
 
 #include "media/frame_scale.h"
 #include "media/rgb_image.h"
+#include "media/screenshot_name.h"
 #include "platform/console.h"
 #include "platform/page_text.h"
 #include "platform/program_about.h"
@@ -61,6 +63,20 @@ EMSCRIPTEN_KEEPALIVE int vornitch_page_window_width(int scale) {
 }
 EMSCRIPTEN_KEEPALIVE int vornitch_page_window_height(int scale) {
     return windowShape(scale, DisplayScaling::Sharp).height;
+}
+
+// The name the page's screenshot download takes, for the second given in the
+// visitor's local time, as the live program names its files.
+EMSCRIPTEN_KEEPALIVE const char* vornitch_page_screenshot_name(int year, int month, int day,
+                                                               int hour, int minute, int second) {
+    std::tm local{};
+    local.tm_year = year - 1900;
+    local.tm_mon = month - 1;
+    local.tm_mday = day;
+    local.tm_hour = hour;
+    local.tm_min = minute;
+    local.tm_sec = second;
+    return handOutToPage(screenshotFileName(local, 1));
 }
 
 // The canvas's colour of every 5:6:5 pixel, each channel widened as in every
