@@ -12,6 +12,7 @@
 #include "graphics/frame_geometry.h"
 #include "platform/display_scaling.h"
 #include "platform/picture_fit.h"
+#include "platform/sdl_cpu_scaling.h"
 #include "platform/sdl_host.h"
 #include "platform/sdl_x11.h"
 #include "platform/session.h"
@@ -86,10 +87,12 @@ bool makeRenderer(Screen& s) {
     }
     // No maximum reported means none to speak of.
     if (s.largestTextureSide <= 0) s.largestTextureSide = 4096;
+    chooseCpuScaling(s.renderer);
     return true;
 }
 
 void destroyScreen(Screen& s) {
+    releaseCpuScaling();
     if (s.prescaled != nullptr) SDL_DestroyTexture(s.prescaled);
     if (s.frame != nullptr) SDL_DestroyTexture(s.frame);
     if (s.renderer != nullptr) SDL_DestroyRenderer(s.renderer);
@@ -231,7 +234,8 @@ void drawScreen(const std::uint8_t* displayBytes, bool fresh, LiveWindowPicture*
     // mode looked on a 4:3 monitor.
     const PictureRect fit = fitPicture43(outputWidth, outputHeight);
     const DisplayScaling scaling = chosenScaling.load();
-    SDL_Texture* source = scaling == DisplayScaling::Sharp ? prescaledFrame(s, fit) : nullptr;
+    SDL_Texture* source = cpuScaledFrame(s.renderer, displayBytes, fresh, fit, scaling);
+    if (source == nullptr && scaling == DisplayScaling::Sharp) source = prescaledFrame(s, fit);
     if (source == nullptr) {
         source = s.frame;
         SDL_SetTextureScaleMode(s.frame, scaling == DisplayScaling::Smooth ? SDL_ScaleModeLinear
