@@ -107,8 +107,8 @@ void expectCapturesPixels(const LiveWindowPicture& picture, const std::vector<st
 }
 
 TEST_F(CpuScaledWindow, ShowsTheCapturesPixelsAtThePicturesSize) {
-    for (DisplayScaling scaling : {DisplayScaling::Sharp, DisplayScaling::Smooth}) {
-        SCOPED_TRACE(displayScalingName(scaling));
+    {
+        const DisplayScaling scaling = DisplayScaling::Sharp;
         PlatformRun run;
         run.display.scaling = scaling;
         beginPlatformRun(run);

@@ -18,7 +18,8 @@ struct ChannelPlaces {
 
 ChannelPlaces placesOf(ScaledLayout layout) {
     if (layout == ScaledLayout::Rgb24) return ChannelPlaces{0, 1, 2, 3};
-    const std::uint32_t word = 0xFF010203u;  // alpha 0xFF, red 1, green 2, blue 3
+    // Alpha 0xFF, red 1, green 2, blue 3.
+    const std::uint32_t word = layout == ScaledLayout::Argb8888 ? 0xFF010203u : 0xFF030201u;
     std::uint8_t bytes[4];
     std::memcpy(bytes, &word, 4);
     ChannelPlaces places;

@@ -37,6 +37,7 @@ std::vector<ScaleTap> linearTaps(int sourceSize, int outputSize, int multiple);
 enum class ScaledLayout {
     Rgb24,     // three bytes a pixel: red, green, blue
     Argb8888,  // one 32-bit word a pixel in this CPU's byte order, 0xFFRRGGBB
+    Abgr8888,  // the same, 0xFFBBGGRR
 };
 
 // Where the scaled picture goes: `height` rows `pitchBytes` apart, each of

@@ -6,27 +6,29 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "graphics/frame_geometry.h"
 #include "graphics/picture_scale.h"
 #include "graphics/rgb_from_565.h"
+#include "platform/live.h"
 #include "platform/scaling_taps.h"
 
 namespace {
 
 struct CpuScaling {
     bool wanted = false;
-    std::uint32_t format = SDL_PIXELFORMAT_ARGB8888;  // 32-bit words 0x??RRGGBB
-    SDL_Texture* texture = nullptr;                   // the picture's size in the window
-    int width = 0;
-    int height = 0;
-    DisplayScaling scaling = DisplayScaling::Sharp;
-    bool current = false;              // `texture` holds the latest frame at that size and scaling
+    std::uint32_t format = SDL_PIXELFORMAT_ARGB8888;
+    ScaledLayout layout = ScaledLayout::Argb8888;  // `format`'s words
+    PictureRect picture;                           // where the texture is drawn
+    SDL_Texture* texture = nullptr;
+    std::vector<ScaleTap> columns;  // the texture's
+    std::vector<ScaleTap> rows;
+    bool current = false;              // `texture` holds the latest frame
+    bool lastDrawn = false;            // the last picture drawn was `texture`
     std::vector<std::uint16_t> words;  // the frame's 5:6:5 words
     std::vector<std::uint8_t> rgb;     // and as 8-bit RGB
-    std::vector<ScaleTap> columns;
-    std::vector<ScaleTap> rows;
     ScaleScratch scratch;
 };
 
@@ -48,14 +50,33 @@ std::string currentGlRenderer() {
     return renderer != nullptr ? reinterpret_cast<const char*>(renderer) : std::string();
 }
 
-// The 32-bit format the renderer takes as it is, of the two whose words
-// are 0x??RRGGBB: no conversion on the way up.
-std::uint32_t uploadFormat(const SDL_RendererInfo& info) {
+// The format the renderer's texture takes as it is, of those whose pixels
+// are 32-bit words: for OpenGL, bytes in the order red, green, blue, alpha
+// (GL_RGBA, which Mesa stores as it comes; GL_BGRA it converts, at a
+// quarter of the software renderer's time for the frame); elsewhere the
+// first the renderer lists (0x??RRGGBB for Direct3D).
+void chooseUploadFormat(const SDL_RendererInfo& info, bool openGl) {
+    bool chosen = false;
     for (std::uint32_t i = 0; i < info.num_texture_formats; ++i) {
         const std::uint32_t f = info.texture_formats[i];
-        if (f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888) return f;
+        const bool argb = f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888;
+        const bool abgr = f == SDL_PIXELFORMAT_ABGR8888 || f == SDL_PIXELFORMAT_BGR888;
+        if ((!argb && !abgr) || (chosen && !(openGl && f == SDL_PIXELFORMAT_ABGR8888))) continue;
+        cpu.format = f;
+        cpu.layout = abgr ? ScaledLayout::Abgr8888 : ScaledLayout::Argb8888;
+        chosen = true;
     }
-    return SDL_PIXELFORMAT_ARGB8888;
+}
+
+// Along an axis where the picture is a whole multiple of the frame, sharp
+// scaling repeats each pixel that many times, with no blend: the renderer's
+// nearest does exactly that, so the texture keeps the frame's size there
+// (a quarter of the pixels to upload at 1280 x 960). (Drawing each run of
+// rows that sample alike as one stretched row of the texture would save
+// more of the upload, but costs llvmpipe more in its many small draws.)
+std::vector<ScaleTap> textureTaps(int frameSide, int pictureSide) {
+    return scaleTaps(frameSide, pictureSide % frameSide == 0 ? frameSide : pictureSide,
+                     DisplayScaling::Sharp);
 }
 
 bool makeTexture(SDL_Renderer* renderer, int width, int height) {
@@ -65,9 +86,6 @@ bool makeTexture(SDL_Renderer* renderer, int width, int height) {
     if (cpu.texture == nullptr) return false;
     SDL_SetTextureScaleMode(cpu.texture, SDL_ScaleModeNearest);
     SDL_SetTextureBlendMode(cpu.texture, SDL_BLENDMODE_NONE);
-    cpu.width = width;
-    cpu.height = height;
-    cpu.current = false;
     return true;
 }
 
@@ -95,42 +113,56 @@ void chooseCpuScaling(SDL_Renderer* renderer) {
     const std::string name = info.name != nullptr ? info.name : "";
     const std::string gl = name.rfind("opengl", 0) == 0 ? currentGlRenderer() : std::string();
     cpu.wanted = cpuScalingWanted(std::getenv("VORNITCH_CPU_SCALING"), info.name, info.flags, gl);
-    cpu.format = uploadFormat(info);
+    chooseUploadFormat(info, !gl.empty());
 }
 
 SDL_Texture* cpuScaledFrame(SDL_Renderer* renderer, const std::uint8_t* displayBytes, bool fresh,
                             const PictureRect& rect, DisplayScaling scaling) {
-    if (!cpu.wanted || scaling == DisplayScaling::Nearest || rect.width <= 0 || rect.height <= 0)
+    cpu.lastDrawn = false;
+    if (!cpu.wanted || scaling != DisplayScaling::Sharp || rect.width <= 0 || rect.height <= 0)
         return nullptr;
-    if (cpu.texture == nullptr || rect.width != cpu.width || rect.height != cpu.height) {
-        if (!makeTexture(renderer, rect.width, rect.height)) {
+    if (cpu.texture == nullptr || rect.width != cpu.picture.width ||
+        rect.height != cpu.picture.height) {
+        std::vector<ScaleTap> columns = textureTaps(kFrameWidth, rect.width);
+        std::vector<ScaleTap> rows = textureTaps(kFrameHeight, rect.height);
+        if ((cpu.texture == nullptr || columns.size() != cpu.columns.size() ||
+             rows.size() != cpu.rows.size()) &&
+            !makeTexture(renderer, static_cast<int>(columns.size()),
+                         static_cast<int>(rows.size()))) {
             cpu.wanted = false;  // the renderer scales after all
             return nullptr;
         }
-        cpu.columns.clear();
-    }
-    if (cpu.columns.empty() || scaling != cpu.scaling) {
-        cpu.columns = scaleTaps(kFrameWidth, cpu.width, scaling);
-        cpu.rows = scaleTaps(kFrameHeight, cpu.height, scaling);
-        cpu.scaling = scaling;
+        cpu.columns = std::move(columns);
+        cpu.rows = std::move(rows);
+        cpu.picture = rect;
         cpu.current = false;
     }
-    if (cpu.current && !fresh) return cpu.texture;
-    // The 5:6:5 words in this CPU's order, as the frame's texture takes them.
-    cpu.words.resize(kFramePixels);
-    std::memcpy(cpu.words.data(), displayBytes, kFrameBytes);
-    cpu.rgb.resize(kFramePixels * 3);
-    rgbRowFrom565(cpu.words.data(), kFramePixels, cpu.rgb.data());
-    void* pixels = nullptr;
-    int pitch = 0;
-    if (SDL_LockTexture(cpu.texture, nullptr, &pixels, &pitch) != 0) return nullptr;
-    scalePixels(cpu.rgb.data(), kFrameWidth, kFrameHeight, cpu.columns, cpu.rows,
-                ScaledPixels{static_cast<std::uint8_t*>(pixels), cpu.width, cpu.height,
-                             static_cast<std::size_t>(pitch), ScaledLayout::Argb8888},
-                cpu.scratch);
-    SDL_UnlockTexture(cpu.texture);
-    cpu.current = true;
+    if (!cpu.current || fresh) {
+        // The 5:6:5 words in this CPU's order, as the frame's texture takes them.
+        cpu.words.resize(kFramePixels);
+        std::memcpy(cpu.words.data(), displayBytes, kFrameBytes);
+        cpu.rgb.resize(kFramePixels * 3);
+        rgbRowFrom565(cpu.words.data(), kFramePixels, cpu.rgb.data());
+        void* pixels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(cpu.texture, nullptr, &pixels, &pitch) != 0) return nullptr;
+        scalePixels(
+            cpu.rgb.data(), kFrameWidth, kFrameHeight, cpu.columns, cpu.rows,
+            ScaledPixels{static_cast<std::uint8_t*>(pixels), static_cast<int>(cpu.columns.size()),
+                         static_cast<int>(cpu.rows.size()), static_cast<std::size_t>(pitch),
+                         cpu.layout},
+            cpu.scratch);
+        SDL_UnlockTexture(cpu.texture);
+        cpu.current = true;
+    }
+    cpu.lastDrawn = true;
     return cpu.texture;
+}
+
+bool liveScaledOnCpu() {
+    bool wanted = false;
+    liveCallOnHostThread([&] { wanted = cpu.lastDrawn; });
+    return wanted;
 }
 
 void releaseCpuScaling() {

@@ -29,8 +29,10 @@ bool cpuScalingWanted(const char* forced, const char* name, std::uint32_t flags,
 void chooseCpuScaling(SDL_Renderer* renderer);
 
 // The frame (`displayBytes`, 320 x 200 Pixel565, new when `fresh`) scaled
-// on the CPU with `scaling` to `rect`'s size, in a texture to draw there one
-// to one; nullptr where the renderer scales (a hardware one, or nearest).
+// on the CPU with `scaling` for `rect`, in a texture to draw there with the
+// renderer's nearest (which repeats its pixels by a whole multiple, if at
+// all); nullptr where the renderer scales (a hardware one, or a scaling
+// other than sharp, which costs a software renderer little).
 SDL_Texture* cpuScaledFrame(SDL_Renderer* renderer, const std::uint8_t* displayBytes, bool fresh,
                             const PictureRect& rect, DisplayScaling scaling);
 
