@@ -50,6 +50,37 @@ std::string currentGlRenderer() {
     return renderer != nullptr ? reinterpret_cast<const char*>(renderer) : std::string();
 }
 
+// The GL_RENDERER string of an OpenGL context of the system's own, made
+// for a moment on a hidden window: what draws under a renderer that does not
+// say (Direct3D's adapter, under Wine, is named after a card whatever the
+// OpenGL beneath it is). Empty where there is no OpenGL.
+std::string probeGlRenderer() {
+    SDL_Window* probe = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
+                                         SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    if (probe == nullptr) return {};
+    SDL_GLContext previous = SDL_GL_GetCurrentContext();
+    SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+    std::string renderer;
+    if (SDL_GLContext context = SDL_GL_CreateContext(probe)) {
+        renderer = currentGlRenderer();
+        SDL_GL_DeleteContext(context);
+    }
+    if (previous != nullptr) SDL_GL_MakeCurrent(previousWindow, previous);
+    SDL_DestroyWindow(probe);
+    return renderer;
+}
+
+// That, asked once a process.
+const std::string& systemGlRenderer() {
+    static const std::string renderer = probeGlRenderer();
+    return renderer;
+}
+
+bool mesaInSoftware(const std::string& glRenderer) {
+    const std::string gl = lowerCase(glRenderer);
+    return gl.find("llvmpipe") != std::string::npos || gl.find("softpipe") != std::string::npos;
+}
+
 // The format the renderer's texture takes as it is, of those whose pixels
 // are 32-bit words: for OpenGL, bytes in the order red, green, blue, alpha
 // (GL_RGBA, which Mesa stores as it comes; GL_BGRA it converts, at a
@@ -106,14 +137,40 @@ bool cpuScalingWanted(const char* forced, const char* name, std::uint32_t flags,
     return false;
 }
 
+void chooseRenderDriver() {
+    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr) return;  // the user's choice
+    SDL_RendererInfo first{};
+    if (SDL_GetRenderDriverInfo(0, &first) != 0 || first.name == nullptr ||
+        std::strncmp(first.name, "opengl", 6) == 0 || std::strcmp(first.name, "software") == 0)
+        return;
+    bool openGlThere = false;
+    for (int i = 1; i < SDL_GetNumRenderDrivers(); ++i) {
+        SDL_RendererInfo info{};
+        if (SDL_GetRenderDriverInfo(i, &info) == 0 && info.name != nullptr &&
+            std::strcmp(info.name, "opengl") == 0)
+            openGlThere = true;
+    }
+    if (openGlThere && mesaInSoftware(systemGlRenderer()))
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengl");
+}
+
 void chooseCpuScaling(SDL_Renderer* renderer) {
     releaseCpuScaling();
     SDL_RendererInfo info{};
     if (SDL_GetRendererInfo(renderer, &info) != 0) return;
     const std::string name = info.name != nullptr ? info.name : "";
-    const std::string gl = name.rfind("opengl", 0) == 0 ? currentGlRenderer() : std::string();
-    cpu.wanted = cpuScalingWanted(std::getenv("VORNITCH_CPU_SCALING"), info.name, info.flags, gl);
-    chooseUploadFormat(info, !gl.empty());
+    const char* forced = std::getenv("VORNITCH_CPU_SCALING");
+    const bool openGl = name.rfind("opengl", 0) == 0;
+    const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || name == "software";
+    // Only where the answer can still change with it is OpenGL asked.
+    const bool decided =
+        software ||
+        (forced != nullptr && (std::strcmp(forced, "0") == 0 || std::strcmp(forced, "1") == 0));
+    const std::string gl = openGl    ? currentGlRenderer()
+                           : decided ? std::string()
+                                     : systemGlRenderer();
+    cpu.wanted = cpuScalingWanted(forced, info.name, info.flags, gl);
+    chooseUploadFormat(info, openGl);
 }
 
 SDL_Texture* cpuScaledFrame(SDL_Renderer* renderer, const std::uint8_t* displayBytes, bool fresh,

@@ -24,6 +24,14 @@
 bool cpuScalingWanted(const char* forced, const char* name, std::uint32_t flags,
                       const std::string& glRenderer);
 
+// Where the first renderer SDL would take is not an OpenGL one (Direct3D on
+// Windows) while the system's OpenGL is Mesa drawing in software (Wine on a
+// machine without a GPU, which runs Direct3D on that OpenGL), has SDL take
+// its OpenGL renderer instead: Direct3D through Wine costs four times the
+// CPU for the same picture. A renderer the user chose (SDL_RENDER_DRIVER)
+// stays. Before the renderer is made.
+void chooseRenderDriver();
+
 // Decides, for the window's new renderer, whether its picture is scaled on
 // the CPU from now on.
 void chooseCpuScaling(SDL_Renderer* renderer);

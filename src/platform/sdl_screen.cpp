@@ -73,6 +73,7 @@ void initialWindowSize(int& width, int& height) {
 }
 
 bool makeRenderer(Screen& s) {
+    chooseRenderDriver();
     s.renderer =
         SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (s.renderer == nullptr) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
