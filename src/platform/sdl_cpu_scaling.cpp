@@ -1,6 +1,9 @@
 #include "platform/sdl_cpu_scaling.h"
 
 #include <SDL_opengl.h>
+#if defined(_WIN32)
+#include <windows.h>
+#endif
 
 #include <algorithm>
 #include <cctype>
@@ -14,6 +17,7 @@
 #include "graphics/rgb_from_565.h"
 #include "platform/live.h"
 #include "platform/scaling_taps.h"
+#include "platform/session.h"
 
 namespace {
 
@@ -50,10 +54,21 @@ std::string currentGlRenderer() {
     return renderer != nullptr ? reinterpret_cast<const char*>(renderer) : std::string();
 }
 
+// Whether this is Windows as Wine gives it (its ntdll has wine_get_version),
+// where Direct3D is drawn through the host's OpenGL.
+bool underWine() {
+#if defined(_WIN32)
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    return ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+#else
+    return false;
+#endif
+}
+
 // The GL_RENDERER string of an OpenGL context of the system's own, made
-// for a moment on a hidden window: what draws under a renderer that does not
-// say (Direct3D's adapter, under Wine, is named after a card whatever the
-// OpenGL beneath it is). Empty where there is no OpenGL.
+// for a moment on a hidden window: what draws under Wine's Direct3D, whose
+// adapter is named after a card whatever the OpenGL beneath it is. Empty
+// where there is no OpenGL.
 std::string probeGlRenderer() {
     SDL_Window* probe = SDL_CreateWindow("", SDL_WINDOWPOS_UNDEFINED, SDL_WINDOWPOS_UNDEFINED, 1, 1,
                                          SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
@@ -83,9 +98,10 @@ bool mesaInSoftware(const std::string& glRenderer) {
 
 // The format the renderer's texture takes as it is, of those whose pixels
 // are 32-bit words: for OpenGL, bytes in the order red, green, blue, alpha
-// (GL_RGBA, which Mesa stores as it comes; GL_BGRA it converts, at a
-// quarter of the software renderer's time for the frame); elsewhere the
-// first the renderer lists (0x??RRGGBB for Direct3D).
+// (GL_RGBA, which llvmpipe stores as it comes; GL_BGRA, SDL's first, costs
+// it a conversion at each upload, about a third more CPU in all for a
+// 1280 x 960 texture); elsewhere the first the renderer lists (0x??RRGGBB
+// for Direct3D).
 void chooseUploadFormat(const SDL_RendererInfo& info, bool openGl) {
     bool chosen = false;
     for (std::uint32_t i = 0; i < info.num_texture_formats; ++i) {
@@ -138,7 +154,7 @@ bool cpuScalingWanted(const char* forced, const char* name, std::uint32_t flags,
 }
 
 void chooseRenderDriver() {
-    if (SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr) return;  // the user's choice
+    if (!underWine() || SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr) return;  // or the user's
     SDL_RendererInfo first{};
     if (SDL_GetRenderDriverInfo(0, &first) != 0 || first.name == nullptr ||
         std::strncmp(first.name, "opengl", 6) == 0 || std::strcmp(first.name, "software") == 0)
@@ -162,13 +178,14 @@ void chooseCpuScaling(SDL_Renderer* renderer) {
     const char* forced = std::getenv("VORNITCH_CPU_SCALING");
     const bool openGl = name.rfind("opengl", 0) == 0;
     const bool software = (info.flags & SDL_RENDERER_SOFTWARE) != 0 || name == "software";
-    // Only where the answer can still change with it is OpenGL asked.
+    // Under Wine's Direct3D, the OpenGL under it (Wine with a GPU, or a
+    // renderer the user chose), where the answer can still change with it.
     const bool decided =
         software ||
         (forced != nullptr && (std::strcmp(forced, "0") == 0 || std::strcmp(forced, "1") == 0));
-    const std::string gl = openGl    ? currentGlRenderer()
-                           : decided ? std::string()
-                                     : systemGlRenderer();
+    const std::string gl = openGl                    ? currentGlRenderer()
+                           : !decided && underWine() ? systemGlRenderer()
+                                                     : std::string();
     cpu.wanted = cpuScalingWanted(forced, info.name, info.flags, gl);
     chooseUploadFormat(info, openGl);
 }
@@ -176,6 +193,11 @@ void chooseCpuScaling(SDL_Renderer* renderer) {
 SDL_Texture* cpuScaledFrame(SDL_Renderer* renderer, const std::uint8_t* displayBytes, bool fresh,
                             const PictureRect& rect, DisplayScaling scaling) {
     cpu.lastDrawn = false;
+    // Once the run is ending (a close, the window destroyed by another
+    // client), the renderer draws what is left: llvmpipe (Mesa 22.3) was
+    // seen to crash in its shader code drawing this texture into a window
+    // another client had destroyed, where it draws its own scaling unharmed.
+    if (quitRequested()) return nullptr;
     if (!cpu.wanted || scaling != DisplayScaling::Sharp || rect.width <= 0 || rect.height <= 0)
         return nullptr;
     if (cpu.texture == nullptr || rect.width != cpu.picture.width ||

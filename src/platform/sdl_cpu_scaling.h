@@ -1,10 +1,11 @@
 // sdl_cpu_scaling.h - the window's picture scaled on the CPU where the
 // renderer draws in software (llvmpipe and its kind: virtual machines,
 // remote desktops, CI, Wine), which filters a scaled texture at many times
-// the cost of our own scaler. The picture is scaled to its size in the
+// the cost of our own scaler. The sharp picture is scaled to its size in the
 // window by the rule of the captures (platform/scaling_taps.h,
 // graphics/picture_scale.h), so it has the pixels of `vornitch-capture
-// --scaling S` at that size, and drawn one to one. Host thread only.
+// --scaling sharp` at that size, and drawn with the renderer's nearest,
+// which at most repeats them by a whole multiple. Host thread only.
 //
 // VORNITCH_CPU_SCALING=1 scales on the CPU whatever the renderer, =0 never;
 // otherwise the renderer decides (cpuScalingWanted).
@@ -24,12 +25,11 @@
 bool cpuScalingWanted(const char* forced, const char* name, std::uint32_t flags,
                       const std::string& glRenderer);
 
-// Where the first renderer SDL would take is not an OpenGL one (Direct3D on
-// Windows) while the system's OpenGL is Mesa drawing in software (Wine on a
-// machine without a GPU, which runs Direct3D on that OpenGL), has SDL take
-// its OpenGL renderer instead: Direct3D through Wine costs four times the
-// CPU for the same picture. A renderer the user chose (SDL_RENDER_DRIVER)
-// stays. Before the renderer is made.
+// Under Wine, where the first renderer SDL would take is Direct3D and the
+// host's OpenGL is Mesa drawing in software (a machine without a GPU), has
+// SDL take its OpenGL renderer instead: Direct3D through Wine costs about
+// four times the CPU for the same picture. A renderer the user chose
+// (SDL_RENDER_DRIVER) stays. Before the renderer is made.
 void chooseRenderDriver();
 
 // Decides, for the window's new renderer, whether its picture is scaled on
