@@ -7,7 +7,7 @@
 # runs twice: scaled on the CPU (VORNITCH_CPU_SCALING=1) and by the renderer
 # (=0); the others as the program chooses. Ends with a table, each share
 # also as a multiple of nearest's.
-#   bench/live_cpu.sh [SECONDS]          build/src/vornitch
+#   bench/live_cpu.sh [SECONDS]          build/bin/vornitch
 #   bench/live_cpu.sh --wine [SECONDS]   the Windows build's vornitch.exe under Wine
 #                                        (scripts/windows.sh; its prefix is build-windows/wine)
 # DESKTOP (WxH, default 1600x1200) sizes the X server; FULLSCREEN=1 starts the
@@ -39,7 +39,7 @@ if $wine; then
     [[ -x $folder/vornitch.exe ]] || { echo "no $folder/vornitch.exe: run scripts/windows.sh" >&2; exit 1; }
     data="Z:${work//\//\\}"
 else
-    [[ -x build/src/vornitch ]] || { echo "no build/src/vornitch: build first" >&2; exit 1; }
+    [[ -x build/bin/vornitch ]] || { echo "no build/bin/vornitch: build first" >&2; exit 1; }
     data=$work
 fi
 
@@ -71,7 +71,7 @@ measure() {
             ./vornitch.exe --exact --data "$data" --scaling "$1" "${fullscreen[@]}" \
             </dev/null >"$work/out.txt" 2>"$work/err.txt") &
     else
-        env "${env[@]}" build/src/vornitch --exact --data "$data" --scaling "$1" \
+        env "${env[@]}" build/bin/vornitch --exact --data "$data" --scaling "$1" \
             "${fullscreen[@]}" </dev/null >"$work/out.txt" 2>"$work/err.txt" &
     fi
     program_pid=$!

@@ -36,4 +36,4 @@ driver=build-web/test-driver
 mkdir -p "$driver"
 cp web/test/*.mjs "$driver/"
 ln -sfn "$modules/node_modules" "$driver/node_modules"
-node "$driver/$script" build-web/site build/tools/vornitch-capture build-web/screenshots
+node "$driver/$script" build-web/site build/bin/vornitch-capture build-web/screenshots

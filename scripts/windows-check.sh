@@ -34,7 +34,7 @@ root=$PWD
 win=$root/build-windows
 check=$win/check
 wine_run=("$root/scripts/wine-run.sh" "$win/wine")
-native=$root/build/tools/vornitch-capture
+native=$root/build/bin/vornitch-capture
 # Whether process PID ends within TENTHS tenths of a second; if not, it is
 # ended (unless "keep" is given).
 ends_within() { # TENTHS PID [keep]
@@ -162,8 +162,8 @@ start=$(seconds)
 names_user="Jörg Müller"
 names_native=$check/names-native/$names_user
 names_windows=$win/wine/drive_c/users/$names_user
-bash tests/names_test.sh "$names_native" "$program" "$native" "$root/build/tools/vornitch-pak" \
-    "$root/build/src/vornitch" >"$check/names-native.txt" 2>&1 ||
+bash tests/names_test.sh "$names_native" "$program" "$native" "$root/build/bin/vornitch-pak" \
+    "$root/build/bin/vornitch" >"$check/names-native.txt" 2>&1 ||
     fail "the native programs under other names (see $check/names-native.txt)"
 wine_session USER="$names_user"
 bash tests/names_test.sh "$names_windows" "$program" "$program/vornitch-capture.exe" "$program/vornitch-pak.exe" \

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "assets/pak_inspect.h"
 #include "build_paths.h"
 #include "env_var.h"
 #include "media/crc32.h"
-#include "pak/pak_inspect.h"
 #include "pak_fixture.h"
 #include "test_support.h"
 

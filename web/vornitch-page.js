@@ -228,6 +228,7 @@ class SoundOutput {
         this.context = null;
         this.gain = null;
         this.module = null;
+        this.session = 0; // the program's output session, while it plays
         this.timer = 0;
         this.muted = false;
         this.refusal = '';
@@ -279,7 +280,9 @@ class SoundOutput {
         Object.assign(this, { module, rateHz, channels, sixteenBit, aheadSeconds, blockFrames });
         return '';
     }
-    start() {
+    // `session` is the program's, handed back with each pull.
+    start(session) {
+        this.session = session;
         this.scheduled = 0;
         this.origin = this.context.currentTime + 0.05;
         this.timer = setInterval(() => this.pump(), 10);
@@ -316,7 +319,7 @@ class SoundOutput {
         const wanted = (this.heardTime() - this.origin + ahead) * this.rateHz;
         while (this.scheduled < wanted) {
             const frames = this.blockFrames;
-            const pointer = this.module._vornitch_web_audio_mix(frames);
+            const pointer = this.module._vornitch_web_audio_mix(this.session, frames);
             const buffer = context.createBuffer(this.channels, frames, this.rateHz);
             const heap = this.module.HEAPU8.buffer;
             const planes = [];
@@ -549,7 +552,7 @@ class Page {
             ended: (query, command) => page.ended(module, query, command),
             audioOpen: (rateHz, channels, sixteenBit, aheadSeconds, blockFrames) =>
                 page.sound.open(module, rateHz, channels, sixteenBit !== 0, aheadSeconds, blockFrames),
-            audioStart: () => page.sound.start(),
+            audioStart: (session) => page.sound.start(session),
             audioStop: () => page.sound.stop(),
             audioHeardFrame: () => page.sound.heardFrame(),
             audioAvailable: () => page.sound.available(),

@@ -13,8 +13,10 @@ mergeInto(LibraryManager.library, {
         stringToUTF8(refusal, reason, reasonBytes);
         return 0;
     },
-    vornitch_web_audio_start: function () {
-        Module.vornitchHost.audioStart();
+    // The page pulls from `session` until the stop, handing it back with each
+    // call of _vornitch_web_audio_mix.
+    vornitch_web_audio_start: function (session) {
+        Module.vornitchHost.audioStart(session);
     },
     vornitch_web_audio_stop: function () {
         Module.vornitchHost.audioStop();
