@@ -51,14 +51,18 @@ TEST(CpuScalingWanted, SoftwareRenderersAndTheEnvironmentsChoice) {
             << (c.forced != nullptr ? c.forced : "unset") << ", " << c.name << ", " << c.glRenderer;
 }
 
-// A window on a 1000 x 700 desktop: 640 x 480 at first (whole multiples of
-// the frame), 1000 x 700 in fullscreen, where the 933 x 700 picture blends
-// both columns and rows.
-class CpuScaledWindow : public ::testing::Test {
+// A window on a private desktop, scaled on the CPU whatever the renderer.
+struct Desktop {
+    const char* screen;
+    int windowWidth;      // at first
+    int fullscreenWidth;  // the desktop's
+};
+
+class CpuScaledWindow : public ::testing::TestWithParam<Desktop> {
    protected:
     void SetUp() override {
         unsetenv("WAYLAND_DISPLAY");
-        if (!server_.start("1000x700x24"))
+        if (!server_.start(GetParam().screen))
             GTEST_SKIP() << "no X server for the window test: " << server_.error();
         setenv("VORNITCH_CPU_SCALING", "1", 1);
     }
@@ -106,39 +110,46 @@ void expectCapturesPixels(const LiveWindowPicture& picture, const std::vector<st
                         << picture.height << " window, the first at " << firstX << ", " << firstY;
 }
 
-TEST_F(CpuScaledWindow, ShowsTheCapturesPixelsAtThePicturesSize) {
-    {
-        const DisplayScaling scaling = DisplayScaling::Sharp;
-        PlatformRun run;
-        run.display.scaling = scaling;
-        beginPlatformRun(run);
-        runOnHostThread([&] {
-            setVideoMode(kVideoMode320x200x16);
-            if (quitRequested()) {
-                ADD_FAILURE() << "the window did not open";
-                return 0;
-            }
-            const std::vector<std::uint16_t> first = randomFrame(1), second = randomFrame(2);
-            waitRetrace();
-            presentFrame(first.data());
-            LiveWindowPicture picture;
-            EXPECT_TRUE(liveReadWindow(picture));
-            EXPECT_EQ(640, picture.width);
-            expectCapturesPixels(picture, first, scaling);
-            pushKey(SDLK_F11);
-            liveCallOnHostThread([] {});
-            EXPECT_TRUE(liveReadWindow(picture));
-            EXPECT_EQ(1000, picture.width) << "fullscreen";
-            expectCapturesPixels(picture, first, scaling);
-            waitRetrace();
-            presentFrame(second.data());
-            EXPECT_TRUE(liveReadWindow(picture));
-            expectCapturesPixels(picture, second, scaling);
-            setVideoMode(kVideoModeText);
+TEST_P(CpuScaledWindow, ShowsTheCapturesPixelsAtThePicturesSize) {
+    const Desktop desktop = GetParam();
+    const DisplayScaling scaling = DisplayScaling::Sharp;
+    PlatformRun run;
+    run.display.scaling = scaling;
+    beginPlatformRun(run);
+    runOnHostThread([&] {
+        setVideoMode(kVideoMode320x200x16);
+        if (quitRequested()) {
+            ADD_FAILURE() << "the window did not open";
             return 0;
-        });
-    }
+        }
+        const std::vector<std::uint16_t> first = randomFrame(1), second = randomFrame(2);
+        waitRetrace();
+        presentFrame(first.data());
+        LiveWindowPicture picture;
+        EXPECT_TRUE(liveReadWindow(picture));
+        EXPECT_EQ(desktop.windowWidth, picture.width);
+        EXPECT_TRUE(liveScaledOnCpu());
+        expectCapturesPixels(picture, first, scaling);
+        pushKey(SDLK_F11);
+        liveCallOnHostThread([] {});
+        EXPECT_TRUE(liveReadWindow(picture));
+        EXPECT_EQ(desktop.fullscreenWidth, picture.width) << "fullscreen";
+        expectCapturesPixels(picture, first, scaling);
+        waitRetrace();
+        presentFrame(second.data());
+        EXPECT_TRUE(liveReadWindow(picture));
+        expectCapturesPixels(picture, second, scaling);
+        setVideoMode(kVideoModeText);
+        return 0;
+    });
     beginPlatformRun(PlatformRun{});
 }
+
+// 640 x 480 (whole multiples across, rows blended) and 933 x 700 in
+// fullscreen (both blended); 1280 x 960, and 1600 x 1200 in fullscreen
+// (whole multiples both ways: the texture is the frame's own size).
+INSTANTIATE_TEST_SUITE_P(Desktops, CpuScaledWindow,
+                         ::testing::Values(Desktop{"1000x700x24", 640, 1000},
+                                           Desktop{"1600x1200x24", 1280, 1600}));
 
 }  // namespace
