@@ -150,6 +150,9 @@ TEST_P(CpuScaledWindow, ShowsTheCapturesPixelsAtThePicturesSize) {
 // (whole multiples both ways: the texture is the frame's own size).
 INSTANTIATE_TEST_SUITE_P(Desktops, CpuScaledWindow,
                          ::testing::Values(Desktop{"1000x700x24", 640, 1000},
-                                           Desktop{"1600x1200x24", 1280, 1600}));
+                                           Desktop{"1600x1200x24", 1280, 1600}),
+                         [](const ::testing::TestParamInfo<Desktop>& info) {
+                             return "Desktop" + std::to_string(info.param.fullscreenWidth);
+                         });
 
 }  // namespace
