@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -57,6 +58,10 @@ struct Desktop {
     int windowWidth;      // at first
     int fullscreenWidth;  // the desktop's
 };
+
+void PrintTo(const Desktop& desktop, std::ostream* out) {
+    *out << desktop.screen;
+}
 
 class CpuScaledWindow : public ::testing::TestWithParam<Desktop> {
    protected:
@@ -151,8 +156,8 @@ TEST_P(CpuScaledWindow, ShowsTheCapturesPixelsAtThePicturesSize) {
 INSTANTIATE_TEST_SUITE_P(Desktops, CpuScaledWindow,
                          ::testing::Values(Desktop{"1000x700x24", 640, 1000},
                                            Desktop{"1600x1200x24", 1280, 1600}),
-                         [](const ::testing::TestParamInfo<Desktop>& info) {
-                             return "Desktop" + std::to_string(info.param.fullscreenWidth);
+                         [](const ::testing::TestParamInfo<Desktop>& test) {
+                             return "Desktop" + std::to_string(test.param.fullscreenWidth);
                          });
 
 }  // namespace
