@@ -2,15 +2,24 @@
 // and reports the rate reached and how busy the CPU was meanwhile: the
 // presenting thread (retrace waits, frame hand-over) and the window's thread
 // (events, texture upload, drawing and presenting). Uses the desktop in
-// DISPLAY, or starts a private Xvfb when there is none.
+// DISPLAY, or starts a private 1600 x 1200 Xvfb when there is none (of
+// DESKTOP's size: WxH).
 //
-// Usage: live_pacing [SECONDS [sharp|nearest|smooth]]
+// Usage: live_pacing [SECONDS [sharp|nearest|smooth|all] [--fullscreen] [--desktop WxH]]
+//
+// "all" (the default with no scaling given) runs each scaling in turn, sharp
+// both scaled on the CPU (VORNITCH_CPU_SCALING=1) and by the renderer (=0),
+// and ends with a table of the CPU each used, as a share of
+// one core and as a multiple of nearest's. One scaling alone takes the
+// window's own choice (or VORNITCH_CPU_SCALING as it is set).
 #include <sys/resource.h>
 #include <time.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 #include <vector>
 
 #include "graphics/frame_geometry.h"
@@ -43,7 +52,13 @@ double windowThreadCpuSeconds() {
     return seconds;
 }
 
-int measure(double seconds, DisplayScaling scaling) {
+struct Measured {
+    double cpuShare = 0;  // of one core, the whole process
+    double rateHz = 0;
+    bool onCpu = false;  // the picture scaled on the CPU
+};
+
+int measure(double seconds, DisplayScaling scaling, Measured& measured) {
     setVideoMode(kVideoMode320x200x16);
     if (quitRequested()) return 1;
     std::vector<std::uint16_t> frame(kFramePixels, 0);
@@ -70,8 +85,12 @@ int measure(double seconds, DisplayScaling scaling) {
     const double presentingCpu = threadCpuSeconds() - presentingStart;
     const double windowCpu = windowThreadCpuSeconds() - windowStart;
     const std::uint64_t shown = liveFramesShown() - shownStart;
+    measured.onCpu = liveScaledOnCpu();
     setVideoMode(kVideoModeText);
-    std::printf("%s scaling: ", displayScalingName(scaling));
+    measured.cpuShare = cpu / elapsed;
+    measured.rateHz = (frames - 1) / (lastPresent - firstPresent);
+    std::printf("%s scaling, %s: ", displayScalingName(scaling),
+                measured.onCpu ? "on the CPU" : "by the renderer");
     std::printf("presented %d frames in %.3f s: %.3f Hz (emulated display: 70.086 Hz)\n", frames,
                 elapsed, (frames - 1) / (lastPresent - firstPresent));
     std::printf(
@@ -79,26 +98,82 @@ int measure(double seconds, DisplayScaling scaling) {
         "frame hand-over), the window's thread %.1f %% (events, upload, drawing), the\n"
         "renderer's own threads the rest\n",
         cpu, 100.0 * cpu / elapsed, 100.0 * presentingCpu / elapsed, 100.0 * windowCpu / elapsed);
-    std::printf("frames put on the host screen: %llu\n", static_cast<unsigned long long>(shown));
+    std::printf("frames put on the host screen: %llu\n\n", static_cast<unsigned long long>(shown));
     return 0;
+}
+
+struct Case {
+    DisplayScaling scaling;
+    const char* cpuScaling;  // VORNITCH_CPU_SCALING for it, nullptr: as it is
+};
+
+int usage() {
+    std::fprintf(stderr,
+                 "usage: live_pacing [SECONDS [sharp|nearest|smooth|all] [--fullscreen] "
+                 "[--desktop WxH]]\n");
+    return 2;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    const double seconds = argc > 1 ? std::atof(argv[1]) : 5.0;
+    double seconds = 5.0;
+    bool all = true;
     DisplayScaling scaling = defaultDisplayScaling();
-    if (argc > 2 && !parseDisplayScaling(argv[2], scaling)) {
-        std::fprintf(stderr, "usage: live_pacing [SECONDS [sharp|nearest|smooth]]\n");
-        return 2;
-    }
     PlatformRun platform;
-    platform.display.scaling = scaling;
-    beginPlatformRun(platform);
+    std::string desktop = "1600x1200x24";
+    int positional = 0;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--fullscreen") == 0) {
+            platform.display.fullscreen = true;
+        } else if (std::strcmp(argv[i], "--desktop") == 0 && i + 1 < argc) {
+            desktop = std::string(argv[++i]) + "x24";
+        } else if (positional == 0) {
+            seconds = std::atof(argv[i]);
+            ++positional;
+        } else if (positional == 1 && std::strcmp(argv[i], "all") == 0) {
+            ++positional;
+        } else if (positional == 1 && parseDisplayScaling(argv[i], scaling)) {
+            all = false;
+            ++positional;
+        } else {
+            return usage();
+        }
+    }
     XvfbServer server;
-    if (std::getenv("DISPLAY") == nullptr && !server.start()) {
+    if (std::getenv("DISPLAY") == nullptr && !server.start(desktop.c_str())) {
         std::fprintf(stderr, "live_pacing: %s\n", server.error().c_str());
         return 1;
     }
-    return runOnHostThread([seconds, scaling] { return measure(seconds, scaling); });
+    const std::vector<Case> cases = all ? std::vector<Case>{{DisplayScaling::Nearest, nullptr},
+                                                            {DisplayScaling::Sharp, "1"},
+                                                            {DisplayScaling::Sharp, "0"},
+                                                            {DisplayScaling::Smooth, nullptr}}
+                                        : std::vector<Case>{{scaling, nullptr}};
+    const char* given = std::getenv("VORNITCH_CPU_SCALING");
+    const std::string asGiven = given != nullptr ? given : "";
+    std::vector<Measured> results(cases.size());
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        if (cases[i].cpuScaling != nullptr)
+            setenv("VORNITCH_CPU_SCALING", cases[i].cpuScaling, 1);
+        else if (given != nullptr)
+            setenv("VORNITCH_CPU_SCALING", asGiven.c_str(), 1);
+        else
+            unsetenv("VORNITCH_CPU_SCALING");
+        platform.display.scaling = cases[i].scaling;
+        beginPlatformRun(platform);
+        const DisplayScaling s = cases[i].scaling;
+        Measured& m = results[i];
+        const int status = runOnHostThread([&] { return measure(seconds, s, m); });
+        if (status != 0) return status;
+    }
+    if (!all) return 0;
+    std::printf("%-8s %-16s %10s %12s %9s\n", "scaling", "scaled", "CPU, core", "x nearest",
+                "rate");
+    for (std::size_t i = 0; i < cases.size(); ++i)
+        std::printf("%-8s %-16s %9.1f %% %11.2f %8.2f Hz\n", displayScalingName(cases[i].scaling),
+                    results[i].onCpu ? "on the CPU" : "by the renderer",
+                    100.0 * results[i].cpuShare, results[i].cpuShare / results[0].cpuShare,
+                    results[i].rateHz);
+    return 0;
 }

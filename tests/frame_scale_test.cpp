@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -179,3 +180,43 @@ TEST(FrameScale, SharpRowsAreEvenWithOneBlendedLineBetween) {
 }
 
 }  // namespace
+
+// The window drawn on the CPU takes the same picture as 32-bit words in rows
+// of its texture's pitch: the same red, green and blue, alpha full, and the
+// bytes past each row's pixels left alone.
+TEST(FrameScale, WordsInRowsOfAnyPitchHoldTheSameColours) {
+    const ScaleCase sizes[] = {{320, 200, 1280, 960}, {320, 200, 933, 700}, {7, 4, 20, 15}};
+    for (const ScaleCase& c : sizes) {
+        const RgbImage source = randomImage(c.sourceWidth, c.sourceHeight, 3);
+        for (DisplayScaling scaling : kScalings) {
+            const RgbImage want = scaleRgb(source, c.width, c.height, scaling);
+            const std::size_t pitch = static_cast<std::size_t>(c.width) * 4 + 12;
+            std::vector<std::uint8_t> bytes(pitch * static_cast<std::size_t>(c.height), 0xAB);
+            ScaleScratch scratch;
+            scalePixels(
+                source.rgb.data(), c.sourceWidth, c.sourceHeight,
+                scaleTaps(c.sourceWidth, c.width, scaling),
+                scaleTaps(c.sourceHeight, c.height, scaling),
+                ScaledPixels{bytes.data(), c.width, c.height, pitch, ScaledLayout::Argb8888},
+                scratch);
+            for (int y = 0; y < c.height; ++y) {
+                const std::uint8_t* row = bytes.data() + static_cast<std::size_t>(y) * pitch;
+                for (int x = 0; x < c.width; ++x) {
+                    std::uint32_t word = 0;
+                    std::memcpy(&word, row + static_cast<std::size_t>(x) * 4, 4);
+                    const std::uint8_t* rgb =
+                        &want.rgb[(static_cast<std::size_t>(y) * std::size_t(c.width) +
+                                   static_cast<std::size_t>(x)) *
+                                  3];
+                    ASSERT_EQ(0xFF000000u | std::uint32_t{rgb[0]} << 16 |
+                                  std::uint32_t{rgb[1]} << 8 | rgb[2],
+                              word)
+                        << displayScalingName(scaling) << " to " << c.width << "x" << c.height
+                        << " at (" << x << ", " << y << ")";
+                }
+                for (std::size_t i = static_cast<std::size_t>(c.width) * 4; i < pitch; ++i)
+                    ASSERT_EQ(0xAB, row[i]) << "past row " << y;
+            }
+        }
+    }
+}

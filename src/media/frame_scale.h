@@ -9,27 +9,18 @@
 // texture: nearest takes the source pixel under the centre; linear blends
 // the four source pixels around it (the edges clamped); sharp scales up by
 // the window's whole multiples with nearest (platform/picture_fit.h) and
-// then linearly to the output size.
+// then linearly to the output size. The rule is graphics/picture_scale.h's,
+// by the taps of platform/scaling_taps.h: the window drawn on the CPU
+// (platform/sdl_cpu_scaling.h) gives the same pixels.
 #pragma once
 
 #include <cstdint>
 #include <vector>
 
+#include "graphics/picture_scale.h"
 #include "media/rgb_image.h"
 #include "platform/display_scaling.h"
-
-// Where one output column (or row) samples its source: the two source
-// pixels it blends and the second one's weight out of 256.
-struct ScaleTap {
-    int first = 0;
-    int second = 0;
-    int secondWeight = 0;  // 0 to 255
-};
-
-// The taps of every output position along one axis of `sourceSize` source
-// pixels scaled to `outputSize`. Sharp takes the whole multiple the window
-// would use for this size.
-std::vector<ScaleTap> scaleTaps(int sourceSize, int outputSize, DisplayScaling scaling);
+#include "platform/scaling_taps.h"
 
 // `source` scaled to `width` x `height`.
 RgbImage scaleRgb(const RgbImage& source, int width, int height, DisplayScaling scaling);

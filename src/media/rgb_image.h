@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "graphics/rgb_from_565.h"
+
 struct RgbImage {
     int width = 0;
     int height = 0;
@@ -14,18 +16,7 @@ struct RgbImage {
 
 // 5:6:5 little-endian pixels to RGB, each channel widened by repeating its top bits.
 RgbImage rgbFrom565(const std::uint16_t* pixels, int width, int height);
-// The same for `count` pixels into `count` * 3 bytes at `out`, and nothing past them.
-void rgbRowFrom565(const std::uint16_t* pixels, std::size_t count, std::uint8_t* out);
-
-// Two ways to the same bytes: each pixel's two bytes looked up in tables,
-// anywhere, and, on x86 CPUs with SSSE3 (checked at run time), eight
-// pixels a step, about twice as fast.
-enum class Rgb565Path { Tables, Ssse3 };
-// Whether this build and this CPU can take `path`.
-bool rgb565PathRuns(Rgb565Path path);
-// rgbRowFrom565 by `path`, which must run here: for tests and benchmarks.
-void rgbRowFrom565By(Rgb565Path path, const std::uint16_t* pixels, std::size_t count,
-                     std::uint8_t* out);
+// (One row of them: rgbRowFrom565, graphics/rgb_from_565.h.)
 // 5:5:5 words to RGB, the same way.
 RgbImage rgbFrom555(const std::uint16_t* pixels, int width, int height);
 // One 8-bit RGB colour as a 5:5:5 word, each channel rounded to its nearest 5-bit value.

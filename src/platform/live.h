@@ -17,6 +17,10 @@ struct LiveWindowPicture {
 // drew. False if there is no window.
 bool liveReadWindow(LiveWindowPicture& picture);
 
+// Whether the window's last picture was scaled on the CPU (sdl_cpu_scaling.h)
+// rather than by its renderer.
+bool liveScaledOnCpu();
+
 // How many presented frames the window has put on the host screen so far.
 std::uint64_t liveFramesShown();
 

@@ -16,6 +16,7 @@
 #include "graphics/frame_geometry.h"
 #include "platform/display_scaling.h"
 #include "platform/picture_fit.h"
+#include "platform/sdl_cpu_scaling.h"
 #include "platform/sdl_host.h"
 #include "platform/sdl_platform.h"
 #include "platform/sdl_x11.h"
@@ -58,6 +59,7 @@ void initialWindowSize(int& width, int& height) {
 }
 
 bool makeRenderer(LiveScreen& s) {
+    chooseRenderDriver();
     s.renderer =
         SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (s.renderer == nullptr) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
@@ -72,10 +74,12 @@ bool makeRenderer(LiveScreen& s) {
     }
     // No maximum reported means none to speak of.
     if (s.largestTextureSide <= 0) s.largestTextureSide = 4096;
+    chooseCpuScaling(s.renderer);
     return true;
 }
 
 void destroyScreen(LiveScreen& s) {
+    releaseCpuScaling();
     if (s.prescaled != nullptr) SDL_DestroyTexture(s.prescaled);
     if (s.frame != nullptr) SDL_DestroyTexture(s.frame);
     if (s.renderer != nullptr) SDL_DestroyRenderer(s.renderer);
@@ -214,7 +218,8 @@ void drawScreen(const std::uint8_t* displayBytes, bool fresh, DisplayScaling sca
     // Each emulated pixel is 1.2 times as tall as wide, as a 320 x 200
     // mode looked on a 4:3 monitor.
     const PictureRect fit = fitPicture43(outputWidth, outputHeight);
-    SDL_Texture* source = scaling == DisplayScaling::Sharp ? prescaledFrame(s, fit) : nullptr;
+    SDL_Texture* source = cpuScaledFrame(s.renderer, displayBytes, fresh, fit, scaling);
+    if (source == nullptr && scaling == DisplayScaling::Sharp) source = prescaledFrame(s, fit);
     if (source == nullptr) {
         source = s.frame;
         SDL_SetTextureScaleMode(s.frame, scaling == DisplayScaling::Smooth ? SDL_ScaleModeLinear
