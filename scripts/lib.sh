@@ -7,9 +7,12 @@
 #                         vornitch/ in $XDG_CACHE_HOME (~/.cache)
 #   vornitch_cmake_flags  the CMake flags every build tree is configured with: the compiler
 #                         cache as the compilers' launcher, and -DVORNITCH_WERROR=ON in CI
-#   vornitch_build DIR [CMAKE_FLAGS...] [-- TARGETS...]
-#                         configures DIR with those flags and builds the targets (all without
-#                         any), one script at a time in a tree (the CI's steps share build/)
+#   vornitch_build [--with WRAPPER] DIR [CMAKE_FLAGS...] [-- TARGETS...]
+#                         configures DIR with those flags (through WRAPPER, emcmake say, when
+#                         given) and builds the targets (all without any), one script at a time
+#                         in a tree (the CI's steps share build/). A tree last configured with the
+#                         same flags is not configured again: its build does that itself when a
+#                         CMake file has changed.
 #
 # The compiler cache is Debian's ccache, in $(vornitch_cache)/ccache, at most $VORNITCH_CCACHE_SIZE
 # (5G); VORNITCH_CCACHE=0 builds without it.
@@ -39,7 +42,12 @@ vornitch_cmake_flags() {
 }
 
 vornitch_build() {
-    local dir=$1 flags=() targets=()
+    local dir flags=() targets=() wrapper=()
+    if [[ ${1:-} == --with ]]; then
+        wrapper=("$2")
+        shift 2
+    fi
+    dir=$1
     shift
     while [[ $# -gt 0 && $1 != -- ]]; do
         flags+=("$1")
@@ -51,7 +59,13 @@ vornitch_build() {
     mkdir -p "$dir"
     (
         flock 9
-        cmake -S . -B "$dir" "${flags[@]}" >/dev/null
+        local stamp=$dir/.vornitch-configured wanted
+        wanted=$(printf '%s\n' "${wrapper[@]}" "${flags[@]}")
+        if [[ ! -f $dir/CMakeCache.txt || ! -f $stamp || $(<"$stamp") != "$wanted" ]]; then
+            rm -f "$stamp"
+            "${wrapper[@]}" cmake -S . -B "$dir" "${flags[@]}" >/dev/null
+            printf '%s\n' "$wanted" >"$stamp"
+        fi
         if [[ ${#targets[@]} -gt 0 ]]; then
             cmake --build "$dir" -j "$(vornitch_jobs)" --target "${targets[@]}"
         else
