@@ -55,7 +55,12 @@ vornitch_build() {
     done
     [[ $# -gt 0 ]] && shift
     targets=("$@")
-    mapfile -t -O "${#flags[@]}" flags < <(vornitch_cmake_flags)
+    # The compiler cache as the launcher, unless the caller names a launcher of its own.
+    if [[ " ${flags[*]} " == *" -DCMAKE_CXX_COMPILER_LAUNCHER="* ]]; then
+        mapfile -t -O "${#flags[@]}" flags < <(vornitch_cmake_flags | grep -v '_COMPILER_LAUNCHER=')
+    else
+        mapfile -t -O "${#flags[@]}" flags < <(vornitch_cmake_flags)
+    fi
     mkdir -p "$dir"
     (
         flock 9

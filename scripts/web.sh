@@ -46,12 +46,41 @@ llvm_version=$(em-config LLVM_ADD_VERSION)
 flags=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_AR="$llvm/llvm-ar${llvm_version:+-$llvm_version}"
     -DCMAKE_RANLIB="$llvm/llvm-ranlib${llvm_version:+-$llvm_version}")
 
+# Each file compiled by emscripten's clang itself, with the flags em++ gives it (em++ --cflags,
+# asked once): the same objects, without the Python that em++ starts for every file (0.2 s of
+# processor time each). The links go through em++.
+compile_direct() { # TREE: writes TREE/em-compile, the compilers' launcher
+    local tree=$1 cache=()
+    vornitch_cmake_flags | grep -q '_COMPILER_LAUNCHER=ccache' && cache=(ccache)
+    mkdir -p "$tree"
+    {
+        echo '#!/bin/sh'
+        echo '# em++ or emcc ARGS...: their compile, as emscripten runs clang for it (scripts/web.sh).'
+        echo 'case $1 in'
+        echo "    *++) shift; exec ${cache[*]} $(printf '%q' "$llvm/clang++${llvm_version:+-$llvm_version}") $cflags "\$@" ;;"
+        echo "    *) shift; exec ${cache[*]} $(printf '%q' "$llvm/clang${llvm_version:+-$llvm_version}") $cflags "\$@" ;;"
+        echo 'esac'
+    } >"$tree/em-compile.new"
+    chmod +x "$tree/em-compile.new"
+    # Replaced only when it changes, and whole: a build of the tree may be running.
+    if cmp -s "$tree/em-compile.new" "$tree/em-compile"; then
+        rm "$tree/em-compile.new"
+    else
+        mv "$tree/em-compile.new" "$tree/em-compile"
+    fi
+    echo "-DCMAKE_C_COMPILER_LAUNCHER=$root/$tree/em-compile"
+    echo "-DCMAKE_CXX_COMPILER_LAUNCHER=$root/$tree/em-compile"
+}
+cflags=$(em++ --cflags)
+
 # Both trees through the one build helper (scripts/lib.sh), with emcmake: one build at a time in
 # a tree, and a tree configured again only when its flags change, so that web-test.sh's build
 # after this one's only finds everything up to date.
-vornitch_build --with emcmake build-web-plain "${flags[@]}" -DVORNITCH_WEB_SIMD=OFF \
+mapfile -t direct < <(compile_direct build-web-plain)
+vornitch_build --with emcmake build-web-plain "${flags[@]}" "${direct[@]}" -DVORNITCH_WEB_SIMD=OFF \
     -- vornitch-web vornitch-web-capture
-vornitch_build --with emcmake build-web "${flags[@]}" -DVORNITCH_WEB_DATA="$root/build/data" \
+mapfile -t direct < <(compile_direct build-web)
+vornitch_build --with emcmake build-web "${flags[@]}" "${direct[@]}" -DVORNITCH_WEB_DATA="$root/build/data" \
     -DVORNITCH_WEB_PLAIN_SITE="$root/build-web-plain/site" -DVORNITCH_WEB_TESTS=$tests
 
 # Each file also precompressed, for servers that send FILE.gz in its place.
