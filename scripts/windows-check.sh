@@ -6,21 +6,21 @@
 #      a user has it (tests/windows/): vornitch-capture.exe writes the same
 #      per-frame log as the native capture for two seeds and a --key-at, and
 #      the same WAV and frames; the sound kit's lines come out as their bytes;
-#      a Command Prompt of code page 437 shows a name beyond ASCII; Ctrl+C
+#      a Command Prompt of code page 437 shows a name beyond ASCII; every
+#      program run from a folder of a name beyond ASCII, with such names for
+#      its data, settings and outputs, under a Wine user of such a name (in a
+#      Wine prefix of its own), gives the native programs' logs and WAVs, and
+#      F12 saves into such a Pictures folder (tests/names_test.sh); Ctrl+C
 #      stops a capture with every file whole; the programs carry their
 #      resources (all four the manifest and their version information,
 #      vornitch.exe and vornitch.com the icon at eight sizes too) and
 #      THIRD-PARTY.txt lists what each holds; README.txt has the warning as
 #      the README and the page have it, the calm variant's two ways, lines of
 #      at most 80 columns;
-#   2. every program run from a folder of a name beyond ASCII, with such names
-#      for its data, settings and outputs, under a Wine user of such a name,
-#      gives the native programs' logs and WAVs, and F12 saves into such a
-#      Pictures folder (tests/names_test.sh);
-#   3. vornitch.exe from the unpacked zip, on a private X server: its window
+#   2. vornitch.exe from the unpacked zip, on a private X server: its window
 #      shows the presentation (build-windows/check/window.png), a key ends
 #      the main scene, the credit lines come out and the status is 0;
-#   4. "vornitch" typed in a Command Prompt (vornitch.com): the setup page
+#   3. "vornitch" typed in a Command Prompt (vornitch.com): the setup page
 #      there, Return twice starts, the credit lines there, its status as
 #      %errorlevel%; started without a console, a failure that ends it in a
 #      message box with standard error's line, the no-data line naming its
@@ -101,11 +101,11 @@ ctest --test-dir "$win" -j "$(vornitch_jobs)" --output-on-failure >"$check/ctest
 echo "CTest tests under Wine: $(grep -E 'tests passed' "$check/ctest.log") in $(took "$start")"
 grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: WindowsRelease\.' "$check/ctest.log" || true
 
-# 2. The names. The programs from the unpacked zip, which 3. and 4. start too.
+# The programs from the unpacked zip, which 3. and 4. start.
 (cd "$check" && cmake -E tar xf "$zip")
 program=$check/vornitch
 
-# A private X server, for F12 in the names test and the window from 3. on.
+# A private X server, for the window and what follows.
 xvfb_display=""
 for n in $(seq 90 130); do
     [[ -e /tmp/.X$n-lock ]] && continue
@@ -134,29 +134,8 @@ done
 export DISPLAY=$xvfb_display
 unset WAYLAND_DISPLAY
 
-# Names beyond ASCII and with blanks everywhere (tests/names_test.sh): the
-# programs from a folder under the Wine user "Jörg Müller"'s Downloads (Wine
-# names the profile after USER), that user's %APPDATA%, and outputs of such
-# names; the same logs and WAVs as the native programs under the same names.
-start=$(seconds)
-names_user="Jörg Müller"
-names_native=$check/names-native/$names_user
-names_windows=$win/wine/drive_c/users/$names_user
-bash tests/names_test.sh "$names_native" "$program" "$native" "$root/build/tools/vornitch-pak" \
-    "$root/build/src/vornitch" >"$check/names-native.txt" 2>&1 ||
-    fail "the native programs under other names (see $check/names-native.txt)"
-wine_session USER="$names_user"
-bash tests/names_test.sh "$names_windows" "$program" "$program/vornitch-capture.exe" "$program/vornitch-pak.exe" \
-    "$program/vornitch.exe" "${wine_run[@]}" >"$check/names-windows.txt" 2>&1 ||
-    fail "the Windows programs from C:\\users\\$names_user\\Downloads\\démo (see $check/names-windows.txt)"
-wine_session_end
-for made in "Ausgabe ü/Protokoll ö.tsv" "Bilder é/audio.wav" "Bilder é/frame-000500.png" "Ton ä/audio.wav"; do
-    cmp -s "$names_native/Downloads/démo/$made" "$names_windows/Downloads/démo/$made" ||
-        fail "under other names: $made from vornitch-capture.exe differs from the native one"
-done
-echo "names: the programs from C:\\users\\$names_user\\Downloads\\démo, their outputs the native ones: $(took "$start")"
 
-# 3. The program in a window on the private X server, started from the
+# 2. The program in a window on the private X server, started from the
 #    unpacked folder as a double-click starts it (no console: no setup page).
 wine_session # its desktop on this display
 
@@ -260,7 +239,7 @@ else
     kill "$live_pid" 2>/dev/null || true
 fi
 
-# 4. Typed in a Command Prompt (cmd.exe on a terminal): "vornitch" runs
+# 3. Typed in a Command Prompt (cmd.exe on a terminal): "vornitch" runs
 #    vornitch.com, which runs vornitch.exe in that console; the setup page
 #    comes up there, Return twice starts, the credit lines are printed there,
 #    and the prompt waits for it and takes its status as %errorlevel%.

@@ -27,7 +27,7 @@ flags=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake "-DCMAKE_PREFIX_PATH=
     "-DVORNITCH_PREMADE_DATA_DIR=$PWD/build/data" -DVORNITCH_BENCH=OFF)
 # The test programs are built only where Wine runs them.
 if $check; then
-    flags+=(-DVORNITCH_TESTS=ON "-DVORNITCH_NATIVE_CAPTURE=$PWD/build/tools/vornitch-capture")
+    flags+=(-DVORNITCH_TESTS=ON "-DVORNITCH_NATIVE_BUILD_DIR=$PWD/build")
 else
     flags+=(-DVORNITCH_TESTS=OFF)
 fi
