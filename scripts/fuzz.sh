@@ -22,7 +22,7 @@ bash scripts/install-deps.sh clang libclang-rt-14-dev
 build=$root/build-fuzz
 mkdir -p "$build"
 vornitch_build "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVORNITCH_FUZZ=ON \
-    -DVORNITCH_TESTS=OFF -DVORNITCH_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DVORNITCH_TESTS=OFF -DVORNITCH_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo "${vornitch_sanitizer_flags[@]}" \
     -- "${targets[@]/#/fuzz_}" >"$build/build.log" 2>&1 ||
     { cat "$build/build.log" >&2; exit 1; }
 

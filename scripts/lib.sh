@@ -7,6 +7,8 @@
 #                         vornitch/ in $XDG_CACHE_HOME (~/.cache)
 #   vornitch_cmake_flags  the CMake flags every build tree is configured with: the compiler
 #                         cache as the compilers' launcher, and -DVORNITCH_WERROR=ON in CI
+#   vornitch_sanitizer_flags  the build type's flags of the sanitizer and fuzz builds
+#                         (RelWithDebInfo at -O1; the sanitizers add the line tables)
 #   vornitch_build [--with WRAPPER] DIR [CMAKE_FLAGS...] [-- TARGETS...]
 #                         configures DIR with those flags (through WRAPPER, emcmake say, when
 #                         given) and builds the targets (all without any), one script at a time
@@ -40,6 +42,9 @@ vornitch_cmake_flags() {
     [[ ${CI:-} == true ]] && echo "-DVORNITCH_WERROR=ON"
     return 0
 }
+
+vornitch_sanitizer_flags=("-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG"
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG")
 
 vornitch_build() {
     local dir flags=() targets=() wrapper=()
@@ -86,3 +91,7 @@ export CCACHE_MAXSIZE=${VORNITCH_CCACHE_SIZE:-5G}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 # Nor is the build folder part of the hash (it is written into the debugging information only).
 export CCACHE_NOHASHDIR=1
+# A compile is looked up by its source and the headers it read (the compiler's own -MD list, which
+# every build tree's compile line asks for), never by its preprocessed text: a miss then costs the
+# compile alone, not the preprocessor's run first (about a tenth of a cold build).
+export CCACHE_DEPEND=${CCACHE_DEPEND:-1}
