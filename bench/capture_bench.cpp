@@ -15,12 +15,12 @@
 #include <vector>
 
 #include "build_paths.h"
-#include "common/png_frames.h"
 #include "graphics/frame_geometry.h"
 #include "media/crc32.h"
 #include "media/deflate_whole.h"
 #include "media/frame_scale.h"
 #include "media/partial_file.h"
+#include "media/png_frames.h"
 #include "media/png_io.h"
 #include "media/yuv420.h"
 #include "platform/cpu_cores.h"

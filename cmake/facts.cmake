@@ -3,7 +3,9 @@
 #   VORNITCH_FRAME_WIDTH, VORNITCH_FRAME_HEIGHT                         src/graphics/frame_geometry.h
 #   VORNITCH_SCREEN_SHAPE_WIDTH, VORNITCH_SCREEN_SHAPE_HEIGHT (4:3)     src/graphics/frame_geometry.h
 #   VORNITCH_VIDEO_MODE_GRAPHICS (the display mode of a frame, 0x10E)   src/platform/display.h
-#   VORNITCH_DATA_FILE_NAMES (the presentation's three data files)      src/sequence/data_folder.h, pak.h
+#   VORNITCH_RETRACE_UNITS_PER_MS, VORNITCH_RETRACE_UNITS (the 70.086 Hz src/platform/retrace_clock.h
+#     retrace: units of the clock a millisecond and a retrace)
+#   VORNITCH_DATA_FILE_NAMES (the presentation's three data files)      src/sequence/data_files.h, pak.h
 #   VORNITCH_PICTURE_NAMES (the pictures it reads from the archive)     src/assets/picture_names.h
 # The web page takes them from a script made of web/vornitch-facts.js.in (web/CMakeLists.txt).
 
@@ -41,10 +43,12 @@ vornitch_header_constant(kFrameHeight VORNITCH_FRAME_HEIGHT ${geometry})
 vornitch_header_constant(kScreenShapeWidth VORNITCH_SCREEN_SHAPE_WIDTH ${geometry})
 vornitch_header_constant(kScreenShapeHeight VORNITCH_SCREEN_SHAPE_HEIGHT ${geometry})
 vornitch_header_constant(kVideoMode320x200x16 VORNITCH_VIDEO_MODE_GRAPHICS src/platform/display.h)
-vornitch_header_strings(kDataFileNames VORNITCH_DATA_FILE_NAMES src/sequence/data_folder.h src/assets/pak.h)
+vornitch_header_constant(kUnitsPerMs VORNITCH_RETRACE_UNITS_PER_MS src/platform/retrace_clock.h)
+vornitch_header_constant(kUnitsPerRetrace VORNITCH_RETRACE_UNITS src/platform/retrace_clock.h)
+vornitch_header_strings(kDataFileNames VORNITCH_DATA_FILE_NAMES src/sequence/data_files.h src/assets/pak.h)
 vornitch_header_strings(kPictureNames VORNITCH_PICTURE_NAMES src/assets/picture_names.h)
-foreach(header ${geometry} src/platform/display.h src/sequence/data_folder.h src/assets/pak.h
-               src/assets/picture_names.h)
+foreach(header ${geometry} src/platform/display.h src/platform/retrace_clock.h src/sequence/data_files.h
+               src/assets/pak.h src/assets/picture_names.h)
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${header})
 endforeach()
 

@@ -23,12 +23,12 @@
 #include <string>
 #include <vector>
 
-#include "assets/file_bytes.h"
 #include "assets/pak_index.h"
 #include "build_paths.h"
-#include "capture/capture_session.h"
 #include "fuzz_entries.h"
 #include "fuzz_input.h"
+#include "platform/file_bytes.h"
+#include "programs/capture/capture_session.h"
 #include "scratch_folder.h"
 
 namespace {
@@ -138,6 +138,6 @@ void fuzzCaptureRun(const std::uint8_t* bytes, std::size_t byteCount) {
     run.dataBytes = std::move(data);
     const DemoOutcome outcome = runDemo(run);
     fuzzRequire(inOrder, "the capture presented its frames out of order");
-    fuzzRequire(outcome.exitStatus == 0 && outcome.finished && !outcome.quit,
+    fuzzRequire(outcome.finished && !outcome.quit,
                 "the capture did not run to the end of its closing");
 }

@@ -12,11 +12,11 @@
 #include <string>
 
 #include "assets/pak.h"
+#include "assets/pak_inspect.h"
 #include "assets/picture_names.h"
 #include "fuzz_entries.h"
 #include "fuzz_input.h"
 #include "media/png_io.h"
-#include "pak/pak_inspect.h"
 #include "scratch_folder.h"
 #include "sequence/draw.h"
 

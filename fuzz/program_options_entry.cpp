@@ -12,9 +12,9 @@
 
 #include "fuzz_entries.h"
 #include "media/text_output.h"
+#include "programs/shell/program_options.h"
+#include "programs/shell/run_description.h"
 #include "scratch_folder.h"
-#include "sequence/program_options.h"
-#include "sequence/run_description.h"
 
 namespace {
 

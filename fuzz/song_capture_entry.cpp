@@ -65,8 +65,8 @@ void fuzzSongCapture(const std::uint8_t* bytes, std::size_t byteCount) {
     start.captureSink = [&delivered](const std::uint8_t*, std::size_t n) { delivered += n; };
     fuzzRequire(initSound(start, nullptr) == kKitOk, "initSound refused the capture output");
     const CaptureFormat format = kitCaptureFormat();
-    // (The kit mixes at 8000 Hz too, below what the setup page offers.)
-    fuzzRequire(format.rateHz > 0 && format.rateHz <= kMixRateRangeHz.highest &&
+    fuzzRequire(format.rateHz >= kMixRateRangeHz.lowest &&
+                    format.rateHz <= kMixRateRangeHz.highest &&
                     (format.channels == 1 || format.channels == 2) &&
                     (format.bitsPerSample == 8 || format.bitsPerSample == 16),
                 "the capture format is out of its ranges");

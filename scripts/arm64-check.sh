@@ -18,7 +18,7 @@ source scripts/check-lib.sh
 root=$PWD
 arm=$root/build-arm64
 check=$arm/check
-native=$root/build/tools/vornitch-capture
+native=$root/build/bin/vornitch-capture
 
 deb=$(ls "$arm"/vornitch_*_arm64.deb 2>/dev/null | head -n 1)
 for f in "$deb" "$native" "$arm/emulated/vornitch-capture"; do

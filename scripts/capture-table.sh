@@ -3,7 +3,7 @@
 #   scripts/capture-table.sh OUT_DIR PROGRAM [ARGS...]
 # runs `PROGRAM ARGS... --data build/data ...` once for each row below, each into OUT_DIR/NAME/
 # (log.tsv, audio.wav and every 500th frame's PNG). PROGRAM may be a runner and the tool
-# (`qemu-aarch64 -L /usr/aarch64-linux-gnu build-arm64/tools/vornitch-capture`). Two such folders
+# (`qemu-aarch64 -L /usr/aarch64-linux-gnu build-arm64/bin/vornitch-capture`). Two such folders
 # from two builds must be equal, file for file (a PNG by its pixels):
 # `scripts/capture-table.sh --compare DIR DIR2`.
 # The rows: whole runs of three seeds and one with a key, every sound setting whose mixing

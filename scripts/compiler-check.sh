@@ -29,17 +29,17 @@ vornitch_build build-clang -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
     "-DCMAKE_C_FLAGS=-march=$march" "-DCMAKE_CXX_FLAGS=-march=$march" \
     -DVORNITCH_TESTS=OFF -DVORNITCH_BENCH=OFF -- vornitch-capture
 # No multiply and add fused anywhere in it, run by the table or not.
-fused=$(objdump -d build-clang/tools/vornitch-capture | grep -c -E "\svf(n)?m(add|sub)" || true)
+fused=$(objdump -d build-clang/bin/vornitch-capture | grep -c -E "\svf(n)?m(add|sub)" || true)
 [[ $fused -eq 0 ]] || {
     echo "clang's $march capture tool holds $fused fused multiply-adds (objdump -d)" >&2
     exit 1
 }
-bash scripts/capture-table.sh build-clang/table-native build/tools/vornitch-capture
-bash scripts/capture-table.sh build-clang/table-clang build-clang/tools/vornitch-capture
+bash scripts/capture-table.sh build-clang/table-native build/bin/vornitch-capture
+bash scripts/capture-table.sh build-clang/table-clang build-clang/bin/vornitch-capture
 bash scripts/capture-table.sh --compare build-clang/table-native build-clang/table-clang
 # And the native build on a CPU without FMA or AVX2, as far as the C library's sin, cos and pow
 # are concerned: glibc picks other versions of them there, which differ in the last bit for a
 # few arguments.
 GLIBC_TUNABLES=glibc.cpu.hwcaps=-AVX2,-FMA \
-    bash scripts/capture-table.sh build-clang/table-no-fma build/tools/vornitch-capture
+    bash scripts/capture-table.sh build-clang/table-no-fma build/bin/vornitch-capture
 bash scripts/capture-table.sh --compare build-clang/table-native build-clang/table-no-fma

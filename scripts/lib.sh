@@ -15,6 +15,10 @@
 #                         in a tree (the CI's steps share build/). A tree last configured with the
 #                         same flags is not configured again: its build does that itself when a
 #                         CMake file has changed.
+#   vornitch_npm_modules DIR
+#                         the node_modules folder of DIR's package.json and package-lock.json
+#                         (npm, pinned by the lock file), installed once for each lock file in
+#                         the cache; prints its path
 #
 # The compiler cache is Debian's ccache, in $(vornitch_cache)/ccache, at most $VORNITCH_CCACHE_SIZE
 # (5G); VORNITCH_CCACHE=0 builds without it.
@@ -82,6 +86,19 @@ vornitch_build() {
             cmake --build "$dir" -j "$(vornitch_jobs)"
         fi
     ) 9>"$dir/.vornitch-build.lock"
+}
+
+vornitch_npm_modules() {
+    local dir=$1 modules
+    modules=$(vornitch_cache)/npm-$(basename "$dir")-$(sha256sum "$dir/package-lock.json" | cut -c1-16)
+    if [[ ! -f $modules/.installed ]]; then
+        rm -rf "$modules"
+        mkdir -p "$modules"
+        cp "$dir/package.json" "$dir/package-lock.json" "$modules/"
+        (cd "$modules" && npm ci --no-audit --no-fund --loglevel=error) >&2
+        touch "$modules/.installed"
+    fi
+    echo "$modules/node_modules"
 }
 
 # The compiler cache's settings, for every compiler the scripts start. Paths under the work tree

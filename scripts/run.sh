@@ -19,4 +19,4 @@ fi
 rm -f "$log"
 data=()
 [[ -z "${VORNITCH_DATA:-}" ]] && data=(--data build/data)
-exec build/src/vornitch "${data[@]}" "$@"
+exec build/bin/vornitch "${data[@]}" "$@"

@@ -24,16 +24,9 @@ else
 fi
 
 # The driver's modules are installed once for each lock file, in the cache.
-modules=$(vornitch_cache)/web-test-driver-$(sha256sum web/test/package-lock.json | cut -c1-16)
-if [[ ! -f $modules/.installed ]]; then
-    rm -rf "$modules"
-    mkdir -p "$modules"
-    cp web/test/package.json web/test/package-lock.json "$modules/"
-    (cd "$modules" && npm ci --no-audit --no-fund --loglevel=error)
-    touch "$modules/.installed"
-fi
+modules=$(vornitch_npm_modules web/test)
 driver=build-web/test-driver
 mkdir -p "$driver"
 cp web/test/*.mjs "$driver/"
-ln -sfn "$modules/node_modules" "$driver/node_modules"
-node "$driver/$script" build-web/site build/tools/vornitch-capture build-web/screenshots
+ln -sfn "$modules" "$driver/node_modules"
+node "$driver/$script" build-web/site build/bin/vornitch-capture build-web/screenshots

@@ -40,7 +40,7 @@ root=$PWD
 win=$root/build-windows
 check=$win/check
 wine_run=("$root/scripts/wine-run.sh" "$win/wine")
-native=$root/build/tools/vornitch-capture
+native=$root/build/bin/vornitch-capture
 # Whether process PID ends within TENTHS tenths of a second; if not, it is
 # ended (unless "keep" is given).
 ends_within() { # TENTHS PID [keep]

@@ -176,15 +176,22 @@ class ProgramStart : public TempFolderTest {
     static constexpr std::size_t kSomethingShown = 2000;
 
     // The notice stands still and is lit; the intro's frames change with
-    // every one. (The window is black until the first picture comes.)
+    // every one. Pictures are taken until two in a row, both lit, tell which
+    // shows: the same picture twice, the notice's many lit bytes, is the
+    // notice; two different ones are the intro. (The window is black until
+    // the first picture comes, and between the notice and the intro.)
     bool noticeShown() const {
-        std::vector<std::uint8_t> first = screenshot(folder);
-        for (int i = 0; i < 40 && litBytes(first) < kSomethingShown; ++i) {
-            std::this_thread::sleep_for(50ms);
-            first = screenshot(folder);
-        }
-        std::this_thread::sleep_for(500ms);
-        return litBytes(first) >= kNoticeLit && first == screenshot(folder);
+        std::vector<std::uint8_t> last;
+        bool notice = false;
+        waitForScreen(folder, 15000ms, [&](const std::vector<std::uint8_t>& now) {
+            const bool bothLit =
+                litBytes(now) >= kSomethingShown && litBytes(last) >= kSomethingShown;
+            notice = bothLit && now == last && litBytes(now) >= kNoticeLit;
+            const bool intro = bothLit && now != last;
+            last = now;
+            return notice || intro;
+        });
+        return notice;
     }
 
     // Which variant the intro plays: the exact intro shows its picture at a
@@ -197,18 +204,18 @@ class ProgramStart : public TempFolderTest {
     // within the intro: the main scene moves far less.
     bool introIsCalm() const {
         // The intro under way (lit and moving: not the still notice, nor the
-        // black while the archive is read), then a second for the calm
-        // brightness to rise. A loaded machine may take seconds to get there
-        // (the sanitizer build's start beside other builds): up to 15 s.
+        // black while the archive is read), then 24 more new pictures, so at
+        // least as many frames, for the calm brightness to rise from 0 (an
+        // eighth of the way a frame: within 4 % after 24). A loaded machine
+        // may take seconds to get there (the sanitizer build's start beside
+        // other builds): up to 15 s.
         std::vector<std::uint8_t> last = screenshot(folder);
-        for (int i = 0; i < 300; ++i) {
-            std::this_thread::sleep_for(50ms);
-            std::vector<std::uint8_t> now = screenshot(folder);
-            const bool moving = litBytes(now) >= kSomethingShown && now != last;
-            last = std::move(now);
-            if (moving) break;
-        }
-        std::this_thread::sleep_for(1000ms);
+        int newPictures = 0;
+        waitForScreen(folder, 15000ms, [&](const std::vector<std::uint8_t>& now) {
+            if (litBytes(now) >= kSomethingShown && now != last) ++newPictures;
+            last = now;
+            return newPictures > 24;
+        });
         std::vector<double> brightness;
         // 24 pictures with 12 changes between them, within 6 s at the most
         // (the intro lasts 11.5 s): a loaded machine's window shows fewer

@@ -7,19 +7,18 @@
 #include <string>
 #include <vector>
 
-#include "capture/capture_sound.h"
 #include "media/video_rate.h"
-#include "sequence/program_options.h"
+#include "option_words.h"
+#include "programs/capture/capture_sound.h"
+#include "programs/shell/program_options.h"
+#include "soundkit/settings_file.h"
 #include "test_support.h"
 
 namespace {
 
-OptionsParse parse(std::vector<std::string> words, ProgramOptions& options, std::string& error) {
-    words.insert(words.begin(), "vornitch-capture");
-    std::vector<char*> argv;
-    for (std::string& w : words) argv.push_back(w.data());
-    return parseProgramOptions(Program::Capture, static_cast<int>(argv.size()), argv.data(),
-                               options, error);
+OptionsParse parse(const std::vector<std::string>& words, ProgramOptions& options,
+                   std::string& error) {
+    return parseWords(Program::Capture, words, options, error);
 }
 
 struct Refusal {
@@ -194,6 +193,8 @@ class CaptureSound : public TempFolderTest {
         EXPECT_EQ(OptionsParse::Run, parse({"--log", "l", "--sound", value}, o, error)) << error;
         return o;
     }
+    // The settings file vornitch keeps in the settings folder `name` of the test's folder.
+    std::string settingsIn(const std::string& name) { return soundSettingsFileIn(path(name)); }
 };
 
 TEST_F(CaptureSound, SavedReadsTheRememberedFileAndTheCommandLineGoesOverIt) {
@@ -203,8 +204,8 @@ TEST_F(CaptureSound, SavedReadsTheRememberedFileAndTheCommandLineGoesOverIt) {
     SoundSettings s;
     std::optional<bool> calm;
     std::string error, note;
-    ASSERT_TRUE(
-        captureSoundSettings(withSound("saved,bits=16"), path("config"), s, calm, error, note))
+    ASSERT_TRUE(captureSoundSettings(withSound("saved,bits=16"), settingsIn("config"), s, calm,
+                                     error, note))
         << error;
     EXPECT_EQ(calm, std::optional<bool>(true)) << "the file's calm line, for the run";
     EXPECT_EQ(32000, s.mixRate);
@@ -212,7 +213,8 @@ TEST_F(CaptureSound, SavedReadsTheRememberedFileAndTheCommandLineGoesOverIt) {
     EXPECT_EQ(40, s.reverb);
     EXPECT_EQ("", note);
 
-    ASSERT_TRUE(captureSoundSettings(withSound("stereo=no"), path("config"), s, calm, error, note));
+    ASSERT_TRUE(
+        captureSoundSettings(withSound("stereo=no"), settingsIn("config"), s, calm, error, note));
     EXPECT_EQ(44100, s.mixRate) << "without saved, the file is not read";
     EXPECT_EQ(0, s.stereo);
 }
@@ -227,14 +229,16 @@ TEST_F(CaptureSound, AMissingFileMeansTheDefaultsAndABrokenOneIsRefused) {
     SoundSettings s;
     std::optional<bool> calm;
     std::string error, note;
-    ASSERT_TRUE(captureSoundSettings(withSound("saved"), path("nowhere"), s, calm, error, note));
+    ASSERT_TRUE(
+        captureSoundSettings(withSound("saved"), settingsIn("nowhere"), s, calm, error, note));
     EXPECT_EQ(44100, s.mixRate);
     EXPECT_NE(std::string::npos, note.find("nowhere" + separator + "sound.conf yet")) << note;
 
     std::filesystem::create_directory(path("config"));
     std::ofstream(path("config/sound.conf")) << "rate=fast\n";
     note.clear();
-    EXPECT_FALSE(captureSoundSettings(withSound("saved"), path("config"), s, calm, error, note));
+    EXPECT_FALSE(
+        captureSoundSettings(withSound("saved"), settingsIn("config"), s, calm, error, note));
     EXPECT_NE(std::string::npos, error.find("config" + separator + "sound.conf")) << error;
     EXPECT_EQ(std::string::npos, error.find('\n'));
 }

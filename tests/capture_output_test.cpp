@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/ioctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -133,6 +134,19 @@ std::vector<std::string> namesStarting(const std::filesystem::path& dir, const s
 void waitFor(const std::string& file) {
     for (int i = 0; i < 2000 && !std::filesystem::exists(file); ++i)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+// Whether the pipe that is process `pid`'s standard input is full (within a
+// page): its writer can put no more in. Looked at through a reader of our
+// own, which takes nothing out.
+bool stdinPipeFull(const std::string& pid) {
+    const int fd = open(("/proc/" + pid + "/fd/0").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    int waiting = 0;
+    const int size = fcntl(fd, F_GETPIPE_SZ);
+    const bool full = size > 0 && ioctl(fd, FIONREAD, &waiting) == 0 && waiting >= size - 4096;
+    close(fd);
+    return full;
 }
 
 // Gone, or ended and waiting only to be reaped.
@@ -545,9 +559,10 @@ TEST_F(CaptureOutput, AWriteErrorNamesTheFileAndTheRunStopsWithEveryOtherFileWho
         // No file may grow past 1 MiB: the soundtrack is the first to reach it.
         {"ulimit -f 2048; trap '' XFSZ; ", "out/audio.wav",
          "cannot write out/audio.wav: File too large", " --every 1000"},
-        // The first frame at 2880 x 2160 is 97 KiB, past the 45 (or 90) KiB a file may
-        // have; the soundtrack at 11 kB a second is not, as the run waits for the frames.
-        {"ulimit -f 90; trap '' XFSZ; ", "out/frame-000000.png",
+        // The first frame at 2880 x 2160 is 88 KiB (97 KiB where zlib compresses it), past
+        // the 32 (or 64) KiB a file may have; the soundtrack at 11 kB a second is not, as
+        // the run waits for the frames.
+        {"ulimit -f 64; trap '' XFSZ; ", "out/frame-000000.png",
          "cannot write out/frame-000000.png: File too large",
          " --scale 9 --sound rate=11025,bits=8,stereo=no"},
     };
@@ -655,8 +670,16 @@ TEST_F(CaptureOutput, AStuckEncoderIsEndedOnASignal) {
     const pid_t pid = startCapture({"--video", video, "--seed", "1"},
                                    (folder / "fake").string() + ":" + std::getenv("PATH"));
     ASSERT_GE(pid, 0);
-    waitFor(path("encoder.pids"));
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));  // its pipe is full by now
+    // The signal comes once the capture is stuck: the encoder's pipe is full.
+    std::string scriptPid;
+    bool stuck = false;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!stuck && std::chrono::steady_clock::now() < deadline) {
+        std::istringstream(slurp(path("encoder.pids"))) >> scriptPid;
+        stuck = !scriptPid.empty() && stdinPipeFull(scriptPid);
+        if (!stuck) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_TRUE(stuck) << "the encoder's pipe filled up within 60 s";
     kill(pid, SIGTERM);
     int raw = 0;
     ASSERT_EQ(pid, waitpid(pid, &raw, 0));

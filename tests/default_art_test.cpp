@@ -9,6 +9,7 @@
 #include "build_paths.h"
 #include "measure/box_cuts.h"
 #include "measure/picture_shape.h"
+#include "sequence/data_files.h"
 
 namespace {
 

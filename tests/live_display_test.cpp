@@ -264,6 +264,8 @@ TEST_F(LiveWindow, TheScreenshotKeyHandsOverTheFrameOnScreenAndIsNoKey) {
     EXPECT_EQ(std::this_thread::get_id(), calledOn);
 }
 
+// ... for that run only: the next one in the process (another window)
+// waits as it should and shows its frames.
 TEST_F(LiveWindow, ClosingTheWindowRequestsAQuitAndEndsTheWaits) {
     inWindow([] {
         liveCallOnHostThread([] {
@@ -276,6 +278,17 @@ TEST_F(LiveWindow, ClosingTheWindowRequestsAQuitAndEndsTheWaits) {
         const auto start = std::chrono::steady_clock::now();
         delayMs(3400);
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(100));
+    });
+    inWindow([] {
+        EXPECT_FALSE(quitRequested());
+        const auto start = std::chrono::steady_clock::now();
+        delayMs(200);
+        EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(200));
+        const std::uint64_t shownBefore = liveFramesShown();
+        present(bandedFrame());
+        LiveWindowPicture picture;
+        EXPECT_TRUE(liveReadWindow(picture));
+        EXPECT_GT(liveFramesShown(), shownBefore);
     });
 }
 

@@ -105,6 +105,17 @@ class LiveProgram : public TempFolderTest {
         }
         return false;
     }
+    // Waits until the window shows the intro's picture (the window is black
+    // until the first frame comes); false if it did not within 10 s, the
+    // intro lasting 11.5 s.
+    bool introShown() const {
+        return waitForScreen(folder, 10000ms,
+                             [](const auto& now) { return litBytes(now) >= kIntroLitBytes; })
+            .shown;
+    }
+    // Lit bytes of the screen that only a picture gives, even the intro's
+    // small one at its darkest few frames.
+    static constexpr std::size_t kIntroLitBytes = 2000;
     XvfbServer server_;
     pid_t child_ = -1;
 };
@@ -116,10 +127,9 @@ TEST_F(LiveProgram, ShowsFramesEndsOnAKeyAndPrintsTheCredits) {
     // main scene moves on every frame.
     ASSERT_FALSE(finished(status, 13000ms)) << "ended early: " << slurp(path("err.txt"));
     const std::vector<std::uint8_t> first = screenshot(folder);
-    std::this_thread::sleep_for(300ms);
-    const std::vector<std::uint8_t> second = screenshot(folder);
     EXPECT_GT(litBytes(first), 100000u) << "the window shows a picture";
-    EXPECT_NE(first, second) << "and it moves";
+    EXPECT_TRUE(waitForScreen(folder, 10000ms, [&](const auto& now) { return now != first; }).shown)
+        << "and it moves";
 
     runTool("xdotool search --name '^Vornitch$' windowfocus --sync key a", folder);
     ASSERT_TRUE(finished(status, 15000ms)) << "the key did not end the main scene";
@@ -130,7 +140,7 @@ TEST_F(LiveProgram, ShowsFramesEndsOnAKeyAndPrintsTheCredits) {
 
 TEST_F(LiveProgram, CtrlCDuringTheIntroRunsTheWholeShutdown) {
     ASSERT_NO_FATAL_FAILURE(startProgram({"ignored-argument"}));
-    std::this_thread::sleep_for(500ms);
+    ASSERT_TRUE(introShown()) << slurp(path("err.txt"));
     kill(child_, SIGINT);
     int status = 0;
     ASSERT_TRUE(finished(status, 5000ms)) << "no prompt end after Ctrl+C";
@@ -315,14 +325,14 @@ class LiveProgramLosingItsDisplay : public LiveProgram {
 
 TEST_F(LiveProgramLosingItsDisplay, TheXServerKilledEndsTheRunAsACloseDoes) {
     ASSERT_NO_FATAL_FAILURE(startProgram({}));
-    std::this_thread::sleep_for(1500ms);  // frames on their way to the window
+    ASSERT_TRUE(introShown()) << "frames on their way to the window";
     server_.stop();
     expectTheRunEndsAsOnAClose();
 }
 
 TEST_F(LiveProgramLosingItsDisplay, TheClientKilledOffTheServerEndsTheRunAsACloseDoes) {
     ASSERT_NO_FATAL_FAILURE(startProgram({}));
-    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(introShown());
     ASSERT_EQ(0, runTool("xdotool search --name '^Vornitch$' windowkill", folder).status);
     expectTheRunEndsAsOnAClose();
 }
@@ -340,7 +350,7 @@ class LiveProgramLosingItsWindow : public LiveProgramLosingItsDisplay {
 
 TEST_F(LiveProgramLosingItsWindow, TheWindowDestroyedByAnotherClientEndsTheRunAsACloseDoes) {
     ASSERT_NO_FATAL_FAILURE(startProgram({}));
-    std::this_thread::sleep_for(1500ms);
+    ASSERT_TRUE(introShown());
     ASSERT_EQ(0, runTool("xdotool search --name '^Vornitch$' windowclose", folder).status);
     expectTheRunEndsAsOnAClose("vornitch: the window was destroyed by another program\n");
 }

@@ -12,18 +12,18 @@
 #include <vector>
 
 #include "build_paths.h"
-#include "sequence/data_folder.h"
-#include "sequence/played_run.h"
-#include "sequence/program_options.h"
+#include "option_words.h"
+#include "programs/shell/data_folder.h"
+#include "programs/shell/played_run.h"
+#include "programs/shell/program_options.h"
 #include "test_support.h"
 
 namespace {
 
-ProgramOptions parse(std::vector<const char*> args) {
-    args.insert(args.begin(), "vornitch");
+ProgramOptions parse(const std::vector<std::string>& args) {
     ProgramOptions options;
     std::string error;
-    parseProgramOptions(Program::Live, static_cast<int>(args.size()), args.data(), options, error);
+    parseWords(Program::Live, args, options, error);
     return options;
 }
 

@@ -1,6 +1,8 @@
 #include "assets/pak.h"
 
 #include <gtest/gtest.h>
+
+#include "sequence/data_files.h"
 #ifndef _WIN32
 #include <sys/stat.h>
 #endif

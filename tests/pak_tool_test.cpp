@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "assets/pak_inspect.h"
 #include "build_paths.h"
 #include "env_var.h"
 #include "media/crc32.h"
-#include "pak/pak_inspect.h"
 #include "pak_fixture.h"
 #include "test_support.h"
 
@@ -166,6 +166,17 @@ TEST_F(PakTool, VerifyNamesEachProblem) {
     EXPECT_NE(std::string::npos, r.err.find("given twice")) << r.err;
     EXPECT_NE(std::string::npos, r.err.find("\"tolvik.tga\", which the demo asks for, is missing"))
         << r.err;
+}
+
+// An empty index is said as such first, not as an archive whose bytes all
+// come after its last entry.
+TEST_F(PakTool, VerifySaysAnEmptyIndexFirst) {
+    writeFile(path("index.dat"), Bytes{});
+    writeFile(path("gfx.pak"), makeTga(3, 2, {1, 2, 3, 4, 5, 6}));
+    const ToolResult r = runTool(kPak + " verify", folder);
+    EXPECT_EQ(1, r.status);
+    EXPECT_EQ(0u, r.err.find("vornitch-pak: index.dat is empty: it names no picture\n")) << r.err;
+    EXPECT_EQ(std::string::npos, r.err.find("after its last entry")) << r.err;
 }
 
 TEST_F(PakTool, VerifyReportsAWholeFramePictureOfAnotherSize) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 #include "env_var.h"
 #include "platform/console.h"
@@ -38,26 +39,45 @@ TEST(PrintableText, EscapesEveryByteATerminalCouldTakeForAControl) {
     for (const auto& c : cases) EXPECT_EQ(printableText(c.text), c.shown) << c.shown;
 }
 
-TEST(Random, FollowsTheStandardLinearCongruentialSequence) {
-    vornitch::srand(1);
-    const int expected[] = {16838, 5758, 10113, 17515, 31051, 5627, 23010, 7419, 16212, 4086};
-    for (int value : expected) EXPECT_EQ(value, vornitch::rand());
-    vornitch::srand(1);
-    EXPECT_EQ(16838, vornitch::rand()) << "the same seed repeats the sequence";
+// The sequence each seed gives is the system's own: the same on every
+// platform and compiler, the state wrapping at 32 bits (a wider one, or a
+// signed one, gives other numbers from the first seed that overflows).
+TEST(Random, EachSeedGivesItsOwnSequence) {
+    struct Case {
+        unsigned seed;
+        int first[8];
+    };
+    const Case cases[] = {
+        {1, {16838, 5758, 10113, 17515, 31051, 5627, 23010, 7419}},
+        {0xFFFFFFFFu, {15929, 4409, 9862, 26718, 8713, 28226, 9080, 32063}},
+        {0xDEADBEEFu, {7169, 7993, 27334, 32065, 29715, 30565, 10612, 28712}},
+    };
+    for (const Case& c : cases) {
+        vornitch::RandomState random;
+        vornitch::srand(random, c.seed);
+        for (int value : c.first) EXPECT_EQ(value, vornitch::rand(random)) << c.seed;
+    }
+    vornitch::RandomState fresh;
+    EXPECT_EQ(16838, vornitch::rand(fresh)) << "a new record starts as seed 1";
 }
 
-TEST(Random, StaysWithinZeroTo32767) {
-    vornitch::srand(0xDEADBEEF);
-    int low = vornitch::kRandMax, high = 0;
-    for (int i = 0; i < 1000000; ++i) {
-        const int v = vornitch::rand();
-        ASSERT_GE(v, 0);
-        ASSERT_LE(v, vornitch::kRandMax);
-        low = std::min(low, v);
-        high = std::max(high, v);
+// Each run keeps its own sequence: two records seeded alike give the same
+// numbers however their draws interleave, and seeding one again starts it
+// over without touching the other.
+TEST(Random, TwoRecordsNeverDisturbEachOther) {
+    vornitch::RandomState first, second;
+    vornitch::srand(first, 7);
+    vornitch::srand(second, 7);
+    std::vector<int> a, b;
+    for (int i = 0; i < 50; ++i) {
+        a.push_back(vornitch::rand(first));
+        if (i % 3 == 0) b.push_back(vornitch::rand(second));
     }
-    EXPECT_EQ(0, low);
-    EXPECT_EQ(vornitch::kRandMax, high);
+    while (b.size() < a.size()) b.push_back(vornitch::rand(second));
+    EXPECT_EQ(a, b);
+    vornitch::srand(first, 7);
+    EXPECT_EQ(a[0], vornitch::rand(first)) << "seeded again, it starts over";
+    EXPECT_NE(a[0], vornitch::rand(second)) << "the other goes on where it was";
 }
 
 TEST(RetraceClock, ConvertsBetweenUnitsAndRealTime) {

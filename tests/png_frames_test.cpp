@@ -1,6 +1,6 @@
 // PNG frames written on worker threads: in the order they came, each file
 // whole, and nothing after the first one that fails.
-#include "common/png_frames.h"
+#include "media/png_frames.h"
 
 #include <gtest/gtest.h>
 

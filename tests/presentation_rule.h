@@ -24,6 +24,7 @@
 #include "graphics/blitters.h"
 #include "graphics/effects.h"
 #include "graphics/surface.h"
+#include "sequence/data_files.h"
 
 struct PresentationRule {
     // The C standard's rand: next = next * 1103515245 + 12345, and the

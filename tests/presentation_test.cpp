@@ -16,12 +16,13 @@
 #include "assets/pak_index.h"
 #include "assets/picture_names.h"
 #include "build_paths.h"
-#include "capture/capture_session.h"
 #include "common/xm_writer.h"
 #include "pak_fixture.h"
 #include "platform/display_memory.h"
+#include "platform/platform_run.h"
 #include "platform/session.h"
 #include "presentation_rule.h"
+#include "programs/capture/capture_session.h"
 #include "sequence/demo.h"
 #include "test_support.h"
 #include "xm_songs.h"
@@ -145,16 +146,21 @@ std::vector<std::uint64_t> film(const DemoRun& run) {
     return hashes;
 }
 
+// A run from bytes: a short song of its own, the default pictures.
+DemoRun runFromBytes(std::uint32_t seed, std::uint64_t keyAt) {
+    DemoRun run = capturedRun("", seed, keyAt, [](const ShownFrame&) {});
+    run.dataBytes = DemoDataBytes{writeXm(simpleSong(3, 16, {0, 1, 2, 1})),
+                                  readBytes(kData + "/index.dat"), readBytes(kData + "/gfx.pak")};
+    return run;
+}
+
 // Two runs that differ in seed, key and data (one from a folder, one from
 // bytes, with another song), one after the other and again: each keeps its
 // own frames, nothing of one run leaks into the next, and the bytes give
 // the frames the same files in a folder give.
 TEST(RunsInOneProcess, EachRunGetsItsOwnFramesWhateverRanBefore) {
     const DemoRun fromFolder = capturedRun(kData, 9, 150, [](const ShownFrame&) {});
-    DemoRun fromBytes = capturedRun("", 4, 40, [](const ShownFrame&) {});
-    fromBytes.dataBytes =
-        DemoDataBytes{writeXm(simpleSong(3, 16, {0, 1, 2, 1})), readBytes(kData + "/index.dat"),
-                      readBytes(kData + "/gfx.pak")};
+    const DemoRun fromBytes = runFromBytes(4, 40);
     const std::vector<std::uint64_t> a1 = film(fromFolder);
     const std::vector<std::uint64_t> b1 = film(fromBytes);
     const std::vector<std::uint64_t> a2 = film(fromFolder);
@@ -175,6 +181,39 @@ TEST(RunsInOneProcess, EachRunGetsItsOwnFramesWhateverRanBefore) {
     sameFiles.dataFolder = folder.string();
     EXPECT_EQ(b1, film(sameFiles));
     std::filesystem::remove_all(folder);
+}
+
+// A quit ends the run it came in, and the next run in the process starts
+// without it: the whole run, frame for frame as if none had come before. A
+// quit requested between runs (the notice's window closed, a Ctrl+C as the
+// program starts) is for the run that follows, whatever platform run began
+// in between (the notice's own), and is gone after that run too.
+TEST(RunsInOneProcess, AQuitEndsItsOwnRunAndTheNextStartsWithoutIt) {
+    const DemoRun run = runFromBytes(4, 40);
+    const std::vector<std::uint64_t> whole = film(run);
+    ASSERT_GT(whole.size(), 40u);
+    ASSERT_FALSE(quitRequested());
+
+    DemoRun quitting = run;
+    std::uint64_t shown = 0;
+    quitting.onFrame = [&shown](const DemoFrame&) {
+        if (++shown == 30) requestQuit();  // the window closed in the intro
+    };
+    const DemoOutcome cut = quietly(quitting);
+    EXPECT_TRUE(cut.quit);
+    EXPECT_FALSE(cut.finished);
+    EXPECT_EQ(30u, shown);
+    EXPECT_TRUE(quitRequested()) << "what follows the run still sees it";
+    EXPECT_EQ(whole, film(run)) << "the next run is whole";
+    EXPECT_FALSE(quitRequested());
+
+    requestQuit();
+    beginPlatformRun(PlatformRun{});  // the notice's, before the run
+    EXPECT_TRUE(quitRequested()) << "a quit no run has ended on is kept";
+    const DemoOutcome before = quietly(run);
+    EXPECT_TRUE(before.quit);
+    EXPECT_EQ(0u, before.introFrames) << "the run it was for";
+    EXPECT_EQ(whole, film(run));
 }
 
 // Songs that never reach order 2 and never go back: one order long, the

@@ -1,6 +1,6 @@
 // The one table of options: what every program refuses alike, and the help
 // made from it.
-#include "sequence/program_options.h"
+#include "programs/shell/program_options.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +8,9 @@
 #include <string>
 #include <vector>
 
-namespace {
+#include "option_words.h"
 
-OptionsParse parse(Program program, std::vector<std::string> words, ProgramOptions& options,
-                   std::string& error) {
-    words.insert(words.begin(), "program");
-    std::vector<const char*> argv;
-    for (const std::string& w : words) argv.push_back(w.c_str());
-    return parseProgramOptions(program, static_cast<int>(argv.size()), argv.data(), options, error);
-}
+namespace {
 
 const Program kPrograms[] = {Program::Live, Program::Capture, Program::Page, Program::PageCapture};
 
@@ -46,7 +40,7 @@ TEST(ProgramOptions, TheRunsOptionsAreReadAndRefusedAlikeInEveryProgram) {
         for (const auto& c : cases) {
             ProgramOptions options;
             std::string error;
-            const OptionsParse got = parse(program, c.words, options, error);
+            const OptionsParse got = parseWords(program, c.words, options, error);
             SCOPED_TRACE(c.words.front() + " in program " +
                          std::to_string(static_cast<int>(program)));
             if (c.error == nullptr) {
@@ -74,12 +68,27 @@ TEST(ProgramOptions, EachProgramTakesOnlyItsOwnOptionsAndNoneThatChangesNothing)
         {Program::Capture, {"--video", "v.mp4", "--every", "2"}, "--every is for the frames"},
         {Program::Page, {"--help"}, "unknown option --help"},
         {Program::Page, {"--run", "seed=x"}, "seed=x: seed takes a whole number"},
+        {Program::Page, {"--run"}, "--run needs a value"},
+        {Program::Page, {"--run", "seed=7", "--run", "seed=8"}, "--run is given twice"},
+        {Program::Page, {"--run", "volume=3"}, "\"volume\" is not a setting of a run"},
+        {Program::Page, {"--nosound", "--nosound"}, "--nosound is given twice"},
+        {Program::Page, {"--video-to-page"}, "unknown option --video-to-page"},
+        {Program::Page, {"--fullscreen"}, "unknown option --fullscreen"},
         {Program::PageCapture, {"--out", "o"}, "unknown option --out"},
+        {Program::PageCapture, {"--video-to-page", "--video-to-page"}, "given twice"},
+        {Program::PageCapture, {"--video-to-page", "yes"}, "unknown argument yes"},
+        {Program::PageCapture, {"--scale", "0"}, "--scale takes a whole number from 1 to 9"},
+        {Program::PageCapture, {"--scale", "10"}, "--scale takes a whole number from 1 to 9"},
+        {Program::PageCapture, {"--scaling", "blurry"}, "--scaling takes sharp, nearest or smooth"},
+        {Program::PageCapture, {"--video", "v.mp4"}, "unknown option --video"},
+        {Program::PageCapture, {"--nosound"}, "unknown option --nosound"},
+        {Program::PageCapture, {"--log", "l.tsv"}, "unknown option --log"},
+        {Program::Capture, {"--video-to-page"}, "unknown option --video-to-page"},
     };
     for (const auto& c : cases) {
         ProgramOptions options;
         std::string error;
-        EXPECT_EQ(OptionsParse::Error, parse(c.program, c.words, options, error))
+        EXPECT_EQ(OptionsParse::Error, parseWords(c.program, c.words, options, error))
             << c.words.front();
         EXPECT_NE(std::string::npos, error.find(c.error)) << error;
     }
@@ -91,7 +100,7 @@ TEST(ProgramOptions, TheWindowNamesAndIgnoresStrayArguments) {
     ProgramOptions options;
     std::string error;
     ASSERT_EQ(OptionsParse::Run,
-              parse(Program::Live, {"-x", "--seed", "3", "hello", "--out"}, options, error))
+              parseWords(Program::Live, {"-x", "--seed", "3", "hello", "--out"}, options, error))
         << error;
     EXPECT_EQ((std::vector<std::string>{"-x", "hello", "--out"}), options.ignored);
     EXPECT_EQ(options.run.seed, std::optional<std::uint32_t>(3));

@@ -2,7 +2,7 @@
 // line as sh and cmd.exe hand it to the program, the page's address, and
 // the options of every program. Odd values (blanks, both quotes,
 // backslashes, non-ASCII, %, &, =) come back whole.
-#include "sequence/run_description.h"
+#include "programs/shell/run_description.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "sequence/program_options.h"
+#include "option_words.h"
+#include "programs/shell/program_options.h"
 
 namespace {
 
@@ -44,15 +45,10 @@ std::string describe(const RunDescription& run) {
 }
 
 // The words a program gets from `words`, through its options table.
-RunDescription readOptions(Program program, std::vector<std::string> words) {
-    words.insert(words.begin(), "program");
-    std::vector<const char*> argv;
-    for (const std::string& w : words) argv.push_back(w.c_str());
+RunDescription readOptions(Program program, const std::vector<std::string>& words) {
     ProgramOptions options;
     std::string error;
-    EXPECT_EQ(OptionsParse::Run, parseProgramOptions(program, static_cast<int>(argv.size()),
-                                                     argv.data(), options, error))
-        << error;
+    EXPECT_EQ(OptionsParse::Run, parseWords(program, words, options, error)) << error;
     return options.run;
 }
 

@@ -12,9 +12,12 @@
 #include "build_paths.h"
 #include "graphics/effects.h"
 #include "pak_fixture.h"
+#include "platform/display.h"
 #include "platform/headless.h"
 #include "platform/random.h"
+#include "sequence/data_files.h"
 #include "sequence/demo_state.h"
+#include "sequence/draw.h"
 #include "sequence/load_pictures.h"
 #include "sequence/scene_motion.h"
 
@@ -64,14 +67,18 @@ TEST(FirstMainSceneFrame, VelkorLandsAt163And30AndJ1At0And3) {
     // A seed whose third number keeps the scene (no random clear).
     unsigned seed = 1;
     for (;; ++seed) {
-        vornitch::srand(seed);
-        vornitch::rand();
-        vornitch::rand();
-        if (vornitch::rand() % 20 >= 2) break;
+        vornitch::srand(s.random, seed);
+        vornitch::rand(s.random);
+        vornitch::rand(s.random);
+        if (vornitch::rand(s.random) % 20 >= 2) break;
     }
-    vornitch::srand(seed);
+    vornitch::srand(s.random, seed);
     startSceneMotion(s.motion);
     composeSceneFrame(s);
+    EXPECT_EQ(0u, headlessFramesPresented()) << "composing presents nothing";
+    waitRetrace();
+    showFrame(s.screenFrame);
+    endSceneFrame(s);  // the third number keeps the scene
     EXPECT_TRUE(sitsAt(s, velkor, 163, 30));
     EXPECT_TRUE(sitsAt(s, j1, 0, 3));
     EXPECT_EQ(1u, headlessFramesPresented());

@@ -2,6 +2,9 @@
 // terminal or console.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "sequence/calm.h"
 #include "soundkit/setup_screen.h"
 
 namespace {
@@ -101,9 +104,15 @@ TEST(SetupModel, TheCalmRowTogglesAndThePageWarnsOfTheFlashing) {
     setupHandleKey(s, SetupKey::Left);
     EXPECT_FALSE(s.calm);
 
+    EXPECT_NE(std::string::npos, std::string(kSetupFlashWarning).find("calm: yes"))
+        << "the warning names the row that answers it";
+    const std::string unnoted = renderSetupPage(s);
+    s.note = kSetupFlashWarning;  // what the presentation hands the page
     const std::string page = renderSetupPage(s);
     EXPECT_NE(std::string::npos, page.find(kSetupFlashWarning));
-    EXPECT_NE(std::string::npos, std::string(kSetupFlashWarning).find("calm"));
+    EXPECT_EQ(std::count(page.begin(), page.end(), '\n'),
+              std::count(unnoted.begin(), unnoted.end(), '\n'))
+        << "the line is there with or without a note";
     int lines = 1;
     for (std::size_t at = page.find("\r\n"); at != std::string::npos;
          at = page.find("\r\n", at + 2))

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "build_paths.h"
+#include "sequence/calm.h"
 #include "xvfb_server.h"
 
 namespace {

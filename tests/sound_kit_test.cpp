@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "build_paths.h"
@@ -14,6 +15,7 @@
 #include "soundkit/capture.h"
 #include "soundkit/kit.h"
 #include "soundkit/kit_active.h"
+#include "soundkit/kit_output.h"
 #include "test_support.h"
 #include "xm_songs.h"
 
@@ -304,6 +306,55 @@ TEST(KitSteps, ReverbAndChorusSettingsKeepTheirSign) {
     closeSound();
 }
 
+// The kit finds its outputs by their flags alone: a capture plays on the
+// one that renders on demand (and only that one can be advanced), a start
+// without sound on the silent one that keeps real time.
+TEST(KitSteps, OutputsAreChosenByTheirFlags) {
+    for (const KitOutput* output : kitOutputs())
+        EXPECT_EQ(output->flags.rendersOnDemand, output->advance != nullptr) << output->name;
+    SoundStart start;
+    setSoundDefaults(start.settings);
+    start.captureSink = [](const std::uint8_t*, std::size_t) {};
+    ASSERT_EQ(0, initSound(start, nullptr));
+    EXPECT_EQ("capture", kitActiveOutput().deviceName);
+    closeSound();
+    start.captureSink = nullptr;
+    start.settings.noSound = 1;
+    ASSERT_EQ(0, initSound(start, nullptr));
+    EXPECT_EQ("quiet", kitActiveOutput().deviceName);
+    closeSound();
+    EXPECT_TRUE(quietDevice().output->flags.silent);
+    EXPECT_TRUE(quietDevice().output->flags.realTime);
+}
+
+TEST(KitSteps, EachCodeSaysWhatItMeans) {
+    EXPECT_STREQ("not an XM module", kitErrorText(kKitNotXm));
+    EXPECT_STREQ("it cannot be written", kitErrorText(kKitCannotWrite));
+    EXPECT_STREQ("", kitErrorText(kKitOk));
+    EXPECT_STREQ("", kitErrorText(-999)) << "a code the kit does not know";
+}
+
+// A rate from anywhere (a settings record filled in code, a fuzzed one) is
+// held to the range the setup page and the settings text take.
+TEST(KitSteps, TheRateIsHeldToTheSettingsRange) {
+    const std::pair<std::int32_t, int> cases[] = {
+        {8000, kMixRateRangeHz.lowest},
+        {-1, kMixRateRangeHz.lowest},
+        {11025, 11025},
+        {22050, 22050},
+        {96000, kMixRateRangeHz.highest},
+    };
+    for (const auto& [asked, held] : cases) {
+        SoundStart start;
+        setSoundDefaults(start.settings);
+        start.settings.noSound = 1;
+        start.settings.mixRate = asked;
+        ASSERT_EQ(0, initSound(start, nullptr));
+        EXPECT_EQ(held, kitActiveOutput().config.rateHz) << asked;
+        closeSound();
+    }
+}
+
 TEST(MusicControl, StopBeforeAnyStartIsHarmless) {
     Music music;
     stopMusic(music);
@@ -312,7 +363,11 @@ TEST(MusicControl, StopBeforeAnyStartIsHarmless) {
 
 TEST(MusicControl, NoSoundDevicePlaysInRealTime) {
     // With the quiet output the song advances in real time: each question
-    // for the position mixes up to the time that has passed.
+    // for the position mixes up to the time that has passed. The rows the
+    // song has reached are held to the time the test's own clock measured
+    // (a row is 0.12 s: 6 ticks at 125 BPM), whatever the machine's pace.
+    using Clock = std::chrono::steady_clock;
+    constexpr double kRowSeconds = 0.12;
     SoundStart start;
     setSoundDefaults(start.settings);
     start.settings.noSound = 1;
@@ -322,17 +377,33 @@ TEST(MusicControl, NoSoundDevicePlaysInRealTime) {
     KitModule module;
     ASSERT_EQ(0, loadModule(module, stream));
     ASSERT_EQ(0, uploadSamples(module));
+    const Clock::time_point beforePlay = Clock::now();
     ASSERT_EQ(0, playModule(module));
+    const Clock::time_point afterPlay = Clock::now();
+    // The rows that have passed for certain at `from`, and at most by `to`.
+    const auto rowsBetween = [](Clock::time_point from, Clock::time_point to) {
+        return static_cast<int>(std::chrono::duration<double>(to - from).count() / kRowSeconds);
+    };
     std::uint16_t word = 0;
-    for (int i = 0; i < 300 && word < 2; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    const Clock::time_point deadline = afterPlay + std::chrono::seconds(5);
+    while (word < 2 && Clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
         word = kitPositionWord();
     }
-    EXPECT_GE(word, 2) << "two rows (0.24 s) pass within 3 s";
-    // Nobody asks for a while: the next question catches up in one go,
-    // across many of the output's blocks.
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
-    EXPECT_GE(kitPositionWord(), word + 4) << "0.6 s is five rows";
+    EXPECT_GE(word, 2) << "two rows (0.24 s) pass within 5 s";
+    // Nobody asks until the clock has moved 0.6 s on: the next question
+    // catches up in one go, across many of the output's blocks, to the row
+    // of the time that has passed, and not beyond it.
+    const Clock::time_point quietUntil = Clock::now() + std::chrono::milliseconds(600);
+    while (Clock::now() < quietUntil) std::this_thread::sleep_until(quietUntil);
+    const Clock::time_point asked = Clock::now();
+    const int row = kitPositionWord() & 0xFF;
+    const Clock::time_point answered = Clock::now();
+    if (rowsBetween(beforePlay, answered) < 64) {  // the song has not come round yet
+        EXPECT_GE(row, rowsBetween(afterPlay, asked) - 1) << "it keeps up with the clock";
+        EXPECT_LE(row, rowsBetween(beforePlay, answered) + 1) << "it runs no faster";
+        EXPECT_GE(row, word + 4) << "0.6 s is five rows";
+    }
     stopModule();
     freeModule(module);
     closeSound();

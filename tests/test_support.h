@@ -19,7 +19,7 @@
 #include <string>
 #include <vector>
 
-#include "sequence/data_folder.h"
+#include "programs/shell/data_folder.h"
 
 using Bytes = std::vector<std::uint8_t>;
 

@@ -11,11 +11,11 @@
 #include <utility>
 #include <vector>
 
-#include "common/spawn.h"
-#include "common/wav_writer.h"
 #include "media/crc32.h"
 #include "media/partial_file.h"
 #include "media/png_io.h"
+#include "media/wav_writer.h"
+#include "platform/spawn.h"
 #include "test_support.h"
 
 namespace {
@@ -42,12 +42,6 @@ class FileSizeLimit {
     void (*previousHandler_)(int) = nullptr;
 };
 #endif
-
-std::uint32_t le32(const std::string& bytes, std::size_t at) {
-    std::uint32_t v = 0;
-    for (std::size_t i = 4; i-- > 0;) v = v << 8 | static_cast<std::uint8_t>(bytes[at + i]);
-    return v;
-}
 
 std::uint32_t bytewiseCrc(const std::vector<std::uint8_t>& bytes, std::size_t n) {
     std::uint32_t c = 0xFFFFFFFFu;
@@ -149,42 +143,44 @@ TEST(PngIo, Every565ValueWidensAsThePlainRuleSays) {
 
 class WavWriterTest : public TempFolderTest {};
 
-TEST_F(WavWriterTest, StopsAtWhatItsHeaderCanSayAndStaysValid) {
-    WavWriter wav;
-    ASSERT_TRUE(openWav(wav, path("a.wav")));
-    setWavFormat(wav, 44100, 2, 16);
-    wav.maxDataBytes = 10;  // stands in for the 4 GiB a real file reaches
-    const std::vector<std::uint8_t> samples(6, 0x11);
-    EXPECT_TRUE(writeWav(wav, samples.data(), samples.size()));
-    EXPECT_FALSE(writeWav(wav, samples.data(), samples.size()));
-    EXPECT_NE(std::string::npos, wav.error.find("a.wav is full")) << wav.error;
-    EXPECT_FALSE(writeWav(wav, samples.data(), samples.size())) << "nothing more after that";
-    EXPECT_FALSE(finishWav(wav));
-    const std::string file = slurp(path("a.wav"));
-    ASSERT_EQ(44u + 8u, file.size()) << "whole sample frames of 4 bytes, up to the limit";
-    EXPECT_EQ(8u, le32(file, 40));
-    EXPECT_EQ(36u + 8u, le32(file, 4));
-    EXPECT_EQ(44100u, le32(file, 24));
-}
-
-TEST_F(WavWriterTest, TheHeaderSaysWhatReachedTheFileWhenWritesFail) {
-#ifdef _WIN32
-    GTEST_SKIP() << "needs a file size limit, which Windows does not have";
-#else
-    WavWriter wav;
+// A soundtrack that is not whole never takes its name: one past what its
+// header can say, and one whose writes failed on the way (a full disk, here
+// a file size limit) or only at the finish, when the last buffer is flushed.
+TEST_F(WavWriterTest, AFileThatIsNotWholeNeverTakesItsName) {
     {
-        const FileSizeLimit full(100000);
-        ASSERT_TRUE(openWav(wav, path("full.wav")));  // buffered: the failure shows later
+        WavWriter wav;
+        ASSERT_TRUE(openWav(wav, path("a.wav")));
         setWavFormat(wav, 44100, 2, 16);
-        const std::vector<std::uint8_t> samples(1 << 16, 0x22);
-        while (writeWav(wav, samples.data(), samples.size()) && wav.dataBytes < (1u << 22)) {
-        }
+        wav.maxDataBytes = 10;  // stands in for the 4 GiB a real file reaches
+        const std::vector<std::uint8_t> samples(6, 0x11);
+        EXPECT_TRUE(writeWav(wav, samples.data(), samples.size()));
+        EXPECT_FALSE(writeWav(wav, samples.data(), samples.size()));
+        EXPECT_NE(std::string::npos, wav.error.find("a.wav is full")) << wav.error;
+        EXPECT_FALSE(writeWav(wav, samples.data(), samples.size())) << "nothing more after that";
         EXPECT_FALSE(finishWav(wav));
+        EXPECT_NE(std::string::npos, wav.error.find("a.wav is full")) << wav.error;
     }
-    EXPECT_EQ("cannot write " + path("full.wav") + ": File too large", wav.error);
-    const std::string file = slurp(path("full.wav"));
-    EXPECT_EQ(file.size() - 44, le32(file, 40));
+#ifndef _WIN32  // Windows has no file size limit
+    for (const bool failsAtTheFinish : {false, true}) {
+        SCOPED_TRACE(failsAtTheFinish ? "at the finish" : "on the way");
+        WavWriter wav;
+        {
+            const FileSizeLimit full(100000);
+            ASSERT_TRUE(openWav(wav, path("full.wav")));  // buffered: the failure shows later
+            setWavFormat(wav, 44100, 2, 16);
+            // Small writes stay in the stream's buffer: the last of them pass
+            // the limit only when the finish flushes it.
+            const std::vector<std::uint8_t> samples(failsAtTheFinish ? 1000 : 1 << 16, 0x22);
+            while (writeWav(wav, samples.data(), samples.size()) && wav.dataBytes < (1u << 22) &&
+                   !(failsAtTheFinish && wav.dataBytes >= 100000)) {
+            }
+            EXPECT_FALSE(finishWav(wav));
+        }
+        EXPECT_EQ("cannot write " + path("full.wav") + ": File too large", wav.error);
+    }
 #endif
+    for (const char* name : {"a.wav", "a.wav.partial", "full.wav", "full.wav.partial"})
+        EXPECT_FALSE(std::filesystem::exists(path(name))) << name;
 }
 
 // Until it is finished the soundtrack is only under its partial name, so a

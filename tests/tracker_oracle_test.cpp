@@ -3,7 +3,8 @@
 // oracle here, never our player), compared tick by tick: whether each tick
 // sounds, its pitch (zero crossings) and its level must agree. Each case is
 // one where the kit's libxmp played otherwise until our patches
-// (third_party/libxmp/patches/0007 to 0009).
+// (third_party/libxmp/patches/0007 to 0009), or one of FastTracker 2's
+// behaviours that patch 0007 turned on with them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -183,6 +184,20 @@ std::vector<Case> cornerCases() {
         for (int r : {0, 1, 3}) put(song, 0, r, 0, XmCell{49, 3, 0, 0x1B, 0x04});
         put(song, 0, 2, 0, XmCell{0, 0, 0, 0x1B, 0x04});
         cases.push_back({"multi retrig over notes", song, 6});
+    }
+    {
+        // Sample offsets 9xx past the sample's end, for a sample without a
+        // loop (the long pluck, 256 points) and a looped one (the square):
+        // FastTracker 2 stops the channel. Between them, notes without an
+        // offset, so that each stop shows as silence after sound.
+        XmSong song = emptySong(1, 8, {0});
+        put(song, 0, 0, 0, XmCell{49, 1, 0, 0, 0});
+        put(song, 0, 1, 0, XmCell{49, 2, 0, 0x09, 0x02});
+        put(song, 0, 2, 0, XmCell{49, 1, 0, 0, 0});
+        put(song, 0, 3, 0, XmCell{49, 1, 0, 0x09, 0x01});
+        put(song, 0, 4, 0, XmCell{49, 1, 0, 0, 0});
+        put(song, 0, 5, 0, XmCell{49, 1, 0, 0x09, 0x10});
+        cases.push_back({"sample offset past the end", song, 8});
     }
     return cases;
 }

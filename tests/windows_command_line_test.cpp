@@ -10,8 +10,8 @@
 #ifdef _WIN32
 #include <windows.h>
 
-#include "common/spawn.h"
 #include "platform/paths.h"
+#include "platform/spawn.h"
 #include "test_support.h"
 #endif
 

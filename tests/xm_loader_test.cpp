@@ -40,6 +40,16 @@ TEST(XmHeader, SaysWhichRuleRefusedIt) {
     EXPECT_EQ(0, checkXmHeader(bytes.data(), bytes.size()));
 }
 
+// A song cut anywhere after its fixed header, and before its last sample's
+// last byte, is cut short by its own sizes; the whole song is not.
+TEST(XmHeader, ACutShortSongIsToldByItsOwnSizes) {
+    const std::vector<std::uint8_t> good = writeXm(simpleSong(2, 8, {0, 1}));
+    EXPECT_FALSE(xmCutShort(good.data(), good.size()));
+    for (std::size_t cut = kXmFixedHeaderBytes; cut < good.size(); ++cut)
+        ASSERT_TRUE(xmCutShort(good.data(), cut)) << "cut at " << cut;
+    EXPECT_FALSE(xmCutShort(good.data(), kXmFixedHeaderBytes - 1));
+}
+
 // Damaged modules go through the loader and, when accepted, through a few
 // seconds of playback: nothing may crash (the sanitizer build watches).
 TEST(XmLoader, DamagedModulesNeverCrashTheLoaderOrThePlayer) {

@@ -2,9 +2,11 @@
 // (Debian package x11-apps), for the tests that start the real program.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "test_support.h"
@@ -32,4 +34,26 @@ inline std::size_t litBytes(const std::vector<std::uint8_t>& pixels) {
     std::size_t lit = 0;
     for (std::uint8_t b : pixels) lit += b > 16 ? 1 : 0;
     return lit;
+}
+
+// What waitForScreen saw: whether a picture showed what was waited for, and
+// the last picture taken.
+struct ScreenSeen {
+    bool shown = false;
+    std::vector<std::uint8_t> picture;
+};
+
+// Takes pictures of the screen (as screenshot does) until `shows` says yes
+// of one or `within` has passed. `shows` gets each picture in turn.
+template <typename Shows>
+ScreenSeen waitForScreen(const std::filesystem::path& folder, std::chrono::milliseconds within,
+                         Shows shows) {
+    const auto until = std::chrono::steady_clock::now() + within;
+    for (;;) {
+        ScreenSeen seen;
+        seen.picture = screenshot(folder);
+        seen.shown = shows(seen.picture);
+        if (seen.shown || std::chrono::steady_clock::now() >= until) return seen;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
 }

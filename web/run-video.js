@@ -1,7 +1,7 @@
 // A run saved as a video in the browser: the capture program
 // (vornitch-capture.js, --video-to-page) renders the run again off-screen on
 // its virtual clock and hands over each frame of the video vornitch-capture
-// --video makes (70.086 a second, the 4:3 picture at N * 320 x N * 240,
+// --video makes (at the emulated display's rate, the window's 4:3 picture at --scale N,
 // scaled by the capture tool's own scaler, in Y'CbCr 4:2:0) and the
 // soundtrack; WebCodecs encodes them (VP9, else AV1, else H.264; Opus,
 // else AAC) and webm-writer.js puts them in a file.
@@ -11,7 +11,11 @@
 // nothing else): the samples the run played, at the rate the codec needs.
 'use strict';
 
-const kVideoRateHz = 70086 / 1000;
+// The emulated display's retrace (vornitch-facts.js): its clock's units in a
+// millisecond and in a retrace.
+const kRetraceUnitsPerMs = vornitchFacts.retraceUnitsPerMs;
+const kRetraceUnits = vornitchFacts.retraceUnits;
+const kVideoRateHz = (1000 * kRetraceUnitsPerMs) / kRetraceUnits;
 const kSoundRateHz = 48000;
 // A key frame every two seconds: where a player can seek to.
 const kKeyFrameEvery = 140;
@@ -22,7 +26,7 @@ const kMostBusyMs = 40;
 
 // The time of video frame `i` in microseconds (WebCodecs' unit).
 function videoFrameUs(i) {
-    return Math.round((i * 1e9) / 70086);
+    return Math.round((i * 1000 * kRetraceUnits) / kRetraceUnitsPerMs);
 }
 
 // The codecs this browser offers, best first, each with its settings: a
@@ -36,8 +40,14 @@ async function pickVideoCodec(width, height) {
     ];
     if (typeof VideoEncoder === 'undefined') return null;
     for (const c of candidates) {
-        const base = { codec: c.codec, width, height, framerate: kVideoRateHz, latencyMode: 'quality',
-            ...(c.avc ? { avc: c.avc } : {}) };
+        const base = {
+            codec: c.codec,
+            width,
+            height,
+            framerate: kVideoRateHz,
+            latencyMode: 'quality',
+            ...(c.avc ? { avc: c.avc } : {}),
+        };
         try {
             const constant = { ...base, bitrateMode: 'quantizer' };
             if ((await VideoEncoder.isConfigSupported(constant)).supported)
@@ -78,7 +88,9 @@ function videoCodecPrivate(codec, description) {
 function wavFile(chunks, bytes, rateHz, channels, bits) {
     const file = new Uint8Array(44 + bytes);
     const view = new DataView(file.buffer);
-    const text = (at, s) => { for (let i = 0; i < s.length; ++i) file[at + i] = s.charCodeAt(i); };
+    const text = (at, s) => {
+        for (let i = 0; i < s.length; ++i) file[at + i] = s.charCodeAt(i);
+    };
     text(0, 'RIFF');
     view.setUint32(4, 36 + bytes, true);
     text(8, 'WAVEfmt ');
@@ -115,7 +127,9 @@ async function encodeSoundtrack(wav, channels, config) {
             if (metadata && metadata.decoderConfig && metadata.decoderConfig.description)
                 description = metadata.decoderConfig.description;
         },
-        error: (error) => { failure = error; },
+        error: (error) => {
+            failure = error;
+        },
     });
     encoder.configure(config);
     const frames = buffer.length;
@@ -123,8 +137,14 @@ async function encodeSoundtrack(wav, channels, config) {
         const n = Math.min(kSoundRateHz, frames - start);
         const planes = new Float32Array(n * channels);
         for (let c = 0; c < channels; ++c) planes.set(buffer.getChannelData(c).subarray(start, start + n), c * n);
-        const data = new AudioData({ format: 'f32-planar', sampleRate: kSoundRateHz, numberOfFrames: n,
-            numberOfChannels: channels, timestamp: Math.round((start * 1e6) / kSoundRateHz), data: planes });
+        const data = new AudioData({
+            format: 'f32-planar',
+            sampleRate: kSoundRateHz,
+            numberOfFrames: n,
+            numberOfChannels: channels,
+            timestamp: Math.round((start * 1e6) / kSoundRateHz),
+            data: planes,
+        });
         encoder.encode(data);
         data.close();
     }
@@ -150,7 +170,9 @@ function opusCodecDelayNs(head) {
 async function runCaptureProgram(program, args, host) {
     const output = [];
     let finished;
-    const done = new Promise((resolve) => { finished = resolve; });
+    const done = new Promise((resolve) => {
+        finished = resolve;
+    });
     const module = {
         arguments: args,
         locateFile: program.locateFile,
@@ -158,7 +180,8 @@ async function runCaptureProgram(program, args, host) {
         print: (text) => output.push(text),
         printErr: (text) => output.push(text),
         vornitchHost: Object.assign({}, host, {
-            captureDone: (log, soundCrc, soundBytes, soundFormat) => finished({ log, soundCrc, soundBytes, soundFormat }),
+            captureDone: (log, soundCrc, soundBytes, soundFormat) =>
+                finished({ log, soundCrc, soundBytes, soundFormat }),
         }),
     };
     host.module = module;
@@ -184,12 +207,13 @@ function bytesPerSecond(format) {
 
 // Renders and encodes the run. `run`: { query (the run as it played, as
 // the page's program wrote it for --run) }; `program`: { locateFile, preRun, dataFolder } (the data put
-// there); `scale`: 2 to 4; `progress(fraction)`; `cancelled()`. Resolves
+// there), shape: { width, height } (the window's shape at `scale`, as the page's program gives it) };
+// `scale`: 2 to 4; `progress(fraction)`; `cancelled()`. Resolves
 // with { blob, name, facts }; rejects with a CancelledError when cancelled.
+// eslint-disable-next-line no-unused-vars -- the page calls it
 async function saveRunVideo(run, program, scale, progress, cancelled) {
     const started = performance.now();
-    const width = 320 * scale;
-    const height = 240 * scale;
+    const { width, height } = program.shape;
     const video = await pickVideoCodec(width, height);
     if (!video) throw new Error('this browser offers no video encoder (WebCodecs) for VP9, AV1 or H.264');
     const args = ['--data', program.dataFolder, '--run', run.query];
@@ -198,7 +222,8 @@ async function saveRunVideo(run, program, scale, progress, cancelled) {
     // length, and with it the number of video frames: the progress bar's end.
     const probe = await runCaptureProgram(program, args, {});
     const expectedFrames = probe.soundFormat.rateHz
-        ? Math.ceil((probe.soundBytes / bytesPerSecond(probe.soundFormat)) * kVideoRateHz) : 0;
+        ? Math.ceil((probe.soundBytes / bytesPerSecond(probe.soundFormat)) * kVideoRateHz)
+        : 0;
 
     const encoded = { video: [], failure: null, description: null };
     const encoder = new VideoEncoder({
@@ -209,7 +234,9 @@ async function saveRunVideo(run, program, scale, progress, cancelled) {
             if (metadata && metadata.decoderConfig && metadata.decoderConfig.description)
                 encoded.description = metadata.decoderConfig.description;
         },
-        error: (error) => { encoded.failure = error; },
+        error: (error) => {
+            encoded.failure = error;
+        },
     });
     encoder.configure(video.config);
     const colorSpace = { primaries: 'bt709', transfer: 'bt709', matrix: 'bt709', fullRange: false };
@@ -226,8 +253,14 @@ async function saveRunVideo(run, program, scale, progress, cancelled) {
             }
             const view = new Uint8Array(host.module.HEAPU8.buffer, planes, bytes);
             for (let i = firstFrame; i < firstFrame + copies; ++i) {
-                const frame = new VideoFrame(view, { format: 'I420', codedWidth: width, codedHeight: height,
-                    timestamp: videoFrameUs(i), duration: videoFrameUs(i + 1) - videoFrameUs(i), colorSpace });
+                const frame = new VideoFrame(view, {
+                    format: 'I420',
+                    codedWidth: width,
+                    codedHeight: height,
+                    timestamp: videoFrameUs(i),
+                    duration: videoFrameUs(i + 1) - videoFrameUs(i),
+                    colorSpace,
+                });
                 encoder.encode(frame, { keyFrame: i % kKeyFrameEvery === 0, ...video.frameOptions });
                 frame.close();
             }
@@ -274,19 +307,27 @@ async function saveRunVideo(run, program, scale, progress, cancelled) {
         sound = await encodeSoundtrack(wav, format.channels, audioConfig);
     }
     if (cancelled()) throw new CancelledError();
-    const soundDescription = sound && sound.description
-        ? new Uint8Array(sound.description.buffer || sound.description).slice() : null;
-    const writer = new WebmWriter({
-        codec: video.codec, width, height, frameDurationNs: Math.round(1e12 / 70086),
-        codecPrivate: videoCodecPrivate(video.codec, encoded.description),
-    }, sound && {
-        codec: audioConfig.codec, sampleRate: kSoundRateHz, channels: format.channels,
-        codecPrivate: soundDescription,
-        codecDelayNs: audioConfig.codec === 'opus' ? opusCodecDelayNs(soundDescription) : 0,
-    });
+    const soundDescription =
+        sound && sound.description ? new Uint8Array(sound.description.buffer || sound.description).slice() : null;
+    const writer = new WebmWriter(
+        {
+            codec: video.codec,
+            width,
+            height,
+            frameDurationNs: Math.round((1e6 * kRetraceUnits) / kRetraceUnitsPerMs),
+            codecPrivate: videoCodecPrivate(video.codec, encoded.description),
+        },
+        sound && {
+            codec: audioConfig.codec,
+            sampleRate: kSoundRateHz,
+            channels: format.channels,
+            codecPrivate: soundDescription,
+            codecDelayNs: audioConfig.codec === 'opus' ? opusCodecDelayNs(soundDescription) : 0,
+        },
+    );
     for (const v of encoded.video) writer.addVideo(v.bytes, v.timestampUs, v.key);
     if (sound) for (const a of sound.chunks) writer.addAudio(a.bytes, a.timestampUs);
-    const videoMs = (framesSent * 1e6) / 70086;
+    const videoMs = (framesSent * kRetraceUnits) / kRetraceUnitsPerMs;
     const soundMs = format.rateHz ? (soundBytes / bytesPerSecond(format)) * 1000 : 0;
     const durationMs = Math.max(videoMs, soundMs);
     const blob = writer.finish(durationMs);
@@ -296,9 +337,16 @@ async function saveRunVideo(run, program, scale, progress, cancelled) {
         blob,
         name,
         facts: {
-            videoCodec: video.codec, audioCodec: audioConfig ? audioConfig.codec : '', width, height,
-            videoFrames: framesSent, durationMs, soundRateHz: format.rateHz,
-            seconds: (performance.now() - started) / 1000, renderSeconds, log: captured.log,
+            videoCodec: video.codec,
+            audioCodec: audioConfig ? audioConfig.codec : '',
+            width,
+            height,
+            videoFrames: framesSent,
+            durationMs,
+            soundRateHz: format.rateHz,
+            seconds: (performance.now() - started) / 1000,
+            renderSeconds,
+            log: captured.log,
         },
     };
 }

@@ -11,19 +11,59 @@
 
 // Element IDs, with their length marker bits, as they are written.
 const kWebm = {
-    EBML: 0x1a45dfa3, EBMLVersion: 0x4286, EBMLReadVersion: 0x42f7, EBMLMaxIDLength: 0x42f2,
-    EBMLMaxSizeLength: 0x42f3, DocType: 0x4282, DocTypeVersion: 0x4287, DocTypeReadVersion: 0x4285,
-    Segment: 0x18538067, SeekHead: 0x114d9b74, Seek: 0x4dbb, SeekID: 0x53ab, SeekPosition: 0x53ac,
-    Info: 0x1549a966, TimecodeScale: 0x2ad7b1, Duration: 0x4489, MuxingApp: 0x4d80, WritingApp: 0x5741,
-    Tracks: 0x1654ae6b, TrackEntry: 0xae, TrackNumber: 0xd7, TrackUID: 0x73c5, TrackType: 0x83,
-    FlagLacing: 0x9c, Language: 0x22b59c, CodecID: 0x86, CodecPrivate: 0x63a2, DefaultDuration: 0x23e383,
-    CodecDelay: 0x56aa, SeekPreRoll: 0x56bb,
-    Video: 0xe0, PixelWidth: 0xb0, PixelHeight: 0xba, DisplayWidth: 0x54b0, DisplayHeight: 0x54ba,
-    Colour: 0x55b0, MatrixCoefficients: 0x55b1, Range: 0x55b9, TransferCharacteristics: 0x55ba,
-    Primaries: 0x55bb, ChromaSitingHorz: 0x55b7, ChromaSitingVert: 0x55b8,
-    Audio: 0xe1, SamplingFrequency: 0xb5, Channels: 0x9f,
-    Cluster: 0x1f43b675, Timecode: 0xe7, SimpleBlock: 0xa3,
-    Cues: 0x1c53bb6b, CuePoint: 0xbb, CueTime: 0xb3, CueTrackPositions: 0xb7, CueTrack: 0xf7,
+    EBML: 0x1a45dfa3,
+    EBMLVersion: 0x4286,
+    EBMLReadVersion: 0x42f7,
+    EBMLMaxIDLength: 0x42f2,
+    EBMLMaxSizeLength: 0x42f3,
+    DocType: 0x4282,
+    DocTypeVersion: 0x4287,
+    DocTypeReadVersion: 0x4285,
+    Segment: 0x18538067,
+    SeekHead: 0x114d9b74,
+    Seek: 0x4dbb,
+    SeekID: 0x53ab,
+    SeekPosition: 0x53ac,
+    Info: 0x1549a966,
+    TimecodeScale: 0x2ad7b1,
+    Duration: 0x4489,
+    MuxingApp: 0x4d80,
+    WritingApp: 0x5741,
+    Tracks: 0x1654ae6b,
+    TrackEntry: 0xae,
+    TrackNumber: 0xd7,
+    TrackUID: 0x73c5,
+    TrackType: 0x83,
+    FlagLacing: 0x9c,
+    Language: 0x22b59c,
+    CodecID: 0x86,
+    CodecPrivate: 0x63a2,
+    DefaultDuration: 0x23e383,
+    CodecDelay: 0x56aa,
+    SeekPreRoll: 0x56bb,
+    Video: 0xe0,
+    PixelWidth: 0xb0,
+    PixelHeight: 0xba,
+    DisplayWidth: 0x54b0,
+    DisplayHeight: 0x54ba,
+    Colour: 0x55b0,
+    MatrixCoefficients: 0x55b1,
+    Range: 0x55b9,
+    TransferCharacteristics: 0x55ba,
+    Primaries: 0x55bb,
+    ChromaSitingHorz: 0x55b7,
+    ChromaSitingVert: 0x55b8,
+    Audio: 0xe1,
+    SamplingFrequency: 0xb5,
+    Channels: 0x9f,
+    Cluster: 0x1f43b675,
+    Timecode: 0xe7,
+    SimpleBlock: 0xa3,
+    Cues: 0x1c53bb6b,
+    CuePoint: 0xbb,
+    CueTime: 0xb3,
+    CueTrackPositions: 0xb7,
+    CueTrack: 0xf7,
     CueClusterPosition: 0xf1,
 };
 const kVideoTrack = 1;
@@ -74,7 +114,7 @@ function element(id, payload) {
     const flat = [];
     for (const part of parts) {
         if (part instanceof EbmlElement) {
-            for (const p of part.parts) flat.push(p);  // not push(...): there may be very many
+            for (const p of part.parts) flat.push(p); // not push(...): there may be very many
             size += part.size;
         } else {
             flat.push(part);
@@ -141,8 +181,8 @@ class WebmWriter {
         this.blocks = [];
         // WebM holds VP8, VP9 and AV1 with Vorbis and Opus; anything else
         // makes a Matroska file.
-        const webm = /^V_(VP9|AV1)$/.test(matroskaCodecId(video.codec)) &&
-            (!audio || matroskaCodecId(audio.codec) === 'A_OPUS');
+        const webm =
+            /^V_(VP9|AV1)$/.test(matroskaCodecId(video.codec)) && (!audio || matroskaCodecId(audio.codec) === 'A_OPUS');
         this.docType = webm ? 'webm' : 'matroska';
         this.extension = webm ? 'webm' : 'mkv';
         this.mimeType = webm ? 'video/webm' : 'video/x-matroska';
@@ -156,34 +196,38 @@ class WebmWriter {
 
     tracks() {
         const v = this.video;
-        const entries = [element(kWebm.TrackEntry, [
-            ...trackHead(kVideoTrack, 1, v),
-            uintElement(kWebm.DefaultDuration, v.frameDurationNs),
-            element(kWebm.Video, [
-                uintElement(kWebm.PixelWidth, v.width),
-                uintElement(kWebm.PixelHeight, v.height),
-                element(kWebm.Colour, [
-                    uintElement(kWebm.MatrixCoefficients, 1),  // BT.709
-                    uintElement(kWebm.Range, 1),  // limited ("broadcast")
-                    uintElement(kWebm.TransferCharacteristics, 1),
-                    uintElement(kWebm.Primaries, 1),
-                    uintElement(kWebm.ChromaSitingHorz, 2),  // half way
-                    uintElement(kWebm.ChromaSitingVert, 2),
+        const entries = [
+            element(kWebm.TrackEntry, [
+                ...trackHead(kVideoTrack, 1, v),
+                uintElement(kWebm.DefaultDuration, v.frameDurationNs),
+                element(kWebm.Video, [
+                    uintElement(kWebm.PixelWidth, v.width),
+                    uintElement(kWebm.PixelHeight, v.height),
+                    element(kWebm.Colour, [
+                        uintElement(kWebm.MatrixCoefficients, 1), // BT.709
+                        uintElement(kWebm.Range, 1), // limited ("broadcast")
+                        uintElement(kWebm.TransferCharacteristics, 1),
+                        uintElement(kWebm.Primaries, 1),
+                        uintElement(kWebm.ChromaSitingHorz, 2), // half way
+                        uintElement(kWebm.ChromaSitingVert, 2),
+                    ]),
                 ]),
             ]),
-        ])];
+        ];
         const a = this.audio;
         if (a) {
-            entries.push(element(kWebm.TrackEntry, [
-                ...trackHead(kAudioTrack, 2, a),
-                ...(a.codecDelayNs ? [uintElement(kWebm.CodecDelay, a.codecDelayNs)] : []),
-                // Opus decoders need 80 ms before a point they seek to.
-                ...(a.codec === 'opus' ? [uintElement(kWebm.SeekPreRoll, 80000000)] : []),
-                element(kWebm.Audio, [
-                    floatElement(kWebm.SamplingFrequency, a.sampleRate),
-                    uintElement(kWebm.Channels, a.channels),
+            entries.push(
+                element(kWebm.TrackEntry, [
+                    ...trackHead(kAudioTrack, 2, a),
+                    ...(a.codecDelayNs ? [uintElement(kWebm.CodecDelay, a.codecDelayNs)] : []),
+                    // Opus decoders need 80 ms before a point they seek to.
+                    ...(a.codec === 'opus' ? [uintElement(kWebm.SeekPreRoll, 80000000)] : []),
+                    element(kWebm.Audio, [
+                        floatElement(kWebm.SamplingFrequency, a.sampleRate),
+                        uintElement(kWebm.Channels, a.channels),
+                    ]),
                 ]),
-            ]));
+            );
         }
         return element(kWebm.Tracks, entries);
     }
@@ -197,7 +241,12 @@ class WebmWriter {
         const clusters = [];
         let current = null;
         const close = () => {
-            if (current) clusters.push({ ticks: current.ticks, key: current.key, element: element(kWebm.Cluster, current.parts) });
+            if (current)
+                clusters.push({
+                    ticks: current.ticks,
+                    key: current.key,
+                    element: element(kWebm.Cluster, current.parts),
+                });
         };
         for (const [block] of order) {
             const videoKey = block.track === kVideoTrack && block.keyFrame;
@@ -236,29 +285,45 @@ class WebmWriter {
         const clusters = this.clusters();
         // Positions count from the start of the Segment's data; the
         // SeekHead's are 8 bytes each, so its size does not depend on them.
-        const seekHead = (positions) => element(kWebm.SeekHead, positions.map(([id, at]) => element(kWebm.Seek, [
-            element(kWebm.SeekID, new Uint8Array(idBytes(id))),
-            uintElement(kWebm.SeekPosition, at, 8),
-        ])));
-        const seekSize = seekHead([[kWebm.Info, 0], [kWebm.Tracks, 0], [kWebm.Cues, 0]]).size;
+        const seekHead = (positions) =>
+            element(
+                kWebm.SeekHead,
+                positions.map(([id, at]) =>
+                    element(kWebm.Seek, [
+                        element(kWebm.SeekID, new Uint8Array(idBytes(id))),
+                        uintElement(kWebm.SeekPosition, at, 8),
+                    ]),
+                ),
+            );
+        const seekSize = seekHead([
+            [kWebm.Info, 0],
+            [kWebm.Tracks, 0],
+            [kWebm.Cues, 0],
+        ]).size;
         const infoAt = seekSize;
         const tracksAt = infoAt + info.size;
         let at = tracksAt + tracks.size;
         const cuePoints = [];
         for (const cluster of clusters) {
             if (cluster.key) {
-                cuePoints.push(element(kWebm.CuePoint, [
-                    uintElement(kWebm.CueTime, cluster.ticks),
-                    element(kWebm.CueTrackPositions, [
-                        uintElement(kWebm.CueTrack, kVideoTrack),
-                        uintElement(kWebm.CueClusterPosition, at),
+                cuePoints.push(
+                    element(kWebm.CuePoint, [
+                        uintElement(kWebm.CueTime, cluster.ticks),
+                        element(kWebm.CueTrackPositions, [
+                            uintElement(kWebm.CueTrack, kVideoTrack),
+                            uintElement(kWebm.CueClusterPosition, at),
+                        ]),
                     ]),
-                ]));
+                );
             }
             at += cluster.element.size;
         }
         const cues = element(kWebm.Cues, cuePoints);
-        const seek = seekHead([[kWebm.Info, infoAt], [kWebm.Tracks, tracksAt], [kWebm.Cues, at]]);
+        const seek = seekHead([
+            [kWebm.Info, infoAt],
+            [kWebm.Tracks, tracksAt],
+            [kWebm.Cues, at],
+        ]);
         const segment = element(kWebm.Segment, [seek, info, tracks, ...clusters.map((c) => c.element), cues]);
         return new Blob([...header.parts, ...segment.parts], { type: this.mimeType });
     }

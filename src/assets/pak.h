@@ -2,7 +2,7 @@
 // archive (gfx.pak) read once, and each picture decoded from their bytes.
 //
 // Usage:
-//     const PakArchive pak = readPakArchive("/usr/share/vornitch");  // or pakArchiveFromBytes
+//     const PakArchive pak = pakArchiveFromBytes(indexBytes, archiveBytes);  // or readPakArchive
 //     Surface image;
 //     resetSurface(image);
 //     std::string reason;
@@ -34,12 +34,13 @@ struct PakArchive {
     std::string unreadable;
 };
 
-// Reads index.dat and gfx.pak in `folder`, each once: the archive whole (a
-// regular file, up to its length), then as much of the index as an index of
-// that archive can need (pakIndexBytesNeeded), so an endless one is harmless.
-PakArchive readPakArchive(const std::string& folder);
+// How much of index.dat is read beside an archive of `archiveBytes`: as much
+// as an index of it can need (pakIndexBytesNeeded), so an endless one is
+// harmless.
+std::uint64_t pakIndexBytesToRead(std::uint64_t archiveBytes);
 
-// The same from the two files' bytes (a page's dropped files, a fuzz input).
+// The pair from the two files' bytes (read from a folder by readPakArchive,
+// sequence/data_files.h; a page's dropped files; a fuzz input).
 PakArchive pakArchiveFromBytes(const std::vector<std::uint8_t>& index,
                                const std::vector<std::uint8_t>& archive);
 

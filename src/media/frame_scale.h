@@ -45,5 +45,10 @@ struct FrameShape {
 // The window's 4:3 picture `scale` times the frame's width (4: 1280 x 960).
 FrameShape windowShape(int scale, DisplayScaling scaling);
 
+// The scale of the live program's screenshots (1280 x 960), and of a
+// capture's video unless --scale says otherwise: its frames are the
+// screenshots' pixels.
+constexpr int kScreenshotScale = 4;
+
 // The picture a 320 x 200 5:6:5 frame is written as in `shape`.
 RgbImage shapedFrame(const std::uint16_t* pixels565, FrameShape shape);

@@ -49,7 +49,7 @@ std::string folderFor(const ScreenshotSetup& setup) {
 
 // Saves `shot` and returns its line.
 std::string save(const ScreenshotSetup& setup, const Shot& shot) {
-    const std::string failed = setup.programName + ": screenshot not saved: ";
+    const std::string failed = programLine(setup.programName, "screenshot not saved: ");
     std::vector<std::uint8_t> png;
     if (!encodePng(shapedFrame(shot.pixels.data(), screenshotShape()), PngSpeed::Compact, png))
         return failed + "out of memory";
@@ -60,7 +60,7 @@ std::string save(const ScreenshotSetup& setup, const Shot& shot) {
         std::string error;
         switch (writeWholeNewFile(path, png.data(), png.size(), error)) {
             case WholeNewFile::Written:
-                return setup.programName + ": screenshot saved as " + path;
+                return programLine(setup.programName, "screenshot saved as " + path);
             case WholeNewFile::Failed:
                 return failed + error;
             case WholeNewFile::NameTaken:
@@ -101,7 +101,7 @@ void saveUntilEnded(Screenshots& shots) {
         try {
             line = save(shots.setup, shot);
         } catch (const std::bad_alloc&) {
-            line = shots.setup.programName + ": screenshot not saved: out of memory";
+            line = programLine(shots.setup.programName, "screenshot not saved: out of memory");
         }
         report(shots.setup, line);
         lock.lock();
@@ -146,12 +146,13 @@ void queueScreenshot(Screenshots& shots, const std::uint8_t* displayBytes, std::
             return;
         }
     }
-    report(shots.setup, shots.setup.programName +
-                            ": screenshot not saved: the ones before it are still being saved");
+    report(shots.setup,
+           programLine(shots.setup.programName,
+                       "screenshot not saved: the ones before it are still being saved"));
 }
 
 FrameShape screenshotShape() {
-    return windowShape(4, DisplayScaling::Sharp);
+    return windowShape(kScreenshotScale, DisplayScaling::Sharp);
 }
 
 std::string screenshotFileName(const std::tm& localTime, int number) {

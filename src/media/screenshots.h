@@ -25,9 +25,10 @@
 #include <string>
 
 #include "media/frame_scale.h"
+#include "platform/program_about.h"
 
 struct ScreenshotSetup {
-    std::string programName = "vornitch";
+    std::string programName = kLiveProgramName;
     // The folder they go into, asked for each one; empty for the current folder.
     std::function<std::string()> folder;  // none: userPicturesFolder (platform/paths.h)
     // Where each one's line goes; none: standard error.

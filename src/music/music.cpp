@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "platform/console.h"
 #include "soundkit/kit_error.h"
 
 namespace {
@@ -24,7 +25,7 @@ int loadSong(Music& music, const MusicStart& start, bool& opened) {
 // Our line of a failed step: the program, the song and what went wrong.
 std::string failureLine(const MusicStart& start, const char* doing, int code) {
     const std::string song = start.songBytes != nullptr ? "the song" : start.songPath;
-    return start.sound.programName + ": " + song + ": " + doing + kitErrorText(code);
+    return programLine(start.sound.programName, song + ": " + doing + kitErrorText(code));
 }
 
 // The system's own line of a failed step, then ours.

@@ -108,6 +108,14 @@ void printText(std::FILE* stream, const char* format, ...) {
     va_end(again);
 }
 
+std::string programLine(const std::string& programName, const std::string& text) {
+    return programName + ": " + text;
+}
+
+void sayLine(const std::string& programName, const std::string& text) {
+    writeText(stderr, programLine(programName, text) + "\n");
+}
+
 void consolePrint(const char* text) {
     std::printf("%s", text);
 }

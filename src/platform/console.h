@@ -23,6 +23,14 @@ void writeText(std::FILE* stream, const std::string& text);
 // writeText of what std::fprintf(stream, format, ...) would write.
 void printText(std::FILE* stream, const char* format, ...) VORNITCH_PRINTF_FORMAT(2, 3);
 
+// A line one of our programs says, without its line end: its name, then
+// `text` ("vornitch-capture: no gfx.pak in data; ..."). The name is the
+// run's (DemoRun::programName) or the program's own (program_about.h).
+std::string programLine(const std::string& programName, const std::string& text);
+
+// Writes programLine(programName, text) and a line end to standard error.
+void sayLine(const std::string& programName, const std::string& text);
+
 // Writes `text` to standard output as printf does (the credits): on Windows
 // each '\n' ends its line as "\r\n".
 void consolePrint(const char* text);

@@ -5,9 +5,10 @@
 //     for (;;) { compose(frame); waitRetrace(); presentFrame(frame.pixels); }
 //     setVideoMode(kVideoModeText);          // the window closes
 //
-// Two implementations, chosen at link time: the live SDL2 window
-// (vornitch_platform_live) and the headless twin (vornitch_platform_headless,
-// see headless.h). Both emulate a 320 x 200 display refreshing at 70.086 Hz.
+// Three implementations, chosen at link time: the live SDL2 window
+// (vornitch_platform_live), the headless twin (vornitch_platform_headless,
+// see headless.h) and the web page's canvas (vornitch_platform_web, see
+// web_host.h). Each emulates a 320 x 200 display refreshing at 70.086 Hz.
 #pragma once
 
 #include <cstdint>

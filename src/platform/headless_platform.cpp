@@ -1,5 +1,14 @@
 // The headless platform: display, retrace, keyboard and pause on a virtual
 // clock, with no window and no real waiting.
+//
+// Of a run's PlatformRun (platform_run.h) it implements:
+//   onPresent        each presented frame, at the virtual clock's time;
+//   onClock          each move of the virtual clock, with the span moved;
+//   display          not at all: there is no window to scale;
+//   onScreenshotKey  not at all: there is no F12.
+// beginPlatformRun also puts the clock, display memory, frames, key and
+// video mode back as at the start, and forgets a quit an earlier run
+// settled.
 #include <functional>
 #include <limits>
 
@@ -9,6 +18,7 @@
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/retrace_clock.h"
+#include "platform/session.h"
 #include "platform/timing.h"
 
 namespace {
@@ -40,6 +50,7 @@ void advanceClockTo(std::uint64_t units) {
 // A run starts from nothing that an earlier one left: the clock at 0, no
 // frames, no key, text mode, and only this run's listeners.
 void beginPlatformRun(const PlatformRun& run) {
+    forgetSettledQuit();
     HeadlessState& s = state();
     clearDisplayMemory(s.display);
     s.display.windowPosition = 0;
@@ -113,5 +124,8 @@ bool hostDisplayAvailable(std::string&) {
 }
 
 int runOnHostThread(const std::function<int()>& presentation) {
-    return presentation();
+    forgetSettledQuit();
+    const int status = presentation();
+    settleQuit();
+    return status;
 }

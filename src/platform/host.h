@@ -20,6 +20,8 @@
 // program's main thread. The live platform runs the window's event and
 // drawing loop on the calling thread and the presentation on a second one,
 // until the presentation returns; the headless platform just calls it.
+// Either way it begins without a quit an earlier run settled and settles
+// the one the presentation ended on (session.h).
 int runOnHostThread(const std::function<int()>& presentation);
 
 // Whether the program can show a window at all, asked before anything is
@@ -27,3 +29,10 @@ int runOnHostThread(const std::function<int()>& presentation);
 // when there is no display. Called from the main thread before
 // runOnHostThread. Headless, always true.
 bool hostDisplayAvailable(std::string& error);
+
+// The line, without the program's name, that says there is no display for
+// `why` (what hostDisplayAvailable or the window's opening gave).
+inline std::string noDisplayLine(const std::string& why) {
+    return "no display available (" + why +
+           "); to render the presentation to files instead, run vornitch-capture --out DIR";
+}

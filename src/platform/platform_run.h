@@ -4,8 +4,10 @@
 // since the run began) and the screenshot key's, restarts the display's
 // time and forgets the keys pressed so far (a notice's answer, say), the
 // headless platform resets its virtual clock, display memory and keys and
-// keeps the two listeners, the web page keeps nothing. The presentation
-// calls it first thing in every run.
+// keeps the two listeners, the web page keeps nothing; each forgets a quit
+// that an earlier run settled (session.h). The presentation calls it first
+// thing in every run. Each platform's file says at its top which parts it
+// implements (sdl_display.cpp, headless_platform.cpp, web_display.cpp).
 //
 // Usage (inside runDemo):
 //     PlatformRun platform;

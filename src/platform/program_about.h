@@ -5,6 +5,12 @@
 
 #include <string>
 
+// The names our programs go by, which begin each line they say
+// (console.h, programLine): the window's and the page's presentation, and
+// both captures.
+constexpr const char* kLiveProgramName = "vornitch";
+constexpr const char* kCaptureProgramName = "vornitch-capture";
+
 // The release's version, as CMake's project() gives it ("0.2.0").
 const char* programVersion();
 

@@ -1,20 +1,14 @@
 #include "platform/random.h"
 
-#include <cstdint>
-
-namespace {
-std::uint32_t state = 1;
-}
-
 namespace vornitch {
 
-void srand(unsigned seed) {
-    state = seed;
+void srand(RandomState& state, unsigned seed) {
+    state.next = static_cast<std::uint32_t>(seed);
 }
 
-int rand() {
-    state = state * 1103515245u + 12345u;
-    return static_cast<int>((state / 65536u) % 32768u);
+int rand(RandomState& state) {
+    state.next = state.next * 1103515245u + 12345u;
+    return static_cast<int>((state.next / 65536u) % 32768u);
 }
 
 }  // namespace vornitch

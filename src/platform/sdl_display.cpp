@@ -1,6 +1,17 @@
 // The live display, on the presentation's side: the emulated display
 // memory, the 70.086 Hz retrace on the steady clock, and whole frames handed
 // to the window's thread (sdl_host.h). No SDL call is made here.
+//
+// Of a run's PlatformRun (platform_run.h) the live platform implements:
+//   display          here handed to the window's thread (sdl_host.cpp keeps
+//                    it, sdl_screen.cpp opens and draws with it);
+//   onPresent        here, each presented frame, its time the steady
+//                    clock's since the run began (or the window opened);
+//   onScreenshotKey  handed on, called by F12 on the window's thread
+//                    (sdl_host.cpp);
+//   onClock          not at all: the clock is the steady one.
+// beginPlatformRun also restarts the display's time, forgets the keys
+// pressed so far (the notice's answer) and a quit an earlier run settled.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -8,13 +19,16 @@
 #include <functional>
 #include <string>
 
+#include "platform/console.h"
 #include "platform/display.h"
 #include "platform/display_memory.h"
+#include "platform/host.h"
 #include "platform/live.h"
 #include "platform/platform_run.h"
+#include "platform/program_about.h"
 #include "platform/retrace_clock.h"
 #include "platform/sdl_host.h"
-#include "platform/sdl_screen.h"
+#include "platform/sdl_platform.h"
 #include "platform/session.h"
 #include "platform/start_console.h"
 
@@ -22,21 +36,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-struct Presentation {
-    DisplayMemory display;
-    Clock::time_point origin = Clock::now();  // the emulated display's time 0
-    // The run's listener of presented frames (a log), and how many it got.
-    std::function<void(const PresentedFrame&)> onPresent;
-    std::uint64_t presented = 0;
-};
-
-Presentation& presentation() {
-    static Presentation p;
-    return p;
-}
-
 // The window shows display memory as it is now, as one whole frame.
-void handOverDisplay(const Presentation& p) {
+void handOverDisplay(const LivePresentation& p) {
     FrameHandover& frames = hostFrames();
     std::memcpy(beginFrame(frames), p.display.bytes, kDisplayBytes);
     handOverFrame(frames);
@@ -44,12 +45,10 @@ void handOverDisplay(const Presentation& p) {
 }
 
 void reportNoDisplay(const std::string& why) {
-    reportFatalError("vornitch: no display available (" + why +
-                     "); to render the presentation to files instead, run vornitch-capture "
-                     "--out DIR");
+    reportFatalError(programLine(kLiveProgramName, noDisplayLine(why)));
 }
 
-std::uint64_t unitsSinceOrigin(const Presentation& p) {
+std::uint64_t unitsSinceOrigin(const LivePresentation& p) {
     const auto sinceOrigin =
         std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now() - p.origin).count();
     return unitsFromNs(static_cast<std::uint64_t>(std::max<long long>(0, sinceOrigin)));
@@ -58,9 +57,9 @@ std::uint64_t unitsSinceOrigin(const Presentation& p) {
 }  // namespace
 
 void beginPlatformRun(const PlatformRun& run) {
-    keepDisplayOptions(run.display);
-    keepScreenshotListener(run.onScreenshotKey);
-    Presentation& p = presentation();
+    forgetSettledQuit();
+    keepRunForWindow(run);
+    LivePresentation& p = livePlatform().presentation;
     p.onPresent = run.onPresent;
     p.presented = 0;
     // A window already open (the notice before the run) starts the run's
@@ -70,7 +69,7 @@ void beginPlatformRun(const PlatformRun& run) {
 }
 
 void setVideoMode(std::uint16_t mode) {
-    Presentation& p = presentation();
+    LivePresentation& p = livePlatform().presentation;
     clearDisplayMemory(p.display);
     if (mode != kVideoMode320x200x16) {
         if (hostWindowOpen()) closeWindowOnHost();
@@ -90,13 +89,13 @@ void setVideoMode(std::uint16_t mode) {
 }
 
 void waitRetrace() {
-    const Presentation& p = presentation();
+    const LivePresentation& p = livePlatform().presentation;
     const std::uint64_t now = unitsSinceOrigin(p);
     waitUntilOrQuit(p.origin + std::chrono::nanoseconds(nsFromUnits(nextRetrace(now))));
 }
 
 void presentFrame(const Pixel565* frame) {
-    Presentation& p = presentation();
+    LivePresentation& p = livePlatform().presentation;
     copyFrameBanked(p.display, frame);
     if (hostWindowOpen()) handOverDisplay(p);
     if (p.onPresent) p.onPresent(PresentedFrame{p.display.bytes, unitsSinceOrigin(p), p.presented});

@@ -6,6 +6,11 @@
 // the host shows the latest frame handed over, waiting for the host
 // screen's vertical sync as it presents. The presentation's own retrace
 // wait runs on the steady clock and never depends on the host's refresh.
+//
+// Of a run's PlatformRun (platform_run.h) the window's thread takes the
+// display options (the window opens with their fullscreen, each drawing
+// uses their scaling) and onScreenshotKey, which F12 calls here; both kept
+// in the link (sdl_platform.h) by keepRunForWindow.
 #include "platform/sdl_host.h"
 
 #include <SDL.h>
@@ -32,9 +37,12 @@
 #include <sanitizer/lsan_interface.h>
 #endif
 
+#include "platform/console.h"
 #include "platform/host.h"
 #include "platform/keyboard.h"
 #include "platform/live.h"
+#include "platform/program_about.h"
+#include "platform/sdl_platform.h"
 #include "platform/sdl_screen.h"
 #include "platform/session.h"
 
@@ -45,43 +53,6 @@ using Clock = std::chrono::steady_clock;
 // How often the host looks at its events while nothing else wakes it, and
 // how often a waiting presentation looks for a Ctrl+C.
 constexpr auto kPollInterval = std::chrono::milliseconds(4);
-
-struct Call {
-    const std::function<void()>* task = nullptr;
-    bool done = false;
-    bool dropped = false;  // answered without running: the display was lost
-};
-
-struct HostLink {
-    std::mutex mutex;
-    std::condition_variable hostWake;          // work for the host
-    std::condition_variable presentationWake;  // a call done, or a quit
-    bool workPending = false;
-    bool presentationDone = false;
-    bool running = false;
-    bool displayLost = false;    // no more calls run, nothing more is drawn
-    bool windowRefused = false;  // a window asked for could not open (the display gone)
-    int presentationStatus = 0;
-    std::vector<Call*> calls;
-    std::vector<Call*> runningCalls;  // the ones the host thread has taken on
-    std::thread::id hostThread;
-    std::thread* presentationThread = nullptr;  // host thread only
-    FrameHandover frames;
-    std::function<void(const std::uint8_t*)> onScreenshotKey;  // under the mutex
-    std::uint64_t shownSerial = 0;                             // host thread only
-    bool redrawWanted = false;                                 // host thread only
-    std::atomic<bool> keySeen{false};
-    std::atomic<int> firstKey{0};
-    std::atomic<bool> windowOpen{false};
-    std::atomic<std::uint64_t> framesShown{0};
-};
-
-// Never destroyed: both threads use it to their very end, and an exit()
-// from elsewhere (a library giving up) must not free it under either.
-HostLink& link() {
-    static HostLink& l = *new HostLink;
-    return l;
-}
 
 void quitFromWindow(HostLink& l) {
     requestQuit();
@@ -195,7 +166,7 @@ bool runCalls(HostLink& l) {
     // Events queued before a call was made are handled before it runs.
     pumpEvents(l);
     for (std::size_t i = 0;; ++i) {
-        Call* call = nullptr;
+        HostCall* call = nullptr;
         {
             std::lock_guard<std::mutex> lock(l.mutex);
             if (i == l.runningCalls.size()) break;
@@ -219,7 +190,13 @@ bool drawLatest(HostLink& l, LiveWindowPicture* readBack) {
     if (!screenOpen()) return false;
     const std::uint8_t* fresh = takeLatestFrame(l.frames, l.shownSerial);
     if (fresh == nullptr && !l.redrawWanted && readBack == nullptr) return false;
-    drawScreen(fresh != nullptr ? fresh : shownFrame(l.frames), fresh != nullptr, readBack);
+    DisplayScaling scaling = DisplayScaling::Sharp;
+    {
+        std::lock_guard<std::mutex> lock(l.mutex);
+        scaling = l.display.scaling;
+    }
+    drawScreen(fresh != nullptr ? fresh : shownFrame(l.frames), fresh != nullptr, scaling,
+               readBack);
     l.redrawWanted = false;
     if (fresh != nullptr) l.framesShown.fetch_add(1);
     return true;
@@ -254,10 +231,10 @@ void hostLoop(HostLink& l) {
 // handled, and returns when it has run. False, and the task not run, when
 // no host loop is running.
 bool callOnHost(const std::function<void()>& task) {
-    HostLink& l = link();
+    HostLink& l = livePlatform().link;
     std::unique_lock<std::mutex> lock(l.mutex);
     if (!l.running || l.displayLost) return false;
-    Call call;
+    HostCall call;
     call.task = &task;
     l.calls.push_back(&call);
     l.workPending = true;
@@ -277,7 +254,8 @@ int exitStatusOf(HostLink& l) {
 }  // namespace
 
 int runOnHostThread(const std::function<int()>& presentation) {
-    HostLink& l = link();
+    forgetSettledQuit();
+    HostLink& l = livePlatform().link;
     {
         std::lock_guard<std::mutex> lock(l.mutex);
         l.hostThread = std::this_thread::get_id();
@@ -308,11 +286,12 @@ int runOnHostThread(const std::function<int()>& presentation) {
         l.running = false;
         l.presentationThread = nullptr;
     }
+    settleQuit();
     return exitStatusOf(l);
 }
 
 void endRunAfterLostDisplay() {
-    HostLink& l = link();
+    HostLink& l = livePlatform().link;
     requestQuit();
     l.windowOpen.store(false);
     {
@@ -320,8 +299,8 @@ void endRunAfterLostDisplay() {
         l.displayLost = true;
         // The call under way (the one that found the loss, if any) and
         // those waiting are answered without being run.
-        for (std::vector<Call*>* calls : {&l.runningCalls, &l.calls}) {
-            for (Call* call : *calls) {
+        for (std::vector<HostCall*>* calls : {&l.runningCalls, &l.calls}) {
+            for (HostCall* call : *calls) {
                 call->dropped = !call->done;
                 call->done = true;
             }
@@ -356,10 +335,15 @@ bool hostDisplayAvailable(std::string& error) {
 }
 
 bool openWindowOnHost(std::string& error) {
-    HostLink& l = link();
+    HostLink& l = livePlatform().link;
     bool opened = false;
     const bool called = callOnHost([&] {
-        opened = openScreen(error);
+        DisplayOptions display;
+        {
+            std::lock_guard<std::mutex> lock(l.mutex);
+            display = l.display;
+        }
+        opened = openScreen(display, error);
         l.windowOpen.store(opened);
     });
     std::lock_guard<std::mutex> lock(l.mutex);
@@ -373,13 +357,13 @@ bool openWindowOnHost(std::string& error) {
 }
 
 bool hostDisplayLost() {
-    HostLink& l = link();
+    HostLink& l = livePlatform().link;
     std::lock_guard<std::mutex> lock(l.mutex);
     return l.displayLost;
 }
 
 void closeWindowOnHost() {
-    HostLink& l = link();
+    HostLink& l = livePlatform().link;
     callOnHost([&] {
         closeScreen();
         l.windowOpen.store(false);
@@ -387,11 +371,11 @@ void closeWindowOnHost() {
 }
 
 FrameHandover& hostFrames() {
-    return link().frames;
+    return livePlatform().link.frames;
 }
 
 void wakeHost() {
-    HostLink& l = link();
+    HostLink& l = livePlatform().link;
     {
         std::lock_guard<std::mutex> lock(l.mutex);
         l.workPending = true;
@@ -400,7 +384,7 @@ void wakeHost() {
 }
 
 void waitUntilOrQuit(Clock::time_point deadline) {
-    HostLink& l = link();
+    HostLink& l = livePlatform().link;
     std::unique_lock<std::mutex> lock(l.mutex);
     // A Ctrl+C only sets a flag (no waking from a signal handler): look
     // for it every few milliseconds.
@@ -411,43 +395,45 @@ void waitUntilOrQuit(Clock::time_point deadline) {
     }
 }
 
-void keepScreenshotListener(std::function<void(const std::uint8_t* displayBytes)> listener) {
-    HostLink& l = link();
+void keepRunForWindow(const PlatformRun& run) {
+    HostLink& l = livePlatform().link;
     std::lock_guard<std::mutex> lock(l.mutex);
-    l.onScreenshotKey = std::move(listener);
+    l.display = run.display;
+    l.onScreenshotKey = run.onScreenshotKey;
 }
 
 bool hostKeySeen() {
-    return link().keySeen.load();
+    return livePlatform().link.keySeen.load();
 }
 
 int hostFirstKey() {
-    return link().firstKey.load();
+    return livePlatform().link.firstKey.load();
 }
 
 void forgetHostKeys() {
-    HostLink& l = link();
+    HostLink& l = livePlatform().link;
     l.keySeen.store(false);
     l.firstKey.store(0);
 }
 
 bool hostWindowOpen() {
-    return link().windowOpen.load();
+    return livePlatform().link.windowOpen.load();
 }
 
 std::uint64_t hostFramesShown() {
-    return link().framesShown.load();
+    return livePlatform().link.framesShown.load();
 }
 
 void requireHostThread(const char* what) {
-    if (std::this_thread::get_id() == link().hostThread) return;
-    std::fprintf(stderr, "vornitch: internal error: %s called off the window's thread\n", what);
+    if (std::this_thread::get_id() == livePlatform().link.hostThread) return;
+    sayLine(kLiveProgramName,
+            std::string("internal error: ") + what + " called off the window's thread");
     std::abort();
 }
 
 bool liveReadWindow(LiveWindowPicture& picture) {
     bool drawn = false;
-    if (!callOnHost([&] { drawn = drawLatest(link(), &picture); })) return false;
+    if (!callOnHost([&] { drawn = drawLatest(livePlatform().link, &picture); })) return false;
     return drawn;
 }
 

@@ -9,10 +9,10 @@
 
 #include <chrono>
 #include <cstdint>
-#include <functional>
 #include <string>
 
 #include "platform/frame_handover.h"
+#include "platform/platform_run.h"
 
 // Has the host thread open the window; false, with the reason in `error`,
 // when there is no display (or no host loop running).
@@ -28,9 +28,11 @@ void wakeHost();
 // Returns at `deadline`, or earlier once a quit is requested.
 void waitUntilOrQuit(std::chrono::steady_clock::time_point deadline);
 
-// What F12 calls on the host thread with the frame on screen (platform_run.h).
-// Any thread.
-void keepScreenshotListener(std::function<void(const std::uint8_t* displayBytes)> listener);
+// The run's part for the window's thread: its display options (the window
+// opens with them and draws its next frame with their scaling) and what F12
+// calls there with the frame on screen (platform_run.h). Any thread, the
+// host loop running or not.
+void keepRunForWindow(const PlatformRun& run);
 
 // Whether a key press (not a window control) has been seen, and the first
 // one (as keyboard.h's firstKeyPressed gives it); both forgotten when a run

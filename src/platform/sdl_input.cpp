@@ -1,9 +1,14 @@
 // Keyboard status and the pause on the live platform, on the presentation's
 // side: the window's thread notes the keys (sdl_host.h).
+//
+// Of a run's PlatformRun (platform_run.h) nothing is implemented here: the
+// keys a run begins without are forgotten by beginPlatformRun
+// (sdl_display.cpp).
 #include <chrono>
 
 #include "platform/keyboard.h"
 #include "platform/sdl_host.h"
+#include "platform/sdl_platform.h"
 #include "platform/timing.h"
 
 int keyPressed() {
@@ -20,7 +25,7 @@ void delayMs(std::uint32_t milliseconds) {
 }
 
 std::uint64_t elapsedMs() {
-    static const auto start = std::chrono::steady_clock::now();
+    const auto start = livePlatform().started;
     return static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::milliseconds>(
                                           std::chrono::steady_clock::now() - start)
                                           .count());

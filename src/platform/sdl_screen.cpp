@@ -1,11 +1,15 @@
 // The live window on SDL2: opening it, drawing the emulated display memory
 // into it with the chosen scaling, and fullscreen. Host thread only.
+//
+// Of a run's PlatformRun (platform_run.h) it implements the display
+// options: openScreen takes their fullscreen, drawScreen their scaling
+// (both handed on by sdl_host.cpp). Its state is the platform record's
+// screen (sdl_platform.h).
 #include "platform/sdl_screen.h"
 
 #include <SDL.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cstdlib>
 #include <string>
 
@@ -13,31 +17,13 @@
 #include "platform/display_scaling.h"
 #include "platform/picture_fit.h"
 #include "platform/sdl_host.h"
+#include "platform/sdl_platform.h"
 #include "platform/sdl_x11.h"
 #include "platform/session.h"
 
 namespace {
 
 constexpr int kFramePitchBytes = kFrameWidth * 2;
-
-struct Screen {
-    SDL_Window* window = nullptr;
-    SDL_Renderer* renderer = nullptr;
-    SDL_Texture* frame = nullptr;      // 320 x 200: the display memory
-    SDL_Texture* prescaled = nullptr;  // whole multiples of it, for sharp scaling
-    WholeScale prescale;               // the multiples `prescaled` has
-    bool prescaledCurrent = false;     // holds the latest frame
-    bool targetsWork = false;          // the renderer can draw into a texture
-    int largestTextureSide = 0;
-    bool fullscreen = false;
-    SDL_Rect windowed{0, 0, 0, 0};  // where the window was before fullscreen, by hand
-};
-
-Screen screen;
-
-// Set by the presentation's thread as a run begins, read by the window's.
-std::atomic<DisplayScaling> chosenScaling{DisplayScaling::Sharp};
-std::atomic<bool> startFullscreen{false};
 
 // Without a choice of the user's (SDL_VIDEODRIVER), only a real desktop
 // will do: SDL would otherwise fall back to an invisible offscreen window.
@@ -71,7 +57,7 @@ void initialWindowSize(int& width, int& height) {
     height = 240 * scale;
 }
 
-bool makeRenderer(Screen& s) {
+bool makeRenderer(LiveScreen& s) {
     s.renderer =
         SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (s.renderer == nullptr) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
@@ -89,18 +75,18 @@ bool makeRenderer(Screen& s) {
     return true;
 }
 
-void destroyScreen(Screen& s) {
+void destroyScreen(LiveScreen& s) {
     if (s.prescaled != nullptr) SDL_DestroyTexture(s.prescaled);
     if (s.frame != nullptr) SDL_DestroyTexture(s.frame);
     if (s.renderer != nullptr) SDL_DestroyRenderer(s.renderer);
     if (s.window != nullptr) SDL_DestroyWindow(s.window);
-    s = Screen{};
+    s = LiveScreen{};
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 // The frame scaled up by whole multiples with nearest neighbour, ready for
 // the linear pass to `rect`; nullptr where the renderer cannot do it.
-SDL_Texture* prescaledFrame(Screen& s, const PictureRect& rect) {
+SDL_Texture* prescaledFrame(LiveScreen& s, const PictureRect& rect) {
     if (!s.targetsWork) return nullptr;
     const WholeScale want = sharpPrescale(kFrameWidth, kFrameHeight, rect, s.largestTextureSide);
     if (s.prescaled == nullptr || want.x != s.prescale.x || want.y != s.prescale.y) {
@@ -129,19 +115,19 @@ SDL_Texture* prescaledFrame(Screen& s, const PictureRect& rect) {
 
 // With no window manager to make a window fullscreen, a borderless window
 // the size of the display is the same thing; and back.
-void coverDisplayByHand(Screen& s) {
+void coverDisplayByHand(LiveScreen& s) {
     if (s.fullscreen) {
         SDL_GetWindowPosition(s.window, &s.windowed.x, &s.windowed.y);
-        SDL_GetWindowSize(s.window, &s.windowed.w, &s.windowed.h);
+        SDL_GetWindowSize(s.window, &s.windowed.width, &s.windowed.height);
         SDL_Rect bounds{0, 0, 0, 0};
         if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(s.window)), &bounds) != 0)
             return;
         SDL_SetWindowBordered(s.window, SDL_FALSE);
         SDL_SetWindowPosition(s.window, bounds.x, bounds.y);
         SDL_SetWindowSize(s.window, bounds.w, bounds.h);
-    } else if (s.windowed.w > 0) {
+    } else if (s.windowed.width > 0) {
         SDL_SetWindowBordered(s.window, SDL_TRUE);
-        SDL_SetWindowSize(s.window, s.windowed.w, s.windowed.h);
+        SDL_SetWindowSize(s.window, s.windowed.width, s.windowed.height);
         SDL_SetWindowPosition(s.window, s.windowed.x, s.windowed.y);
     }
 }
@@ -159,7 +145,7 @@ void readPixels(SDL_Renderer* renderer, LiveWindowPicture& picture) {
 }  // namespace
 
 bool probeScreen(std::string& error) {
-    if (screen.window != nullptr) return true;
+    if (livePlatform().screen.window != nullptr) return true;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (!chooseVideoDriver(error)) return false;
     // The server may go while it is looked at, too.
@@ -172,8 +158,9 @@ bool probeScreen(std::string& error) {
     return true;
 }
 
-bool openScreen(std::string& error) {
+bool openScreen(const DisplayOptions& options, std::string& error) {
     requireHostThread("openScreen");
+    LiveScreen& screen = livePlatform().screen;
     if (screen.window != nullptr) return true;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // On Windows the window is sized and drawn in the monitor's own pixels
@@ -198,27 +185,24 @@ bool openScreen(std::string& error) {
         destroyScreen(screen);
         return false;
     }
-    if (startFullscreen.load()) toggleFullscreen();
+    if (options.fullscreen) toggleFullscreen();
     return true;
-}
-
-void keepDisplayOptions(const DisplayOptions& options) {
-    chosenScaling.store(options.scaling);
-    startFullscreen.store(options.fullscreen);
 }
 
 void closeScreen() {
     requireHostThread("closeScreen");
+    LiveScreen& screen = livePlatform().screen;
     if (screen.window != nullptr) destroyScreen(screen);
 }
 
 bool screenOpen() {
-    return screen.window != nullptr;
+    return livePlatform().screen.window != nullptr;
 }
 
-void drawScreen(const std::uint8_t* displayBytes, bool fresh, LiveWindowPicture* readBack) {
+void drawScreen(const std::uint8_t* displayBytes, bool fresh, DisplayScaling scaling,
+                LiveWindowPicture* readBack) {
     requireHostThread("drawScreen");
-    Screen& s = screen;
+    LiveScreen& s = livePlatform().screen;
     if (s.window == nullptr) return;
     if (fresh) {
         SDL_UpdateTexture(s.frame, nullptr, displayBytes, kFramePitchBytes);
@@ -230,7 +214,6 @@ void drawScreen(const std::uint8_t* displayBytes, bool fresh, LiveWindowPicture*
     // Each emulated pixel is 1.2 times as tall as wide, as a 320 x 200
     // mode looked on a 4:3 monitor.
     const PictureRect fit = fitPicture43(outputWidth, outputHeight);
-    const DisplayScaling scaling = chosenScaling.load();
     SDL_Texture* source = scaling == DisplayScaling::Sharp ? prescaledFrame(s, fit) : nullptr;
     if (source == nullptr) {
         source = s.frame;
@@ -254,7 +237,7 @@ void drawScreen(const std::uint8_t* displayBytes, bool fresh, LiveWindowPicture*
 
 void toggleFullscreen() {
     requireHostThread("toggleFullscreen");
-    Screen& s = screen;
+    LiveScreen& s = livePlatform().screen;
     if (s.window == nullptr) return;
     s.fullscreen = !s.fullscreen;
     if (windowManagerMissing(s.window))
@@ -265,5 +248,5 @@ void toggleFullscreen() {
 }
 
 void screenTargetsLost() {
-    screen.prescaledCurrent = false;
+    livePlatform().screen.prescaledCurrent = false;
 }

@@ -9,6 +9,10 @@
 
 #include <atomic>
 #include <cstdio>
+#include <string>
+
+#include "platform/console.h"
+#include "platform/program_about.h"
 
 // A window manager that follows the freedesktop.org hints names its own
 // check window in this property of the root window, as SDL itself asks.
@@ -39,7 +43,7 @@ void (*lostConnectionEnd)() = nullptr;
 // Xlib calls this on the thread whose call found the connection gone, and
 // ends the process with exit() if it returns.
 int onXConnectionLost(Display*) {
-    std::fputs("vornitch: the connection to the X server was lost\n", stderr);
+    sayLine(kLiveProgramName, "the connection to the X server was lost");
     if (lostConnectionEnd != nullptr) lostConnectionEnd();
     return 0;
 }
@@ -52,13 +56,13 @@ std::atomic<bool> errorSaid{false};
 int onXError(Display* display, XErrorEvent* error) {
     if (!errorSaid.exchange(true)) {
         if (error->error_code == BadWindow || error->error_code == BadDrawable) {
-            std::fputs("vornitch: the window was destroyed by another program\n", stderr);
+            sayLine(kLiveProgramName, "the window was destroyed by another program");
         } else {
             char text[128] = "";
             XGetErrorText(display, error->error_code, text, sizeof text);
-            std::fprintf(stderr, "vornitch: the X server refused a request (%s, request %u.%u)\n",
-                         text, static_cast<unsigned>(error->request_code),
-                         static_cast<unsigned>(error->minor_code));
+            sayLine(kLiveProgramName, std::string("the X server refused a request (") + text +
+                                          ", request " + std::to_string(error->request_code) + "." +
+                                          std::to_string(error->minor_code) + ")");
         }
     }
     if (errorEnd != nullptr) errorEnd();

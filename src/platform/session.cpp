@@ -4,14 +4,27 @@
 
 namespace {
 
-std::atomic<bool> quit{false};
+enum QuitState : int { kNoQuit, kQuitRequested, kQuitSettled };
+
+// Lock-free, for the signal handlers.
+std::atomic<int> quit{kNoQuit};
 
 }  // namespace
 
 bool quitRequested() {
-    return quit.load(std::memory_order_relaxed);
+    return quit.load(std::memory_order_relaxed) != kNoQuit;
 }
 
 void requestQuit() {
-    quit.store(true);
+    quit.store(kQuitRequested);
+}
+
+void settleQuit() {
+    int requested = kQuitRequested;
+    quit.compare_exchange_strong(requested, kQuitSettled);
+}
+
+void forgetSettledQuit() {
+    int settled = kQuitSettled;
+    quit.compare_exchange_strong(settled, kNoQuit);
 }

@@ -3,8 +3,22 @@
 // sequence then goes straight to its shutdown.
 #pragma once
 
+// Whether a quit was requested, by now or for a run that ended on it.
 bool quitRequested();
+// Any thread, and a signal handler.
 void requestQuit();
+
+// A quit ends the run under way, or, requested before a run (Ctrl+C as the
+// program starts, the notice's window closed), the run that follows. The
+// run that ended on it settles it (runDemo's end, runOnHostThread's): it
+// still counts for what the process does after that run (an encoder fed
+// its last frames gives up sooner, a second Ctrl+C ends the program at
+// once), until another run begins (beginPlatformRun on every platform,
+// runOnHostThread), which forgets a settled quit and so starts as the first
+// did. A quit requested after the settling is a new one and counts for the
+// next run.
+void settleQuit();
+void forgetSettledQuit();
 
 // Ctrl+C (SIGINT), SIGTERM and SIGHUP (the terminal closed) request a quit
 // instead of killing the program, so the shutdown still runs. A second one

@@ -6,9 +6,17 @@
 // browser in every wait (see web_host.h), so the page only ever sees display
 // memory between two presents: each refresh of the browser shows the last
 // completed frame, whatever the display's rate.
+//
+// Of a run's PlatformRun (platform_run.h) the web platform implements none
+// of the parts: the page scales the canvas itself and has no fullscreen at
+// start (display), the frames go to the canvas, not to listeners
+// (onPresent), the clock is the page's (onClock), and screenshots are the
+// page's own (onScreenshotKey). beginPlatformRun only forgets a quit an
+// earlier run settled.
 #include "platform/display.h"
 #include "platform/display_memory.h"
 #include "platform/platform_run.h"
+#include "platform/session.h"
 #include "platform/web_clock.h"
 #include "platform/web_host.h"
 
@@ -18,9 +26,9 @@ DisplayMemory display;
 
 }  // namespace
 
-// The page scales the canvas itself and has no fullscreen at start; the
-// frames go to the canvas, not to listeners.
-void beginPlatformRun(const PlatformRun& /*run*/) {}
+void beginPlatformRun(const PlatformRun& /*run*/) {
+    forgetSettledQuit();
+}
 
 void setVideoMode(std::uint16_t mode) {
     clearDisplayMemory(display);

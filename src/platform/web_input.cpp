@@ -1,6 +1,9 @@
 // Keyboard status, the pause and the elapsed time in a web page. The page tells of
 // key presses through vornitch_web_key (fullscreen and start keys are the
 // page's own and never come here).
+//
+// Of a run's PlatformRun (platform_run.h) nothing is implemented here (see
+// web_display.cpp).
 #include <emscripten.h>
 
 #include "platform/keyboard.h"

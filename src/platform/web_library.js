@@ -23,8 +23,11 @@ mergeInto(LibraryManager.library, {
 });
 mergeInto(LibraryManager.library, {
     vornitch_web_capture_done: function (log, soundCrc, soundBytes, rateHz, channels, bitsPerSample) {
-        Module.vornitchHost.captureDone(UTF8ToString(log), soundCrc >>> 0, soundBytes,
-            { rateHz: rateHz, channels: channels, bitsPerSample: bitsPerSample });
+        Module.vornitchHost.captureDone(UTF8ToString(log), soundCrc >>> 0, soundBytes, {
+            rateHz: rateHz,
+            channels: channels,
+            bitsPerSample: bitsPerSample,
+        });
     },
     // The page may wake the capture at once (no return to the browser) or
     // after its encoder has caught up.

@@ -14,6 +14,11 @@
 
 #include "graphics/surface.h"
 
+// The line the sound setup page shows under its rows, where the page comes
+// before a run: the presentation flashes, and the calm row shows it calm.
+constexpr const char* kSetupFlashWarning =
+    "Warning: this presentation flashes. calm: yes shows it without flashing.";
+
 // The intro's brightness in 128ths: the last one moved an eighth of the way
 // toward the drawn one (0..127), so the flicker becomes a slow wander about
 // the middle. The first intro frame starts from 0.

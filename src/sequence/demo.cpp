@@ -16,18 +16,17 @@
 #include "platform/timing.h"
 #include "platform/utf8_path.h"
 #include "sequence/calm.h"
-#include "sequence/data_folder.h"
+#include "sequence/data_files.h"
 #include "sequence/demo_state.h"
 #include "sequence/draw.h"
 #include "sequence/load_pictures.h"
-#include "sequence/played_run.h"
 #include "sequence/scene.h"
 #include "soundkit/capture.h"
 
 namespace {
 
 // Without music the song's position never moves (and a song that cannot end
-// the intro never gets to order 2); the intro then ends on a key or after
+// the intro never gets to kMainSceneOrder); the intro then ends on a key or after
 // this long.
 constexpr std::uint64_t kSilentIntroMs = 15000;
 
@@ -54,7 +53,7 @@ bool runIntro(RunState& r, DemoState& s) {
         const std::int32_t order = followSong(r.music) >> 8;
         ++r.outcome.introFrames;
         drawOpaque(slotImage(s, ImageSlot::Tolvik), s.sceneFrame, 100, 30);
-        const std::int32_t drawn = vornitch::rand() % 128;
+        const std::int32_t drawn = vornitch::rand(s.random) % 128;
         w = s.calm ? calmIntroWeight(w, drawn) : drawn;
         drawBlended(s.sceneFrame, w, s.screenFrame, 0);
         waitRetrace();
@@ -68,7 +67,7 @@ bool runIntro(RunState& r, DemoState& s) {
         // A song that cannot end the intro: as without music.
         const bool silent = !songCanEndPhases(r.music);
         if (silent && (keyPressed() != 0 || elapsedMs() - startMs >= kSilentIntroMs)) return true;
-        if (order >= 2) return true;
+        if (order >= kMainSceneOrder) return true;
     }
 }
 
@@ -99,8 +98,11 @@ bool runMainScene(RunState& r, DemoState& s) {
         const std::uint16_t position = followSong(r.music);
         const std::int32_t order = position >> 8;
         const std::int32_t rowBits = position & 0x7F;
-        if (order == 7 && rowBits != 0 && !setLength) sceneEnded = true;
+        if (order == kSongEndOrder && rowBits != 0 && !setLength) sceneEnded = true;
         composeSceneFrame(s);
+        waitRetrace();
+        showFrame(s.screenFrame);
+        endSceneFrame(s);
     }
     return !quitRequested();
 }
@@ -185,6 +187,7 @@ MusicStart musicStartOf(const DemoRun& run) {
     start.sound.settings.showSetup = run.showSetupPage ? 1 : 0;
     start.sound.preferredDevice = run.soundDevice;
     start.sound.calm = run.calm;  // where the page's calm row starts
+    start.sound.pageNote = kSetupFlashWarning;
     start.sound.captureSink = run.captureAudio;
     start.sound.programName = run.programName;
     if (run.dataBytes)
@@ -217,14 +220,13 @@ DemoOutcome runDemo(const DemoRun& run) {
         clearSurface(state.screenFrame);
         loadPictures(state, archiveOf(run), run.programName);
         outcome.seed = run.seed ? *run.seed : static_cast<std::uint32_t>(std::time(nullptr));
-        vornitch::srand(outcome.seed);
+        vornitch::srand(state.random, outcome.seed);
         startSceneMotion(state.motion);
         outcome.finished = runIntro(r, state) && runMainScene(r, state) && runClosing(r, state);
     }
     outcome.quit = quitRequested();
     shutDown(r, state);
-    outcome.exitStatus = 0;
-    outcome.played = playedRun(run, outcome);
+    settleQuit();  // the next run starts without it
     return outcome;
 }
 

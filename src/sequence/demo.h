@@ -7,7 +7,7 @@
 //     run.dataFolder = "/usr/share/vornitch";
 //     installInterruptHandler();
 //     const DemoOutcome outcome = runDemo(run);
-//     return outcome.exitStatus;
+//     return 0;  // nothing fails a run (see runDemo); the outcome says how it went
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/display_scaling.h"
-#include "sequence/run_description.h"
+#include "platform/program_about.h"
 #include "soundkit/kit.h"
 
 enum class DemoPhase { StartUp, Intro, Main, Still, Fade, ShutDown };
@@ -70,7 +70,7 @@ struct DemoRun {
 
     // The program's name, which begins each line the run says on standard
     // error ("vornitch-capture: gfx.pak: ...").
-    std::string programName = "vornitch";
+    std::string programName = kLiveProgramName;
 
     // The random numbers' seed; without one, the time.
     std::optional<std::uint32_t> seed;
@@ -100,10 +100,16 @@ struct DemoRun {
     std::function<void(const std::uint8_t* displayBytes)> onScreenshotKey;
 };
 
+// Where the song ends the phases: the intro ends once it reads order
+// kMainSceneOrder (or later), the main scene after the frame that reads
+// order kSongEndOrder at a row whose low seven bits are not all zero.
+constexpr std::int32_t kMainSceneOrder = 2;
+constexpr std::int32_t kSongEndOrder = 7;
+
 enum class MainSceneEnd {
     NotReached,  // the run quit before or in the intro
     Key,         // a key (or onMainSceneFrame) at the top of `keyFrame`
-    SongEnd,     // the song reached order 7, row 1
+    SongEnd,     // the song reached order kSongEndOrder, row 1
     Quit,        // a quit request in the main scene
 };
 
@@ -121,9 +127,6 @@ struct DemoOutcome {
     bool calm = false;       // the variant it played: the setup page's row, else DemoRun::calm
     bool finished = false;   // the closing ran to its end
     bool quit = false;       // a quit request (window closed, Ctrl+C) cut the run short
-    int exitStatus = 0;
-    // The run as it played, to show it again anywhere (played_run.h).
-    RunDescription played;
 };
 
 // What a run of `run` would say on standard error of its data as it starts
@@ -136,5 +139,8 @@ std::vector<std::string> demoDataProblems(const DemoRun& run);
 // pictures from the archive, runs the intro, the main scene and the closing
 // sequence, then restores text mode, releases everything, stops the music
 // and prints the credit lines. A quit request (window closed, Ctrl+C, no
-// display) skips to the shutdown. Exit status 0.
+// display) skips to the shutdown, and is settled as the run ends
+// (platform/session.h): the next run starts without it. Nothing fails a
+// run: what goes wrong is said on standard error as it happens and the run
+// goes on, so a program's exit status is its own (live_start.h).
 DemoOutcome runDemo(const DemoRun& run);

@@ -1,6 +1,7 @@
 // demo_state.h - everything the presentation owns for one run: the two
-// frames, the fourteen image surfaces and the scene's motion, in one record
-// that runDemo sets up at its start and tears down at its end.
+// frames, the fourteen image surfaces, the scene's motion and its random
+// numbers, in one record that runDemo sets up at its start and tears down at
+// its end.
 //
 // Usage:
 //     DemoState state;
@@ -12,6 +13,7 @@
 #include <array>
 
 #include "graphics/surface.h"
+#include "platform/random.h"
 #include "sequence/image_slots.h"
 #include "sequence/scene_motion.h"
 
@@ -26,6 +28,10 @@ struct DemoState {
     std::array<Surface, kImageSlotCount> images{};
 
     SceneMotion motion{};
+
+    // The run's random numbers: seeded once after the pictures are loaded,
+    // drawn by the intro and each main-scene frame.
+    vornitch::RandomState random{};
 
     // The calm variant (calm.h) in place of the exact presentation.
     bool calm = false;

@@ -39,7 +39,7 @@ std::string lineOf(const Failure& f, const std::string& programName) {
             names += pictureName(p).fileName;
         }
     }
-    return programName + ": " + kPakArchiveName + ": " + names + ": " + f.reason;
+    return programLine(programName, std::string(kPakArchiveName) + ": " + names + ": " + f.reason);
 }
 
 std::vector<std::string> loadPictureSlots(DemoState& s, const PakArchive& pak,

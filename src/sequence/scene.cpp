@@ -1,6 +1,5 @@
 #include "sequence/scene.h"
 
-#include "platform/display.h"
 #include "platform/random.h"
 #include "sequence/calm.h"
 #include "sequence/demo_state.h"
@@ -34,17 +33,17 @@ void composeSceneFrame(DemoState& s) {
     for (std::size_t line = 0; line < 7; ++line)
         drawAdditive(slotImage(s, kTextLines[line]), s.sceneFrame, at.textX[line], at.textY[line]);
 
-    std::int32_t weightB = 56 + vornitch::rand() % 16;
-    std::int32_t weightA = 64 + vornitch::rand() % 32;
+    std::int32_t weightB = 56 + vornitch::rand(s.random) % 16;
+    std::int32_t weightA = 64 + vornitch::rand(s.random) % 32;
     if (s.calm) {
         weightB = kCalmShownWeight;
         weightA = kCalmSceneWeight;
     }
     drawBlended(s.sceneFrame, weightA, s.screenFrame, weightB);
-    waitRetrace();
-    showFrame(s.screenFrame);
+}
 
-    const bool clear = vornitch::rand() % 20 < 2;
+void endSceneFrame(DemoState& s) {
+    const bool clear = vornitch::rand(s.random) % 20 < 2;
     if (s.calm)
         fadeCalmScene(s.sceneFrame);
     else if (clear)

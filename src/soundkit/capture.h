@@ -32,5 +32,6 @@ struct CaptureFormat {
     int bitsPerSample = 0;
 };
 
-// The format of the bytes handed to the sink (valid after initSound).
+// The format of the bytes handed to the sink: that of the kit's last
+// initSound, kept after closeSound.
 CaptureFormat kitCaptureFormat();

@@ -8,61 +8,43 @@
 
 namespace {
 
-struct CaptureOutput {
-    OutputSession* session = nullptr;  // while open
+// The session's record while the output is open.
+struct CaptureClock {
     bool pulling = false;              // while the song plays
     std::uint64_t framesCaptured = 0;  // handed to the sink, song or silence
     std::uint64_t heardFrame = 0;      // of the song
     std::vector<std::uint8_t> buffer;
-    CaptureFormat format;  // of the last open, kept after the close
 };
-
-CaptureOutput& capture() {
-    static CaptureOutput c;
-    return c;
-}
 
 void listDevices(std::vector<SoundDevice>& /*devices*/) {}
 
 int open(OutputSession& session, std::string& /*reason*/) {
-    CaptureOutput& c = capture();
-    c.session = &session;
-    const MixerConfig& config = session.config;
-    c.format = CaptureFormat{config.rateHz, config.stereo ? 2 : 1, config.sixteenBit ? 16 : 8};
-    c.framesCaptured = 0;
-    c.heardFrame = 0;
+    session.state = std::make_shared<CaptureClock>();
     return kKitOk;
 }
 
-int start(OutputSession& /*session*/) {
-    CaptureOutput& c = capture();
+int start(OutputSession& session) {
+    CaptureClock& c = outputState<CaptureClock>(session);
     c.pulling = true;
     c.heardFrame = 0;
     return kKitOk;
 }
 
-void stop(OutputSession& /*session*/) {
-    capture().pulling = false;
+void stop(OutputSession& session) {
+    outputState<CaptureClock>(session).pulling = false;
 }
 
-void close(OutputSession& /*session*/) {
-    CaptureOutput& c = capture();
-    c.session = nullptr;
-    c.pulling = false;
+void close(OutputSession& session) {
+    session.state.reset();
 }
 
-std::uint64_t heardFrame(OutputSession& /*session*/) {
-    return capture().heardFrame;
+std::uint64_t heardFrame(OutputSession& session) {
+    return outputState<CaptureClock>(session).heardFrame;
 }
 
-}  // namespace
-
-const KitOutput kCaptureOutput = {"capture", listDevices, open, start, stop, close, heardFrame};
-
-void kitCaptureAdvance(std::uint64_t units, std::uint64_t unitsPerSecond) {
-    CaptureOutput& c = capture();
-    if (c.session == nullptr || unitsPerSecond == 0) return;
-    OutputSession& session = *c.session;
+void advance(OutputSession& session, std::uint64_t units, std::uint64_t unitsPerSecond) {
+    if (unitsPerSecond == 0) return;
+    CaptureClock& c = outputState<CaptureClock>(session);
     // Whole frames up to this time; the fraction stays in the arithmetic.
     const auto rate = static_cast<std::uint64_t>(session.config.rateHz);
     const std::uint64_t target =
@@ -84,6 +66,7 @@ void kitCaptureAdvance(std::uint64_t units, std::uint64_t unitsPerSecond) {
     if (session.captureSink) session.captureSink(c.buffer.data(), c.buffer.size());
 }
 
-CaptureFormat kitCaptureFormat() {
-    return capture().format;
-}
+}  // namespace
+
+const KitOutput kCaptureOutput = {"capture", kCaptureOutputFlags, listDevices, open, start, stop,
+                                  close,     heardFrame,          advance};

@@ -21,6 +21,14 @@ int startingSoundDevice(const std::vector<SoundDevice>& devices, const std::stri
     return detectSoundDevice(devices);
 }
 
+const KitOutput* kitOutputWith(const OutputFlags& flags) {
+    for (const KitOutput* output : kitOutputs())
+        if (output->flags == flags) return output;
+    return nullptr;
+}
+
 SoundDevice quietDevice() {
-    return SoundDevice{"quiet", &kQuietOutput, "", false};
+    // Every table of outputs has it.
+    const KitOutput* quiet = kitOutputWith(kQuietOutputFlags);
+    return SoundDevice{quiet->name, quiet, "", false};
 }

@@ -1,6 +1,11 @@
 // The kit's sequence of operations: the device chosen and opened, the song
 // started and stopped on it, the position as heard. What each output does
 // is in its own file (kit_output.h); module loading in module_loading.cpp.
+//
+// The kit's calls take no handle (it is started once and stopped once), so
+// it keeps one record: whether it is started and playing, the chosen
+// output, and the session that output plays in. Everything an output keeps
+// lives in that session (OutputSession::state), nowhere else.
 #include "soundkit/kit.h"
 
 #include <algorithm>
@@ -28,7 +33,7 @@ KitState& kit() {
 
 MixerConfig configFrom(const SoundSettings& v) {
     MixerConfig c;
-    c.rateHz = std::clamp(v.mixRate, 8000, 48000);
+    c.rateHz = heldTo(v.mixRate, kMixRateRangeHz);
     c.stereo = v.stereo != 0;
     c.sixteenBit = v.sixteenBit != 0;
     c.interpolation = heldTo(v.interpolate, kInterpolateRange);
@@ -55,7 +60,8 @@ bool chooseDevice(const SoundStart& start, SoundDevice& device, SoundSettings& v
     const SoundSettings& settings = start.settings;
     values = settings;
     if (start.captureSink) {
-        device = SoundDevice{kCaptureOutput.name, &kCaptureOutput, "", false};
+        const KitOutput* capture = kitOutputWith(kCaptureOutputFlags);
+        device = SoundDevice{capture->name, capture, "", false};
         return true;
     }
     if (settings.noSound != 0) {
@@ -66,6 +72,7 @@ bool chooseDevice(const SoundStart& start, SoundDevice& device, SoundSettings& v
     if (setupScreenWanted(settings) && setupTerminalAvailable()) {
         const int starting = startingSoundDevice(devices, start.preferredDevice);
         SetupState screen = makeSetupState(devices, starting, settings, start.calm);
+        screen.note = start.pageNote;
         const bool started = runSetupScreen(screen) == SetupOutcome::Start;
         const bool calm = screen.calm;
         if (pageChoice != nullptr) pageChoice->calm = calm;
@@ -98,9 +105,8 @@ int initSound(const SoundStart& start, SetupPageChoice* pageChoice) {
     if (opened != kKitOk) {
         // Said here, the same way for every output; music control's own
         // line on standard output follows.
-        printText(stderr, "%s: the sound output \"%s\" did not open: %s\n",
-                  start.programName.c_str(), s.session.device.name.c_str(),
-                  reason.empty() ? "refused" : reason.c_str());
+        sayLine(start.programName, "the sound output \"" + s.session.device.name +
+                                       "\" did not open: " + (reason.empty() ? "refused" : reason));
         return opened;
     }
     s.initialised = true;
@@ -163,6 +169,17 @@ bool kitSongPastEnd() {
     KitState& s = kit();
     if (!s.playing) return false;
     return entryAtFrame(s.session.mixer.timeline, s.output->heardFrame(s.session)).pastEnd;
+}
+
+void kitCaptureAdvance(std::uint64_t units, std::uint64_t unitsPerSecond) {
+    KitState& s = kit();
+    if (!s.initialised || !s.output->flags.rendersOnDemand) return;
+    s.output->advance(s.session, units, unitsPerSecond);
+}
+
+CaptureFormat kitCaptureFormat() {
+    const MixerConfig& config = kit().session.config;
+    return CaptureFormat{config.rateHz, config.stereo ? 2 : 1, config.sixteenBit ? 16 : 8};
 }
 
 KitActiveOutput kitActiveOutput() {

@@ -9,7 +9,7 @@
 //     if (file.open("song.xm") != 0) ...;
 //     if (loadModule(module, file) != 0) ...;     // the whole module is in memory
 //     file.close();
-//     if (uploadSamples(module) != 0) ...;        // the device holds the samples
+//     if (uploadSamples(module) != 0) ...;        // ready to play on the device
 //     if (playModule(module) != 0) ...;           // the song plays from order 0, row 0
 //     ... kitPositionWord() ...
 //     stopModule(); freeModule(module); closeSound();
@@ -52,6 +52,9 @@ struct SoundStart {
     // Where the setup page's calm row starts: the run's choice, which the
     // page offers beside the sound's and reports back (SetupPageChoice).
     bool calm = false;
+    // The line the setup page shows under its rows (the presentation's
+    // warning that it flashes); none when empty.
+    std::string pageNote;
 };
 
 // What the setup page was started with, when it was shown and started.
@@ -98,8 +101,10 @@ void printKitLine(const std::string& line);
 // freeModule.
 int loadModule(KitModule& module, KitStream& stream);
 
-// Hands the loaded module's samples to the open device. 0: done.
-// kKitNotReady: no device, or nothing loaded.
+// The step at which a card took the module's samples. The kit mixes them in
+// software from the loaded module, so nothing is copied: it checks that a
+// device is open and a module loaded, and marks the module ready for
+// playModule. 0: done. kKitNotReady: no device, or nothing loaded.
 int uploadSamples(KitModule& module);
 
 // Starts the song at order 0, row 0; it goes on by itself. 0: playing.

@@ -1,40 +1,32 @@
 #include "soundkit/kit_error.h"
 
-const char* kitErrorText(int code) {
-    switch (code) {
-        case kKitSetupQuit:
-            return "the setup page was quit";
-        case kKitDeviceDidNotOpen:
-            return "the sound output did not open";
-        case kKitCannotOpen:
-            return "it cannot be opened";
-        case kKitTooShort:
-            return "too short for an XM module";
-        case kKitNotXm:
-            return "not an XM module";
-        case kKitTooOld:
-            return "an XM module older than version 1.04";
-        case kKitNoInstruments:
-            return "an XM module without instruments";
-        case kKitTooLarge:
-            return "larger than the player reads";
-        case kKitRefusedByPlayer:
-            return "the player does not take it";
-        case kKitOutOfMemory:
-            return "out of memory";
-        case kKitNotReady:
-            return "a step before did not succeed";
-        case kKitPlayerDidNotStart:
-            return "the player did not start";
-        case kKitBadSetting:
-            return "a setting it cannot take";
-        case kKitNoSettingsFile:
-            return "there is no such file";
-        case kKitNotASettingsFile:
-            return "not a settings file";
-        case kKitCannotWrite:
-            return "it cannot be written";
-        default:
-            return "";
+namespace {
+
+struct KitErrorRow {
+    int code;
+    const char* text;
+};
+
+#define VORNITCH_KIT_ERROR_ROW(name, value, text) {value, text},
+constexpr KitErrorRow kRows[] = {VORNITCH_KIT_ERRORS(VORNITCH_KIT_ERROR_ROW)};
+#undef VORNITCH_KIT_ERROR_ROW
+
+// Each code is negative, has a text and is no other row's.
+constexpr bool rowsAreDistinct() {
+    for (const KitErrorRow& row : kRows) {
+        if (row.code >= 0 || row.text[0] == '\0') return false;
+        int same = 0;
+        for (const KitErrorRow& other : kRows) same += other.code == row.code ? 1 : 0;
+        if (same != 1) return false;
     }
+    return true;
+}
+static_assert(rowsAreDistinct(), "every kit error needs a negative code of its own and a text");
+
+}  // namespace
+
+const char* kitErrorText(int code) {
+    for (const KitErrorRow& row : kRows)
+        if (row.code == code) return row.text;
+    return "";
 }

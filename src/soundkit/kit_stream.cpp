@@ -3,7 +3,7 @@
 #include <cstring>
 #include <utility>
 
-#include "assets/file_bytes.h"
+#include "platform/file_bytes.h"
 #include "soundkit/kit_error.h"
 
 int ModuleFile::open(const char* fileName) {

@@ -2,7 +2,6 @@
 //
 // Usage:
 //     ModuleFile file;
-//     ModuleFile file;
 //     if (file.open("rirare.xm") == 0) { loadModule(module, file); file.close(); }
 //     MemoryStream bytes(std::move(songBytes));
 //     loadModule(module, bytes);

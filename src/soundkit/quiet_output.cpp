@@ -12,15 +12,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The session's record while the output is open.
 struct QuietClock {
     Clock::time_point start{};
     std::vector<std::uint8_t> scratch;  // one block of mixed frames, thrown away
 };
-
-QuietClock& quiet() {
-    static QuietClock q;
-    return q;
-}
 
 void listDevices(std::vector<SoundDevice>& devices) {
     devices.push_back(quietDevice());
@@ -28,22 +24,23 @@ void listDevices(std::vector<SoundDevice>& devices) {
 
 int open(OutputSession& session, std::string& /*reason*/) {
     session.bufferFrames = outputBlockFrames(session.mixAheadFrames);
+    session.state = std::make_shared<QuietClock>();
     return kKitOk;
 }
 
-int start(OutputSession& /*session*/) {
-    quiet().start = Clock::now();
+int start(OutputSession& session) {
+    outputState<QuietClock>(session).start = Clock::now();
     return kKitOk;
 }
 
 void stop(OutputSession& /*session*/) {}
 
-void close(OutputSession& /*session*/) {
-    quiet().scratch = {};
+void close(OutputSession& session) {
+    session.state.reset();
 }
 
 std::uint64_t heardFrame(OutputSession& session) {
-    QuietClock& q = quiet();
+    QuietClock& q = outputState<QuietClock>(session);
     const MixerConfig& config = session.config;
     const double elapsed = std::chrono::duration<double>(Clock::now() - q.start).count();
     const auto target = static_cast<std::uint64_t>(elapsed * config.rateHz);
@@ -59,4 +56,5 @@ std::uint64_t heardFrame(OutputSession& session) {
 
 }  // namespace
 
-const KitOutput kQuietOutput = {"quiet", listDevices, open, start, stop, close, heardFrame};
+const KitOutput kQuietOutput = {"quiet", kQuietOutputFlags, listDevices, open, start, stop,
+                                close,   heardFrame,        nullptr};

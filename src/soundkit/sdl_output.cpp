@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 
 #include "soundkit/kit_error.h"
@@ -15,9 +16,10 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The session's record while the output is open; SDL's callback reaches
+// the session through its user data.
 struct SdlOutput {
     SDL_AudioDeviceID device = 0;
-    OutputSession* session = nullptr;
     bool startedAudio = false;  // this output started SDL's audio part
     // Where playback is: frames handed out before the last buffer was
     // requested, and when that was.
@@ -25,11 +27,6 @@ struct SdlOutput {
     std::uint64_t handedAtRequest = 0;
     Clock::time_point requestTime{};
 };
-
-SdlOutput& sdl() {
-    static SdlOutput s;
-    return s;
-}
 
 // Starts SDL's audio part unless it runs already; true if this call did.
 bool startAudio(bool& started) {
@@ -63,9 +60,9 @@ void listDevices(std::vector<SoundDevice>& devices) {
     if (started) SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
-void callback(void* /*user*/, Uint8* stream, int length) {
-    SdlOutput& s = sdl();
-    OutputSession& session = *s.session;
+void callback(void* user, Uint8* stream, int length) {
+    OutputSession& session = *static_cast<OutputSession*>(user);
+    SdlOutput& s = outputState<SdlOutput>(session);
     const std::size_t frameBytes =
         outputFrameBytes(session.config.stereo, session.config.sixteenBit);
     {
@@ -77,7 +74,8 @@ void callback(void* /*user*/, Uint8* stream, int length) {
 }
 
 int open(OutputSession& session, std::string& reason) {
-    SdlOutput& s = sdl();
+    auto made = std::make_shared<SdlOutput>();
+    SdlOutput& s = *made;
     if (!startAudio(s.startedAudio)) {
         reason = SDL_GetError();
         return kKitDeviceDidNotOpen;
@@ -88,24 +86,26 @@ int open(OutputSession& session, std::string& reason) {
     want.channels = static_cast<Uint8>(session.config.stereo ? 2 : 1);
     want.samples = static_cast<Uint16>(outputBlockFrames(session.mixAheadFrames));
     want.callback = callback;
+    want.userdata = &session;
     SDL_AudioSpec got{};
     const char* name =
         session.device.systemName.empty() ? nullptr : session.device.systemName.c_str();
-    s.session = &session;
+    // The callback reads the record from the session: it is there before
+    // the device can ask for anything.
+    session.state = made;
     s.device = SDL_OpenAudioDevice(name, 0, &want, &got, 0);
     if (s.device == 0) {
         reason = SDL_GetError();
         if (s.startedAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        s.startedAudio = false;
-        s.session = nullptr;
+        session.state.reset();
         return kKitDeviceDidNotOpen;
     }
     session.bufferFrames = got.samples;
     return kKitOk;
 }
 
-int start(OutputSession& /*session*/) {
-    SdlOutput& s = sdl();
+int start(OutputSession& session) {
+    SdlOutput& s = outputState<SdlOutput>(session);
     {
         std::lock_guard<std::mutex> lock(s.clockMutex);
         s.handedAtRequest = 0;
@@ -115,24 +115,22 @@ int start(OutputSession& /*session*/) {
     return kKitOk;
 }
 
-void stop(OutputSession& /*session*/) {
-    SdlOutput& s = sdl();
+void stop(OutputSession& session) {
+    SdlOutput& s = outputState<SdlOutput>(session);
     SDL_PauseAudioDevice(s.device, 1);
     SDL_LockAudioDevice(s.device);  // waits out a callback under way
     SDL_UnlockAudioDevice(s.device);
 }
 
-void close(OutputSession& /*session*/) {
-    SdlOutput& s = sdl();
-    SDL_CloseAudioDevice(s.device);
-    s.device = 0;
-    s.session = nullptr;
+void close(OutputSession& session) {
+    SdlOutput& s = outputState<SdlOutput>(session);
+    SDL_CloseAudioDevice(s.device);  // no callback runs after this
     if (s.startedAudio) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    s.startedAudio = false;
+    session.state.reset();
 }
 
 std::uint64_t heardFrame(OutputSession& session) {
-    SdlOutput& s = sdl();
+    SdlOutput& s = outputState<SdlOutput>(session);
     std::lock_guard<std::mutex> lock(s.clockMutex);
     // When the device asks for a buffer, the one before it starts to play;
     // from there playback moves on at the output rate.
@@ -145,4 +143,5 @@ std::uint64_t heardFrame(OutputSession& session) {
 
 }  // namespace
 
-const KitOutput kSdlOutput = {"sdl", listDevices, open, start, stop, close, heardFrame};
+const KitOutput kSdlOutput = {"sdl", kHeardOutputFlags, listDevices, open, start, stop,
+                              close, heardFrame,        nullptr};

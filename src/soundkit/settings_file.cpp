@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <system_error>
 
-#include "assets/file_bytes.h"
+#include "platform/file_bytes.h"
 #include "platform/new_file.h"
 #include "platform/utf8_path.h"
 #include "soundkit/kit_error.h"

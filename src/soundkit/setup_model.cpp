@@ -63,9 +63,6 @@ void change(SetupState& s, int direction) {
 
 const char* const kSetupNoSongShare = " (as 0: XM songs have none of their own)";
 
-const char* const kSetupFlashWarning =
-    "Warning: this presentation flashes. calm: yes shows it without flashing.";
-
 int setupRowCount() {
     return static_cast<int>(settingRows().size());
 }
@@ -177,7 +174,7 @@ std::string renderSetupPage(const SetupState& s) {
     }
     // 24 lines in all: the last one ends without a line break, so that a
     // terminal of 24 lines does not scroll.
-    page += "\r\n   " + std::string(kSetupFlashWarning) + "\x1b[K\r\n";
+    page += "\r\n   " + s.note + "\x1b[K\r\n";
     page += "   Up/Down: choose a row   Left/Right: change it\r\n";
     if (s.armed == SetupKey::Return)
         page += "   Press Return again to start.\x1b[K";

@@ -4,8 +4,9 @@
 // current value: the device, the card resources (port, port2, dma, dma2,
 // irq, irq2: none for today's outputs), rate, 16 bit, stereo, interpolation,
 // amplification, panning, reverb, chorus and surround, and the program's own
-// calm row (the presentation without its flashing), which a line under the
-// rows points to. Up and Down move
+// calm row (the presentation without its flashing), and under the rows the
+// line the program gives (`note`: the presentation's warning that it
+// flashes, which points to the calm row). Up and Down move
 // between the rows that can change, Left and Right change the value. Return
 // pressed twice starts; Esc pressed twice quits. The state and its key
 // handling are kept apart from the terminal, so they can be driven by tests.
@@ -35,13 +36,12 @@ struct SetupState {
     bool noOutputFound = false;  // detection found only "quiet"
     SoundSettings values{};
     bool calm = false;  // the calm row: the presentation's choice, beside the sound's
+    std::string note;   // the line under the rows (SoundStart::pageNote); none when empty
     int row = 0;
     SetupKey armed = SetupKey::Other;  // Return or Escape pressed once
     SetupOutcome outcome = SetupOutcome::Running;
 };
 
-// The page's line about the presentation's flashing and the calm row.
-extern const char* const kSetupFlashWarning;
 // What a reverb or chorus below 0 shows after its value: the same as 0.
 extern const char* const kSetupNoSongShare;
 

@@ -5,7 +5,7 @@
 // the calm line, the settings file's text. Every call here takes that text
 // and gives back what it asks for, so the page needs no copy of the rows
 // and nothing is kept here between calls; the page's run gets the choices
-// in its description (main_web.cpp), not from here.
+// in its description (programs/page/main.cpp), not from here.
 #include <emscripten.h>
 
 #include <optional>
@@ -116,10 +116,10 @@ EMSCRIPTEN_KEEPALIVE int vornitch_setup_rate_hz(const char* text) {
     return stateOf(text).values.mixRate;
 }
 
-// Whether the chosen device plays (not "quiet").
+// Whether the chosen device is heard (not "quiet").
 EMSCRIPTEN_KEEPALIVE int vornitch_setup_wants_sound(const char* text) {
     const SetupState state = stateOf(text);
-    return state.devices[static_cast<std::size_t>(state.device)].output != &kQuietOutput ? 1 : 0;
+    return state.devices[static_cast<std::size_t>(state.device)].output->flags.silent ? 0 : 1;
 }
 }
 

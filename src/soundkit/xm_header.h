@@ -16,3 +16,8 @@ constexpr std::size_t kXmFixedHeaderBytes = 80;
 // 0x1A), kKitTooOld (the version word at offset 58 is below 0x0104),
 // kKitNoInstruments (the instrument count at offset 72 is 0).
 int checkXmHeader(const std::uint8_t* bytes, std::size_t count);
+
+// Whether the file ends before the patterns, instruments and samples its
+// headers declare: the walk a player makes through them, by their sizes
+// alone. False for a file without the fixed header.
+bool xmCutShort(const std::uint8_t* bytes, std::size_t count);

@@ -27,8 +27,8 @@ mkdir -p "$work"
 # The prefix first (made on the first program's start, over whatever its folder held), by a
 # program of the user's: Wine names a session's user after USER of its first program.
 USER=$user "$wine_run" "$prefix" cmd /c exit 0 </dev/null >/dev/null 2>&1
-bash "$source_dir/names_test.sh" "$names_native" "$release" "$native/tools/vornitch-capture" \
-    "$native/tools/vornitch-pak" "$native/src/vornitch" >"$work/names-native.txt" 2>&1 ||
+bash "$source_dir/names_test.sh" "$names_native" "$release" "$native/bin/vornitch-capture" \
+    "$native/bin/vornitch-pak" "$native/bin/vornitch" >"$work/names-native.txt" 2>&1 ||
     fail "the native programs under other names: $(grep FAILED "$work/names-native.txt")"
 bash "$source_dir/names_test.sh" "$names_windows" "$release" "$release/vornitch-capture.exe" \
     "$release/vornitch-pak.exe" "$release/vornitch.exe" "$wine_run" "$prefix" \

@@ -17,10 +17,13 @@
 #include "common/pak_writer.h"
 #include "common/pixel_aspect.h"
 #include "media/png_io.h"
+#include "platform/console.h"
 #include "platform/utf8_arguments.h"
 #include "platform/utf8_path.h"
 
 namespace {
+
+constexpr const char* kProgram = "vornitch-assets";
 
 const char* const kUsage =
     "usage: vornitch-assets --font FONT.ttf --out DIR [--png DIR] [--icon FILE.ico]\n"
@@ -82,13 +85,14 @@ int main(int argc, char** argv) {
              : arg == "--icon" ? icon
                                : notice) = argv[++i];
         } else {
-            std::fprintf(stderr, "vornitch-assets: unexpected argument %s\n%s", arg.c_str(),
-                         kUsage);
+            sayLine(kProgram, "unexpected argument " + arg);
+            writeText(stderr, kUsage);
             return 2;
         }
     }
     if (font.empty() || out.empty()) {
-        std::fprintf(stderr, "vornitch-assets: --font and --out are needed\n%s", kUsage);
+        sayLine(kProgram, "--font and --out are needed");
+        writeText(stderr, kUsage);
         return 2;
     }
     std::error_code ec;
@@ -110,7 +114,7 @@ int main(int argc, char** argv) {
     for (int i = 0; i < 7; ++i) {
         TextMask mask;
         if (!textLine(font, kLines[i], mask, error)) {
-            std::fprintf(stderr, "vornitch-assets: %s\n", error.c_str());
+            sayLine(kProgram, error);
             return 1;
         }
         const auto write = static_cast<Picture>(static_cast<int>(Picture::Write1) + i);
@@ -126,7 +130,7 @@ int main(int argc, char** argv) {
             stem = stem.substr(0, stem.size() - 4);
             if (!writePng(utf8FromPath(pathFromUtf8(png) / (stem + ".png")),
                           rgbFrom555(pixels.data(), p.canvas.width, p.canvas.height), error)) {
-                std::fprintf(stderr, "vornitch-assets: %s\n", error.c_str());
+                sayLine(kProgram, error);
                 return 1;
             }
         }
@@ -141,7 +145,7 @@ int main(int argc, char** argv) {
         std::vector<RgbaImage> sides;
         for (int side : kIconSides) sides.push_back(drawIcon(side));
         if (!encodeIco(sides, iconFile, error)) {
-            std::fprintf(stderr, "vornitch-assets: %s\n", error.c_str());
+            sayLine(kProgram, error);
             return 1;
         }
         files.push_back({icon, &iconFile});
@@ -149,7 +153,7 @@ int main(int argc, char** argv) {
     if (!notice.empty()) {
         std::string source;
         if (!makeNoticeSource(font, source, error)) {
-            std::fprintf(stderr, "vornitch-assets: %s\n", error.c_str());
+            sayLine(kProgram, error);
             return 1;
         }
         noticeFile.assign(source.begin(), source.end());
@@ -157,7 +161,7 @@ int main(int argc, char** argv) {
     }
     // All complete before any replaces what a build made before.
     if (!buildPak(entries, index, archive, error) || !writeFilesTogether(files, error)) {
-        std::fprintf(stderr, "vornitch-assets: %s\n", error.c_str());
+        sayLine(kProgram, error);
         return 1;
     }
     return 0;

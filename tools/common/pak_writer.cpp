@@ -6,11 +6,11 @@
 #include <limits>
 #include <set>
 
-#include "assets/file_bytes.h"
 #include "assets/pak_index.h"
 #include "assets/tga_header.h"
 #include "media/disk_sync.h"
 #include "media/partial_file.h"
+#include "platform/file_bytes.h"
 #include "platform/utf8_path.h"
 
 std::string pakNameProblem(const std::string& name) {

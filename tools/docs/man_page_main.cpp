@@ -13,12 +13,14 @@
 #include <string>
 #include <vector>
 
-#include "sequence/program_options.h"
+#include "platform/console.h"
+#include "platform/program_about.h"
+#include "programs/shell/program_options.h"
 
 namespace {
 
 int fail(const std::string& line) {
-    std::fprintf(stderr, "vornitch-man-page: %s\n", line.c_str());
+    sayLine("vornitch-man-page", line);
     return 1;
 }
 
@@ -33,9 +35,9 @@ bool optionLine(const std::string& line, std::string& name) {
 int main(int argc, char** argv) {
     if (argc != 5) return fail("usage: vornitch-man-page PROGRAM SOURCE OUTPUT VERSION");
     const std::string programName = argv[1];
-    if (programName != "vornitch" && programName != "vornitch-capture")
+    if (programName != kLiveProgramName && programName != kCaptureProgramName)
         return fail("no options table for " + programName);
-    const Program program = programName == "vornitch" ? Program::Live : Program::Capture;
+    const Program program = programName == kLiveProgramName ? Program::Live : Program::Capture;
     std::ifstream in(argv[2]);
     if (!in) return fail(std::string("cannot read ") + argv[2]);
     std::vector<std::string> lines;

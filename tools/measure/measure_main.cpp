@@ -15,8 +15,10 @@
 #include "measure/frame_measures.h"
 #include "measure/loudness.h"
 #include "measure/picture_shape.h"
+#include "platform/console.h"
 #include "platform/retrace_clock.h"
 #include "platform/utf8_arguments.h"
+#include "sequence/data_files.h"
 #include "sequence/scene_motion.h"
 
 namespace {
@@ -51,8 +53,10 @@ const char* const kUsage =
 // The emulated display's 70.086 Hz.
 const double kFramesPerSecond = 1000.0 / msFromUnits(kUnitsPerRetrace);
 
+constexpr const char* kProgram = "vornitch-measure";
+
 int fail(const std::string& error) {
-    std::fprintf(stderr, "vornitch-measure: %s\n", error.c_str());
+    sayLine(kProgram, error);
     return 1;
 }
 
@@ -62,7 +66,7 @@ bool loadPicture(Surface& s, const std::string& name) {
     std::string reason;
     decodePakImage(readPakArchive("."), name.c_str(), s, reason);
     if (!reason.empty())
-        std::fprintf(stderr, "vornitch-measure: gfx.pak: %s: %s\n", name.c_str(), reason.c_str());
+        sayLine(kProgram, std::string(kPakArchiveName) + ": " + name + ": " + reason);
     return s.pixels != nullptr;
 }
 

@@ -9,16 +9,16 @@
 #include <vector>
 
 #include "assets/pak_index.h"
+#include "assets/pak_inspect.h"
 #include "common/pak_writer.h"
 #include "media/png_io.h"
-#include "pak/pak_inspect.h"
 #include "pak/tga_image.h"
 #include "platform/console.h"
 #include "platform/program_about.h"
 #include "platform/start_console.h"
 #include "platform/utf8_arguments.h"
 #include "platform/utf8_path.h"
-#include "sequence/data_folder.h"
+#include "programs/shell/data_folder.h"
 
 namespace {
 
@@ -51,8 +51,10 @@ struct Options {
     bool force = false;
 };
 
+constexpr const char* kProgram = "vornitch-pak";
+
 int fail(const std::string& message) {
-    printText(stderr, "vornitch-pak: %s\n", message.c_str());
+    sayLine(kProgram, message);
     return 1;
 }
 
@@ -66,7 +68,7 @@ bool archiveFiles(Options& o, bool reads, std::string& error) {
             error = dataFolderNotFoundMessage(data);
             return false;
         }
-        if (!data.note.empty()) printText(stderr, "vornitch-pak: %s\n", data.note.c_str());
+        if (!data.note.empty()) sayLine(kProgram, data.note);
         o.data = data.folder;
     }
     const std::filesystem::path folder = pathFromUtf8(o.data);
@@ -140,10 +142,9 @@ int extract(const Options& o) {
         // Only the first entry of a name is ever read: a later one would
         // take its files' place.
         if (!extracted.insert(e.name).second) {
-            std::fprintf(stderr,
-                         "vornitch-pak: note: entry %zu \"%s\" is not extracted: the name is "
-                         "given twice; only the first is ever read\n",
-                         r, printableName(e.name).c_str());
+            sayLine(kProgram, "note: entry " + std::to_string(r) + " \"" + printableName(e.name) +
+                                  "\" is not extracted: the name is given twice; only the "
+                                  "first is ever read");
             continue;
         }
         const std::string nameProblem = extractNameProblem(e.name);
@@ -229,7 +230,7 @@ int writePak(const Options& o, const std::vector<std::uint8_t>& index,
     if (!writeFilesTogether({{o.index, &index}, {o.archive, &archive}}, error)) return fail(error);
     // Written as asked; what the presentation will miss in it is said all the same.
     for (const std::string& problem : inspectPak(index, archive).presentationProblems)
-        printText(stderr, "vornitch-pak: note: %s\n", problem.c_str());
+        sayLine(kProgram, "note: " + problem);
     return 0;
 }
 
@@ -296,8 +297,7 @@ int verify(const Options& o) {
     std::string error;
     if (!load(o, pak, error)) return fail(error);
     const PakInspection inspection = inspectPak(pak.index, pak.archive);
-    for (const std::string& problem : inspection.problems)
-        printText(stderr, "vornitch-pak: %s\n", problem.c_str());
+    for (const std::string& problem : inspection.problems) sayLine(kProgram, problem);
     if (!inspection.problems.empty()) return 1;
     printText(stdout,
               "%zu entries, all readable; the thirteen pictures the demo asks for are there\n",
@@ -341,7 +341,7 @@ int main(int argc, char** argv) {
     useUtf8Arguments(argc, argv);
     const bool ownConsole = holdOwnConsoleAtExit();
     if (argc < 2) {
-        writeText(stderr, std::string(kUsage) + (ownConsole ? ownConsoleHint("vornitch-pak") : ""));
+        writeText(stderr, std::string(kUsage) + (ownConsole ? ownConsoleHint(kProgram) : ""));
         return 2;
     }
     Options o;
@@ -351,7 +351,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (o.command == "--version") {
-        std::fputs(versionText("vornitch-pak").c_str(), stdout);
+        std::fputs(versionText(kProgram).c_str(), stdout);
         return 0;
     }
     for (int i = 2; i < argc; ++i) {
@@ -395,6 +395,7 @@ int main(int argc, char** argv) {
         if (!archiveFiles(o, o.command != "build", error)) return fail(error);
         return command.run(o);
     }
-    printText(stderr, "vornitch-pak: unknown command %s\n%s", o.command.c_str(), kUsage);
+    sayLine(kProgram, "unknown command " + o.command);
+    writeText(stderr, kUsage);
     return 2;
 }

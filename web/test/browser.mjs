@@ -18,8 +18,14 @@ const kTypes = {
     '.webmanifest': 'application/manifest+json',
 };
 
-// A plain static server on 127.0.0.1, any free port: no special headers.
-export async function serveSite(siteDir) {
+// A plain static server on 127.0.0.1, any free port, as scripts/web.sh's
+// serves the site: no special headers, each file's time as Last-Modified
+// (unless `lastModified` is false: then nothing tells the browser a copy
+// it holds is still good), and FILE.gz beside a file sent in its place to a
+// browser that takes gzip. Every file it sends is kept in `served`: its path
+// and the bytes of its body.
+export async function serveSite(siteDir, { lastModified = true } = {}) {
+    const served = [];
     const server = http.createServer((request, response) => {
         const urlPath = decodeURIComponent(new URL(request.url, 'http://x').pathname);
         const file = path.join(siteDir, path.normalize(urlPath === '/' ? '/index.html' : urlPath));
@@ -28,17 +34,35 @@ export async function serveSite(siteDir) {
             response.end();
             return;
         }
-        response.writeHead(200, { 'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream' });
-        fs.createReadStream(file).pipe(response);
+        // A FILE.gz older than its file is left over from an earlier build.
+        const gzip =
+            /\bgzip\b/.test(request.headers['accept-encoding'] || '') &&
+            fs.existsSync(`${file}.gz`) &&
+            fs.statSync(`${file}.gz`).mtimeMs >= fs.statSync(file).mtimeMs;
+        const body = fs.readFileSync(gzip ? `${file}.gz` : file);
+        served.push({ path: urlPath, bytes: body.length });
+        response.writeHead(200, {
+            'Content-Type': kTypes[path.extname(file)] || 'application/octet-stream',
+            'Content-Length': body.length,
+            ...(lastModified ? { 'Last-Modified': fs.statSync(file).mtime.toUTCString() } : {}),
+            ...(gzip ? { 'Content-Encoding': 'gzip' } : {}),
+        });
+        response.end(body);
     });
     await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-    return { url: `http://127.0.0.1:${server.address().port}/`, close: () => server.close() };
+    return { url: `http://127.0.0.1:${server.address().port}/`, served, close: () => server.close() };
 }
 
 export async function launchChromium() {
     const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), 'vornitch-chromium-'));
-    const args = ['--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-        '--disable-component-update', '--disable-sync'];
+    const args = [
+        '--disable-gpu',
+        '--disable-quic',
+        '--no-first-run',
+        '--disable-background-networking',
+        '--disable-component-update',
+        '--disable-sync',
+    ];
     if (process.getuid && process.getuid() === 0) args.push('--no-sandbox');
     const browser = await puppeteer.launch({
         executablePath: process.env.VORNITCH_CHROMIUM || '/usr/bin/chromium',
@@ -82,11 +106,13 @@ function refreshAt(rateHz) {
             running = waiting;
             waiting = new Map();
             for (const [id, callback] of running) {
-                if (!running.has(id)) continue;  // cancelled by an earlier callback of this refresh
+                if (!running.has(id)) continue; // cancelled by an earlier callback of this refresh
                 try {
                     callback(originMs + due * periodMs);
                 } catch (error) {
-                    setTimeout(() => { throw error; });
+                    setTimeout(() => {
+                        throw error;
+                    });
                 }
             }
             running = new Map();
@@ -130,9 +156,13 @@ export function runProgram(command, args, { cwd } = {}) {
         child.stdout.on('data', (d) => out.push(d));
         child.stderr.on('data', (d) => err.push(d));
         child.on('error', reject);
-        child.on('close', (status) => resolve({
-            status, stdout: Buffer.concat(out).toString('utf8'), stderr: Buffer.concat(err).toString('utf8'),
-        }));
+        child.on('close', (status) =>
+            resolve({
+                status,
+                stdout: Buffer.concat(out).toString('utf8'),
+                stderr: Buffer.concat(err).toString('utf8'),
+            }),
+        );
     });
 }
 
@@ -172,7 +202,7 @@ function wavData(wav) {
 
 const crcTable = Array.from({ length: 256 }, (_, n) => {
     let c = n;
-    for (let k = 0; k < 8; ++k) c = (c & 1) ? (0xedb88320 ^ (c >>> 1)) : (c >>> 1);
+    for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
     return c >>> 0;
 });
 
@@ -186,8 +216,9 @@ function crc32(bytes) {
 // and how long the capture itself took.
 export async function pageCapture(browser, siteUrl, query) {
     const { page, errors } = await openPage(browser, `${siteUrl}index.html?capture&${query}`);
-    await page.waitForFunction(() => document.title === 'capture done' || document.title === 'capture failed',
-        { timeout: 120000 });
+    await page.waitForFunction(() => document.title === 'capture done' || document.title === 'capture failed', {
+        timeout: 120000,
+    });
     const result = await page.evaluate(() => ({
         title: document.title,
         log: document.getElementById('capture-log').textContent,
@@ -199,7 +230,11 @@ export async function pageCapture(browser, siteUrl, query) {
 }
 
 export function crcColumn(log) {
-    return log.trim().split('\n').slice(1).map((line) => line.split('\t')[4]);
+    return log
+        .trim()
+        .split('\n')
+        .slice(1)
+        .map((line) => line.split('\t')[4]);
 }
 
 // The CRC-32 of the page's display memory as it stands (the frame the
@@ -212,7 +247,7 @@ export async function pageDisplay(page) {
         let c = 0xffffffff;
         for (let i = 0; i < bytes.length; ++i) {
             c ^= bytes[i];
-            for (let k = 0; k < 8; ++k) c = (c & 1) ? (0xedb88320 ^ (c >>> 1)) : (c >>> 1);
+            for (let k = 0; k < 8; ++k) c = c & 1 ? 0xedb88320 ^ (c >>> 1) : c >>> 1;
         }
         const crc = ((c ^ 0xffffffff) >>> 0).toString(16).toUpperCase().padStart(8, '0');
         const canvas = document.getElementById('screen');
@@ -226,7 +261,8 @@ export async function pageDisplay(page) {
 // The page's count of presented frames once it is above `count` or `ms` have
 // passed, whichever comes first: the verdict of a fixed wait of `ms`, sooner.
 export async function presentedWithin(page, count, ms) {
-    await page.waitForFunction((n) => window.vornitchPage.screen.presented > n, { timeout: ms }, count)
+    await page
+        .waitForFunction((n) => window.vornitchPage.screen.presented > n, { timeout: ms }, count)
         .catch(() => undefined);
     return (await pageDisplay(page)).presented;
 }

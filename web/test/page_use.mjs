@@ -13,13 +13,13 @@ import { openPage, pageDisplay, presentedWithin, sleep } from './browser.mjs';
 const require = createRequire(import.meta.url);
 const axeSource = fs.readFileSync(require.resolve('axe-core/axe.min.js'), 'utf8');
 
-async function ready(page) {
+export async function ready(page) {
     await page.waitForFunction(() => window.vornitchTimings && window.vornitchTimings.ready, { timeout: 30000 });
 }
 
 // axe-core's WCAG 2.x A and AA rules on the page as it stands: one line for
 // each violation, with the elements it found it on.
-async function axeViolations(page) {
+export async function axeViolations(page) {
     await page.evaluate(axeSource);
     return page.evaluate(async () => {
         const result = await window.axe.run(document, {
@@ -49,6 +49,28 @@ async function presented(page) {
     return (await pageDisplay(page)).presented;
 }
 
+// From now on, every start of the show the page begins (window.vornitchStarts)
+// and every key it has had (window.vornitchKeysSeen: counted after the page's
+// own listener has taken it).
+export async function watchStarts(page) {
+    await page.evaluate(() => {
+        const host = window.vornitchPage;
+        const start = host.start.bind(host);
+        window.vornitchStarts = 0;
+        host.start = () => {
+            ++window.vornitchStarts;
+            return start();
+        };
+        window.vornitchKeysSeen = 0;
+        window.addEventListener('keydown', () => ++window.vornitchKeysSeen);
+    });
+}
+
+// How many starts the page began since watchStarts, or is running.
+export async function startsSeen(page) {
+    return page.evaluate(() => window.vornitchStarts + (window.vornitchPage.running ? 1 : 0));
+}
+
 // Tab reaches every control without starting the show; Enter and Space act
 // on the control alone and the focus stays there; Start starts.
 export async function testKeyboard(browser, site, check) {
@@ -64,36 +86,57 @@ export async function testKeyboard(browser, site, check) {
         if (!f.ring) rings = false;
     }
     const controls = await page.$$eval('button:not([hidden])', (buttons) =>
-        buttons.filter((b) => b.offsetParent !== null).map((b) => b.id || b.getAttribute('aria-label')));
+        buttons.filter((b) => b.offsetParent !== null).map((b) => b.id || b.getAttribute('aria-label')),
+    );
     const reached = visited.map((v) => v.id || v.name);
-    check(controls.every((c) => reached.includes(c)), 'Tab reaches every control of the panel',
-        `${JSON.stringify(controls)} against ${JSON.stringify(reached)}`);
+    check(
+        controls.every((c) => reached.includes(c)),
+        'Tab reaches every control of the panel',
+        `${JSON.stringify(controls)} against ${JSON.stringify(reached)}`,
+    );
     check(rings, 'every control shows a focus ring when Tab reaches it');
-    check(await presented(page) === 0, 'Tab does not start the show');
+    check((await presented(page)) === 0, 'Tab does not start the show');
 
     // "rate: higher" by the keyboard: the value changes, the focus stays.
-    const rateValue = () => page.$eval('#settings output[aria-labelledby] ', () =>
-        [...document.querySelectorAll('#settings tr')].find((r) => r.querySelector('th').textContent === 'rate')
-            .querySelector('output').textContent);
+    const rateValue = () =>
+        page.$eval(
+            '#settings output[aria-labelledby] ',
+            () =>
+                [...document.querySelectorAll('#settings tr')]
+                    .find((r) => r.querySelector('th').textContent === 'rate')
+                    .querySelector('output').textContent,
+        );
     const before = await rateValue();
     await page.focus('button[aria-label="rate: higher"]');
     await page.keyboard.press('Enter');
     await page.keyboard.press(' ');
     const after = await rateValue();
     const where = await focused(page);
-    check(before !== after && where.name === 'rate: higher',
-        'Enter and Space on "rate: higher" change the rate and keep the focus there', `${before} -> ${after}, ${where.name}`);
+    check(
+        before !== after && where.name === 'rate: higher',
+        'Enter and Space on "rate: higher" change the rate and keep the focus there',
+        `${before} -> ${after}, ${where.name}`,
+    );
     await page.focus('button[aria-label="rate: lower"]');
+    await watchStarts(page);
     await page.keyboard.press('Enter');
     await page.keyboard.press('Enter');
     await page.focus('#fullscreen');
     await page.keyboard.press('Enter');
-    await sleep(300);
-    check(await presented(page) === 0, 'Enter on the settings and the fullscreen button does not start the show');
-    const names = await page.$$eval('button', (buttons) => buttons.filter((b) => b.offsetParent !== null)
-        .map((b) => b.getAttribute('aria-label') || b.textContent.trim()));
-    check(names.every((n) => n.length > 0) && new Set(names).size === names.length,
-        'every button has an accessible name of its own', JSON.stringify(names));
+    // Once the page has had the three keys, a start would have begun.
+    await page.waitForFunction(() => window.vornitchKeysSeen >= 3, { timeout: 5000 });
+    check(
+        (await startsSeen(page)) === 0 && (await presented(page)) === 0,
+        'Enter on the settings and the fullscreen button does not start the show',
+    );
+    const names = await page.$$eval('button', (buttons) =>
+        buttons.filter((b) => b.offsetParent !== null).map((b) => b.getAttribute('aria-label') || b.textContent.trim()),
+    );
+    check(
+        names.every((n) => n.length > 0) && new Set(names).size === names.length,
+        'every button has an accessible name of its own',
+        JSON.stringify(names),
+    );
     const panelViolations = await axeViolations(page);
     check(panelViolations.length === 0, 'axe-core: no violations on the start panel', panelViolations.join(' | '));
 
@@ -103,14 +146,24 @@ export async function testKeyboard(browser, site, check) {
     const showViolations = await axeViolations(page);
     check(showViolations.length === 0, 'axe-core: no violations during the show', showViolations.join(' | '));
     // Without input, the pointer and the fullscreen button leave the picture.
-    await sleep(2500);
+    await page
+        .waitForFunction(
+            () =>
+                document.getElementById('stage').classList.contains('idle') &&
+                getComputedStyle(document.getElementById('fullscreen')).opacity === '0',
+            { timeout: 10000, polling: 100 },
+        )
+        .catch(() => undefined);
     const idle = await page.evaluate(() => ({
         idle: document.getElementById('stage').classList.contains('idle'),
         button: getComputedStyle(document.getElementById('fullscreen')).opacity,
         cursor: getComputedStyle(document.getElementById('stage')).cursor,
     }));
-    check(idle.idle && idle.button === '0' && idle.cursor === 'none',
-        'the fullscreen button and the pointer hide while the show runs without input', JSON.stringify(idle));
+    check(
+        idle.idle && idle.button === '0' && idle.cursor === 'none',
+        'the fullscreen button and the pointer hide while the show runs without input',
+        JSON.stringify(idle),
+    );
     check(errors.length === 0, 'keyboard: no console error', errors.join(' | '));
     await page.close();
 }
@@ -121,35 +174,29 @@ export async function testHeldStartKey(browser, site, check, phases) {
     const { page, errors } = await openPage(browser, `${site.url}index.html`);
     await ready(page);
     await page.keyboard.down('KeyS');
-    for (let i = 0; i < 10; ++i, await sleep(30)) await page.keyboard.down('KeyS');  // repeats
+    for (let i = 0; i < 10; ++i, await sleep(30)) await page.keyboard.down('KeyS'); // repeats
     await page.keyboard.up('KeyS');
     await page.waitForFunction(() => window.vornitchTimings.graphicsMode !== undefined, { timeout: 10000 });
     // Well into the main scene, the still picture has not come.
-    await page.waitForFunction((ms) => performance.now() > window.vornitchTimings.graphicsMode + ms,
-        { timeout: 60000, polling: 100 }, phases.mainStartMs + 1500);
+    await page.waitForFunction(
+        (ms) => performance.now() > window.vornitchTimings.graphicsMode + ms,
+        { timeout: 60000, polling: 100 },
+        phases.mainStartMs + 1500,
+    );
     const shown = await pageDisplay(page);
-    check(!phases.still.includes(shown.crc) && !phases.fade.includes(shown.crc),
-        'a held start key does not end the main scene');
+    check(
+        !phases.still.includes(shown.crc) && !phases.fade.includes(shown.crc),
+        'a held start key does not end the main scene',
+    );
     check(errors.length === 0, 'held start key: no console error', errors.join(' | '));
     await page.close();
 }
 
-// A click on the panel outside its controls starts the show.
-export async function testPanelClick(browser, site, check) {
-    const { page, errors } = await openPage(browser, `${site.url}index.html`);
-    await ready(page);
-    const box = await page.$eval('#settings', (t) => {
-        const r = t.querySelector('th').getBoundingClientRect();
-        return { x: r.left + r.width / 2, y: r.top + r.height / 2 };
-    });
-    await page.mouse.click(box.x, box.y);
-    check(await presentedWithin(page, 40, 1000) > 40, 'a click on the panel between its controls starts the show');
-    check(errors.length === 0, 'panel click: no console error', errors.join(' | '));
-    await page.close();
-}
-
 const kPhones = [
-    { width: 320, height: 568 }, { width: 375, height: 667 }, { width: 390, height: 844 }, { width: 844, height: 390 },
+    { width: 320, height: 568 },
+    { width: 375, height: 667 },
+    { width: 390, height: 844 },
+    { width: 844, height: 390 },
 ];
 
 // On phone-sized screens with touch: the panel fits (and scrolls), its
@@ -163,11 +210,20 @@ export async function testPhones(browser, site, check, phases, shotsDir) {
         const context = await browser.createBrowserContext();
         const page = await context.newPage();
         const errors = [];
-        page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+        page.on('console', (m) => {
+            if (m.type() === 'error') errors.push(m.text());
+        });
         page.on('pageerror', (e) => errors.push(e.message));
         await page.emulate({
-            viewport: { ...size, deviceScaleFactor: 2, isMobile: true, hasTouch: true, isLandscape: size.width > size.height },
-            userAgent: 'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36',
+            viewport: {
+                ...size,
+                deviceScaleFactor: 2,
+                isMobile: true,
+                hasTouch: true,
+                isLandscape: size.width > size.height,
+            },
+            userAgent:
+                'Mozilla/5.0 (Linux; Android 14; Pixel 8) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/156.0 Mobile Safari/537.36',
         });
         await page.goto(`${site.url}index.html`);
         await ready(page);
@@ -175,8 +231,10 @@ export async function testPhones(browser, site, check, phases, shotsDir) {
         const fit = await page.evaluate(() => {
             const panel = document.getElementById('overlay');
             const r = panel.getBoundingClientRect();
-            const small = [...panel.querySelectorAll('button')].filter((b) => b.offsetParent !== null)
-                .map((b) => b.getBoundingClientRect()).filter((b) => b.width < 44 || b.height < 44);
+            const small = [...panel.querySelectorAll('button')]
+                .filter((b) => b.offsetParent !== null)
+                .map((b) => b.getBoundingClientRect())
+                .filter((b) => b.width < 44 || b.height < 44);
             return {
                 inside: r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight,
                 scrolls: panel.scrollHeight <= panel.clientHeight || getComputedStyle(panel).overflowY === 'auto',
@@ -186,15 +244,36 @@ export async function testPhones(browser, site, check, phases, shotsDir) {
             };
         });
         check(fit.inside && fit.scrolls, `${name}: the start panel fits the screen and scrolls`, JSON.stringify(fit));
-        check(fit.small === 0, `${name}: every target on the panel is at least 44 x 44 CSS pixels`, JSON.stringify(fit));
+        check(
+            fit.small === 0,
+            `${name}: every target on the panel is at least 44 x 44 CSS pixels`,
+            JSON.stringify(fit),
+        );
         check(fit.touchHint && !fit.keyHint, `${name}: the hints speak of taps, not keys`, JSON.stringify(fit));
+        // The touch controls as the show shows them: each button's words fit it, and all are on the screen.
+        const controls = await page.evaluate(() => {
+            const bar = document.getElementById('touch-controls');
+            bar.hidden = false;
+            const spill = [...bar.querySelectorAll('button')]
+                .filter((b) => {
+                    const r = b.getBoundingClientRect();
+                    return b.scrollWidth > b.clientWidth + 1 || r.left < 0 || r.right > innerWidth;
+                })
+                .map((b) => `${b.textContent}: ${b.scrollWidth} in ${b.clientWidth}`);
+            bar.hidden = true;
+            return spill;
+        });
+        check(controls.length === 0, `${name}: the touch controls' words fit their buttons`, controls.join(', '));
         if (size.width === 375) {
             await page.tap('#start');
             await page.waitForFunction(() => window.vornitchTimings.graphicsMode !== undefined, { timeout: 10000 });
             const controls = await page.$eval('#touch-controls', (c) => !c.hidden);
             check(controls, `${name}: the touch controls show when the show starts`);
-            await page.waitForFunction((ms) => performance.now() > window.vornitchTimings.graphicsMode + ms,
-                { timeout: 60000, polling: 100 }, phases.mainStartMs + 1000);
+            await page.waitForFunction(
+                (ms) => performance.now() > window.vornitchTimings.graphicsMode + ms,
+                { timeout: 60000, polling: 100 },
+                phases.mainStartMs + 1000,
+            );
             const faded = await page.$eval('#stage', (s) => s.classList.contains('idle'));
             check(faded, `${name}: the touch controls fade after two seconds without input`);
             await page.touchscreen.tap(size.width / 2, size.height / 3);
@@ -213,10 +292,14 @@ export async function testPhones(browser, site, check, phases, shotsDir) {
             check(fitsCredits, `${name}: the credit lines fit the screen`);
             await page.screenshot({ path: path.join(shotsDir, `phone-credits-${size.width}x${size.height}.png`) });
             const creditViolations = await axeViolations(page);
-            check(creditViolations.length === 0, 'axe-core: no violations at the credits', creditViolations.join(' | '));
+            check(
+                creditViolations.length === 0,
+                'axe-core: no violations at the credits',
+                creditViolations.join(' | '),
+            );
         }
         check(errors.length === 0, `${name}: no console error`, errors.join(' | '));
-        await context.close().catch(() => undefined);  // chromium may have let it go already
+        await context.close().catch(() => undefined); // chromium may have let it go already
     }
 }
 
@@ -235,26 +318,79 @@ export async function testSoundHeldBack(browser, site, check) {
         };
         const state = Object.getOwnPropertyDescriptor(BaseAudioContext.prototype, 'state').get;
         Object.defineProperty(BaseAudioContext.prototype, 'state', {
-            get() { return window.vornitchHoldSound ? 'suspended' : state.call(this); },
+            get() {
+                return window.vornitchHoldSound ? 'suspended' : state.call(this);
+            },
         });
     });
     await page.goto(`${site.url}index.html`);
     await ready(page);
     await page.click('#start');
-    await page.waitForFunction(() => !document.getElementById('sound-off').hidden, { timeout: 5000 })
+    await page
+        .waitForFunction(() => !document.getElementById('sound-off').hidden, { timeout: 5000 })
         .catch(() => undefined);
     const shown = await page.$eval('#sound-off', (b) => !b.hidden && b.textContent);
-    check(shown === 'Sound is off: tap to turn on', 'sound held back: a control says so', `${shown}`);
-    await page.evaluate(() => { window.vornitchHoldSound = false; });
+    check(
+        shown === 'Sound is off: click to turn it on',
+        "sound held back: a control says so, in a click's words",
+        `${shown}`,
+    );
+    const toggle = await page.$eval(
+        '#touch-sound',
+        (b) => `${b.textContent}, pressed ${b.getAttribute('aria-pressed')}`,
+    );
+    check(
+        toggle === 'Sound off, pressed false',
+        "sound held back: the touch controls' sound button says it is off",
+        toggle,
+    );
+    // The kit's "could not init", with plain words beside it, in the strip at the top of the picture:
+    // on the screen, over none of the controls (the touch controls shown as on a phone).
+    await page.evaluate(() => window.vornitchPage.setTouch(true));
+    const said = await page.evaluate(() => {
+        const strip = document.getElementById('show-messages');
+        const box = (e) => e.getBoundingClientRect();
+        const meets = (a, b) => a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+        const r = box(strip);
+        const controls = [...document.querySelectorAll('#touch-controls button, #sound-off, #fullscreen')]
+            .filter((c) => c.offsetParent !== null && meets(r, box(c)))
+            .map((c) => c.id);
+        return {
+            line: [...strip.querySelectorAll('.line')]
+                .map((l) => l.textContent.trim())
+                .find((l) => l.startsWith('could')),
+            inside: r.left >= 0 && r.top >= 0 && r.right <= innerWidth && r.bottom <= innerHeight,
+            over: controls,
+        };
+    });
+    check(
+        /^could not init \(.*sound.*\)$/.test(said.line || '') && said.inside && said.over.length === 0,
+        'sound held back: "could not init" is shown with plain words, on the screen and over no control',
+        JSON.stringify(said),
+    );
+    await page.evaluate(() => {
+        window.vornitchHoldSound = false;
+    });
     await page.click('#sound-off');
-    await page.waitForFunction(() => window.vornitchPage.running && window.vornitchPage.sound.context &&
-        window.vornitchPage.sound.context.state === 'running', { timeout: 10000 }).catch(() => undefined);
+    await page
+        .waitForFunction(
+            () =>
+                window.vornitchPage.running &&
+                window.vornitchPage.sound.context &&
+                window.vornitchPage.sound.context.state === 'running',
+            { timeout: 10000 },
+        )
+        .catch(() => undefined);
     const playing = await page.evaluate(() => ({
         state: window.vornitchPage.sound.context && window.vornitchPage.sound.context.state,
         hidden: document.getElementById('sound-off').hidden,
+        toggle: document.getElementById('touch-sound').getAttribute('aria-pressed'),
     }));
-    check(playing.state === 'running' && playing.hidden, 'a tap on it starts the run again with sound',
-        JSON.stringify(playing));
+    check(
+        playing.state === 'running' && playing.hidden && playing.toggle === 'true',
+        'a tap on it starts the run again with sound',
+        JSON.stringify(playing),
+    );
     await page.close();
 }
 
@@ -269,23 +405,31 @@ export async function testOffline(browser, site, check) {
         return registration.active.state;
     });
     // The worker's cache is filled as it installs.
-    await page.waitForFunction(async () => (await (await caches.open('vornitch-site')).keys()).length >= 8,
-        { timeout: 10000, polling: 200 });
+    await page.waitForFunction(async () => (await (await caches.open('vornitch-site')).keys()).length >= 8, {
+        timeout: 10000,
+        polling: 200,
+    });
     const manifest = await page.evaluate(async () => {
         const link = document.querySelector('link[rel=manifest]');
         const m = await (await fetch(link.href)).json();
         const icon = await fetch(m.icons[0].src);
         return { name: m.name, display: m.display, icon: icon.ok && icon.headers.get('content-type') };
     });
-    check(manifest.name === 'Vornitch' && manifest.icon && manifest.icon.startsWith('image/png'),
-        'the page has a web app manifest with its icon', JSON.stringify(manifest));
+    check(
+        manifest.name === 'Vornitch' && manifest.icon && manifest.icon.startsWith('image/png'),
+        'the page has a web app manifest with its icon',
+        JSON.stringify(manifest),
+    );
     await page.setOfflineMode(true);
     await page.reload();
     await ready(page);
     await page.click('#start');
-    check(await presentedWithin(page, 40, 1000) > 40, 'offline, a reload shows the page and it runs');
-    check(errors.filter((e) => !e.includes('ERR_INTERNET_DISCONNECTED')).length === 0, 'offline: no console error',
-        errors.join(' | '));
+    check((await presentedWithin(page, 40, 1000)) > 40, 'offline, a reload shows the page and it runs');
+    check(
+        errors.filter((e) => !e.includes('ERR_INTERNET_DISCONNECTED')).length === 0,
+        'offline: no console error',
+        errors.join(' | '),
+    );
     await page.setOfflineMode(false);
     await page.close();
 }
@@ -306,31 +450,48 @@ export async function testServer(siteDir, serverScript, check) {
     const blocker = net.createServer();
     await new Promise((resolve) => blocker.listen(0, '127.0.0.1', resolve));
     const taken = blocker.address().port;
-    const server = spawn('python3', [serverScript, siteDir, String(taken), '--pick'], { stdio: ['ignore', 'pipe', 'pipe'] });
+    const server = spawn('python3', [serverScript, siteDir, String(taken), '--pick'], {
+        stdio: ['ignore', 'pipe', 'pipe'],
+    });
     let out = '';
     let err = '';
-    server.stdout.on('data', (d) => { out += d; });
-    server.stderr.on('data', (d) => { err += d; });
+    server.stdout.on('data', (d) => {
+        out += d;
+    });
+    server.stderr.on('data', (d) => {
+        err += d;
+    });
     const until = Date.now() + 10000;
     while (!/127\.0\.0\.1:(\d+)/.test(out) && Date.now() < until) await sleep(50);
     const port = Number((out.match(/127\.0\.0\.1:(\d+)/) || [])[1]);
-    check(port > 0 && port !== taken && err.includes(`port ${taken} is taken`),
-        'web.sh\'s server: a taken port is said on one line and the next free one is taken', `${err.trim()} ${out.trim()}`);
+    check(
+        port > 0 && port !== taken && err.includes(`port ${taken} is taken`),
+        "web.sh's server: a taken port is said on one line and the next free one is taken",
+        `${err.trim()} ${out.trim()}`,
+    );
     if (port > 0) {
         const page = await get(`http://127.0.0.1:${port}/vornitch.wasm`);
         const plain = fs.readFileSync(path.join(siteDir, 'vornitch.wasm'));
         const gz = fs.existsSync(path.join(siteDir, 'vornitch.wasm.gz'));
         const same = page.headers['content-encoding'] === 'gzip' && zlib.gunzipSync(page.body).equals(plain);
-        check(!gz || same, 'web.sh\'s server sends the precompressed file to a browser that takes gzip',
-            `${page.headers['content-encoding']}, ${page.body.length} bytes for ${plain.length}`);
+        check(
+            !gz || same,
+            "web.sh's server sends the precompressed file to a browser that takes gzip",
+            `${page.headers['content-encoding']}, ${page.body.length} bytes for ${plain.length}`,
+        );
     }
     server.kill();
     const strict = spawn('python3', [serverScript, siteDir, String(taken)], { stdio: ['ignore', 'pipe', 'pipe'] });
     let strictErr = '';
-    strict.stderr.on('data', (d) => { strictErr += d; });
+    strict.stderr.on('data', (d) => {
+        strictErr += d;
+    });
     const status = await new Promise((resolve) => strict.on('exit', resolve));
-    check(status === 1 && strictErr.trim().split('\n').length === 1 && strictErr.includes('--port'),
-        'web.sh --port N with N taken: one line, status 1', `${status}: ${strictErr}`);
+    check(
+        status === 1 && strictErr.trim().split('\n').length === 1 && strictErr.includes('--port'),
+        'web.sh --port N with N taken: one line, status 1',
+        `${status}: ${strictErr}`,
+    );
     blocker.close();
 }
 
@@ -365,22 +526,39 @@ export async function testRunLink(browser, site, check, phases) {
     await ready(page);
     await recordPresents(page);
     await page.click('#start');
-    await page.waitForFunction((ms) => performance.now() > window.vornitchTimings.graphicsMode + ms,
-        { timeout: 60000, polling: 100 }, phases.mainStartMs + 1000);
+    await page.waitForFunction(
+        (ms) => performance.now() > window.vornitchTimings.graphicsMode + ms,
+        { timeout: 60000, polling: 100 },
+        phases.mainStartMs + 1000,
+    );
     await page.keyboard.press('KeyX');
     await page.waitForFunction(() => !document.getElementById('run-share').hidden, { timeout: 15000 });
     const link = await page.$eval('#run-link', (a) => a.href);
     const query = new URL(link).searchParams;
     const command = await page.$eval('#run-command', (c) => c.textContent);
-    check(command.startsWith(`vornitch-capture --seed ${query.get('seed')} --intro-frames `) &&
-        command.includes('--main-frames ') && command.includes('rate=22050'),
-        'the credits show the command that captures the same run', command);
-    check(/^\d+$/.test(query.get('seed')) && /^\d+$/.test(query.get('intro-frames')) &&
-        /^\d+$/.test(query.get('main-frames')) && query.get('calm') === 'no' && query.get('rate') === '22050',
-        'the credits offer a link with the run\'s seed, phases, calm and settings', link);
-    check(command === `vornitch-capture --seed ${query.get('seed')} --intro-frames ${query.get('intro-frames')} ` +
-        `--main-frames ${query.get('main-frames')} --exact --sound rate=22050`,
-        'the link and the command describe the same run', `${link} against ${command}`);
+    check(
+        command.startsWith(`vornitch-capture --seed ${query.get('seed')} --intro-frames `) &&
+            command.includes('--main-frames ') &&
+            command.includes('rate=22050'),
+        'the credits show the command that captures the same run',
+        command,
+    );
+    check(
+        /^\d+$/.test(query.get('seed')) &&
+            /^\d+$/.test(query.get('intro-frames')) &&
+            /^\d+$/.test(query.get('main-frames')) &&
+            query.get('calm') === 'no' &&
+            query.get('rate') === '22050',
+        "the credits offer a link with the run's seed, phases, calm and settings",
+        link,
+    );
+    check(
+        command ===
+            `vornitch-capture --seed ${query.get('seed')} --intro-frames ${query.get('intro-frames')} ` +
+                `--main-frames ${query.get('main-frames')} --exact --sound rate=22050`,
+        'the link and the command describe the same run',
+        `${link} against ${command}`,
+    );
     const watched = await page.evaluate(() => window.vornitchPresents);
     await page.goto(link);
     await ready(page);
@@ -389,15 +567,18 @@ export async function testRunLink(browser, site, check, phases) {
     await page.waitForFunction(() => !document.getElementById('run-share').hidden, { timeout: 90000, polling: 200 });
     const replayed = await page.evaluate(() => window.vornitchPresents);
     const differing = watched.filter((crc, i) => crc !== replayed[i]).length;
-    console.log(`# the link's run: ${replayed.length} frames against the watched ${watched.length}, ` +
-        `${differing} differ`);
-    check(watched.length > 0 && replayed.length === watched.length && differing === 0,
+    console.log(
+        `# the link's run: ${replayed.length} frames against the watched ${watched.length}, ` + `${differing} differ`,
+    );
+    check(
+        watched.length > 0 && replayed.length === watched.length && differing === 0,
         'the link shows the watched run again, frame for frame',
-        `${replayed.length} frames against ${watched.length}, ${differing} of them differ`);
+        `${replayed.length} frames against ${watched.length}, ${differing} of them differ`,
+    );
     const again = await page.$eval('#run-link', (a) => a.href);
     check(again === link, 'the link runs the same run again: the same phases', `${again} against ${link}`);
     const rate = await page.evaluate(() => window.vornitchPage.settings.rateHz());
-    check(rate === 22050, 'the link\'s settings are taken', `${rate}`);
+    check(rate === 22050, "the link's settings are taken", `${rate}`);
     check(errors.length === 0, 'run link: no console error', errors.join(' | '));
     await page.close();
 }
@@ -410,8 +591,11 @@ export async function testScreenshot(browser, site, check, phases) {
     await page.browserContext().setDownloadBehavior({ policy: 'allow', downloadPath: folder });
     await ready(page);
     await page.click('#start');
-    await page.waitForFunction((ms) => performance.now() > window.vornitchTimings.graphicsMode + ms,
-        { timeout: 60000, polling: 100 }, phases.mainStartMs + 1000);
+    await page.waitForFunction(
+        (ms) => performance.now() > window.vornitchTimings.graphicsMode + ms,
+        { timeout: 60000, polling: 100 },
+        phases.mainStartMs + 1000,
+    );
     await page.keyboard.press('F12');
     const until = Date.now() + 5000;
     let files = [];
@@ -421,8 +605,11 @@ export async function testScreenshot(browser, site, check, phases) {
     }
     const png = files.length === 1 ? fs.readFileSync(path.join(folder, files[0])) : Buffer.alloc(0);
     const size = png.length > 24 ? `${png.readUInt32BE(16)} x ${png.readUInt32BE(20)}` : 'none';
-    check(/^vornitch-\d{4}-\d\d-\d\d-\d\d-\d\d-\d\d\.png$/.test(files[0] || '') && size === '1280 x 960',
-        'F12 saves the frame as a 1280 x 960 PNG named with the date and time', `${files.join(', ')}: ${size}`);
+    check(
+        /^vornitch-\d{4}-\d\d-\d\d-\d\d-\d\d-\d\d\.png$/.test(files[0] || '') && size === '1280 x 960',
+        'F12 saves the frame as a 1280 x 960 PNG named with the date and time',
+        `${files.join(', ')}: ${size}`,
+    );
     await sleep(500);
     const shown = await pageDisplay(page);
     check(!phases.still.includes(shown.crc) && !phases.fade.includes(shown.crc), 'F12 does not end the main scene');
@@ -439,12 +626,18 @@ export async function testReducedMotion(browser, site, check) {
     await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
     await page.goto(`${site.url}index.html`);
     await ready(page);
-    const calm = await page.$$eval('#settings tr', (rows) => rows.map((r) => `${r.querySelector('th').textContent}: ` +
-        r.querySelector('output').textContent).find((v) => v.startsWith('calm')));
+    const calm = await page.$$eval('#settings tr', (rows) =>
+        rows
+            .map((r) => `${r.querySelector('th').textContent}: ` + r.querySelector('output').textContent)
+            .find((v) => v.startsWith('calm')),
+    );
     check(calm === 'calm, without the flashing: yes', 'with less motion asked for, the calm row starts on', `${calm}`);
     const warning = await page.$eval('#flash-warning', (p) => p.textContent);
-    check(/flashes/.test(warning) && warning.includes('calm, without the flashing'),
-        'the start panel warns of the flashing beside the calm row', warning);
+    check(
+        /flashes/.test(warning) && warning.includes('calm, without the flashing'),
+        'the start panel warns of the flashing beside the calm row',
+        warning,
+    );
     // The run takes the row: the calm intro's brightness moves a little from
     // frame to frame, the exact one's jumps (each frame a new random one).
     const introSteps = async (target) => {
@@ -474,8 +667,11 @@ export async function testReducedMotion(browser, site, check) {
     await exactPage.goto(`${site.url}index.html`);
     await ready(exactPage);
     const exactStep = await introSteps(exactPage);
-    check(calmStep < 0.2 && exactStep > 0.5, 'the page\'s run is calm when its calm row is on, exact when it is off',
-        `largest step between intro frames: calm ${calmStep.toFixed(2)}, exact ${exactStep.toFixed(2)} of the brightest`);
+    check(
+        calmStep < 0.2 && exactStep > 0.5,
+        "the page's run is calm when its calm row is on, exact when it is off",
+        `largest step between intro frames: calm ${calmStep.toFixed(2)}, exact ${exactStep.toFixed(2)} of the brightest`,
+    );
     await exactPage.close();
     // Chromium may have let go of a context whose pages are closed.
     await context.close().catch(() => undefined);

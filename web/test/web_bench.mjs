@@ -1,13 +1,12 @@
 // Figures of the page in headless chromium (a benchmark, not a test):
 //   node web_bench.mjs SITE_DIR NATIVE_CAPTURE_TOOL
 // - the capture mode's speed against the native capture tool's on the same data;
-// - what the page transfers, as is and compressed (gzip -9, as a server would send it);
+// - what the page's first visit transfers, as the server sends it (gzip where the browser takes it);
 // - the time from load to ready, and from the start click to the first frame;
 // - the live page's presented frames a second and the browser's refreshes a second.
-import fs from 'node:fs';
 import path from 'node:path';
-import zlib from 'node:zlib';
 import { launchChromium, nativeCapture, openPage, pageCapture, serveSite, sleep } from './browser.mjs';
+import { testFirstVisit } from './page_panel.mjs';
 
 const [siteArg, toolArg] = process.argv.slice(2);
 if (!siteArg || !toolArg) {
@@ -22,23 +21,6 @@ function median(values) {
     return sorted[Math.floor(sorted.length / 2)];
 }
 
-// What the live page fetches: the page, its script, the program and the data.
-function transferSizes() {
-    const files = ['index.html', 'vornitch-facts.js', 'vornitch-page.js', 'vornitch.js', 'vornitch.wasm',
-        'data/rirare.xm', 'data/index.dat', 'data/gfx.pak'];
-    let raw = 0;
-    let compressed = 0;
-    const rows = [];
-    for (const f of files) {
-        const bytes = fs.readFileSync(path.join(siteDir, f));
-        const gz = zlib.gzipSync(bytes, { level: 9 }).length;
-        raw += bytes.length;
-        compressed += gz;
-        rows.push(`  ${f.padEnd(18)} ${String(bytes.length).padStart(8)} B  ${String(gz).padStart(8)} B compressed`);
-    }
-    return { raw, compressed, rows };
-}
-
 const site = await serveSite(siteDir);
 const { browser, close } = await launchChromium();
 try {
@@ -51,39 +33,51 @@ try {
     }
     const n = median(native);
     const w = median(web);
-    console.log(`capture of the whole presentation, median of ${runs}: native ${n.toFixed(3)} s, ` +
-        `headless chromium ${w.toFixed(3)} s: ${(w / n).toFixed(2)} x the native time`);
+    console.log(
+        `capture of the whole presentation, median of ${runs}: native ${n.toFixed(3)} s, ` +
+            `headless chromium ${w.toFixed(3)} s: ${(w / n).toFixed(2)} x the native time`,
+    );
 
-    const sizes = transferSizes();
-    console.log(sizes.rows.join('\n'));
-    console.log(`the live page transfers ${(sizes.raw / 1e6).toFixed(2)} MB, ` +
-        `${(sizes.compressed / 1e6).toFixed(2)} MB compressed`);
+    // What the first visit transfers, as the server sends it (gzip where the browser takes it).
+    await testFirstVisit(browser, siteDir, (ok, name, detail) => {
+        if (!ok) console.log(`(${name}: ${detail})`);
+    });
 
     const { page } = await openPage(browser, `${site.url}index.html`);
     await page.waitForFunction(() => window.vornitchTimings && window.vornitchTimings.ready, { timeout: 30000 });
-    await page.mouse.click(400, 40);
+    await page.click('#start');
     await page.waitForFunction(() => window.vornitchTimings.firstFrame !== undefined, { timeout: 10000 });
     const t = await page.evaluate(() => window.vornitchTimings);
-    console.log(`load to ready (program compiled, data fetched): ${t.ready.toFixed(0)} ms from navigation; ` +
-        `start click to first frame: ${(t.firstFrame - t.startClicked).toFixed(0)} ms`);
+    console.log(
+        `load to ready (program compiled, data fetched): ${t.ready.toFixed(0)} ms from navigation; ` +
+            `start click to first frame: ${(t.firstFrame - t.startClicked).toFixed(0)} ms`,
+    );
 
     await sleep(2000);
-    const rate = async () => page.evaluate(() => ({ at: performance.now(), presented: window.vornitchPage.screen.presented,
-        drawn: window.vornitchPage.screen.framesDrawn }));
-    const refreshes = () => page.evaluate(() => new Promise((resolve) => {
-        let count = 0;
-        const start = performance.now();
-        const tick = () => {
-            ++count;
-            if (performance.now() - start < 2000) requestAnimationFrame(tick);
-            else resolve(count / ((performance.now() - start) / 1000));
-        };
-        requestAnimationFrame(tick);
-    }));
+    const rate = async () =>
+        page.evaluate(() => ({
+            at: performance.now(),
+            presented: window.vornitchPage.screen.presented,
+            drawn: window.vornitchPage.screen.framesDrawn,
+        }));
+    const refreshes = () =>
+        page.evaluate(
+            () =>
+                new Promise((resolve) => {
+                    let count = 0;
+                    const start = performance.now();
+                    const tick = () => {
+                        ++count;
+                        if (performance.now() - start < 2000) requestAnimationFrame(tick);
+                        else resolve(count / ((performance.now() - start) / 1000));
+                    };
+                    requestAnimationFrame(tick);
+                }),
+        );
     const cdp = await page.createCDPSession();
     await cdp.send('Performance.enable');
-    const busy = async () => (await cdp.send('Performance.getMetrics')).metrics
-        .find((m) => m.name === 'TaskDuration').value;
+    const busy = async () =>
+        (await cdp.send('Performance.getMetrics')).metrics.find((m) => m.name === 'TaskDuration').value;
     const a = await rate();
     const busyA = await busy();
     const refreshHz = await refreshes();
@@ -91,9 +85,11 @@ try {
     const b = await rate();
     const busyB = await busy();
     const seconds = (b.at - a.at) / 1000;
-    console.log(`live: ${((b.presented - a.presented) / seconds).toFixed(2)} presented frames a second, ` +
-        `${((b.drawn - a.drawn) / seconds).toFixed(2)} drawn on the canvas, at ${refreshHz.toFixed(1)} refreshes a second; ` +
-        `the page's main thread busy ${(100 * (busyB - busyA) / seconds).toFixed(0)} % of the time`);
+    console.log(
+        `live: ${((b.presented - a.presented) / seconds).toFixed(2)} presented frames a second, ` +
+            `${((b.drawn - a.drawn) / seconds).toFixed(2)} drawn on the canvas, at ${refreshHz.toFixed(1)} refreshes a second; ` +
+            `the page's main thread busy ${((100 * (busyB - busyA)) / seconds).toFixed(0)} % of the time`,
+    );
     // Where the heard position comes from: what the audio context reports.
     const audio = await page.evaluate(() => {
         const sound = window.vornitchPage.sound;
@@ -110,18 +106,21 @@ try {
     // How smoothly the heard frame, from which the position word is read,
     // follows the page's clock: sampled every few milliseconds for two
     // seconds, against the straight line through the samples.
-    const heard = await page.evaluate(() => new Promise((resolve) => {
-        const sound = window.vornitchPage.sound;
-        const samples = [];
-        const start = performance.now();
-        const origin = sound.origin;
-        const take = () => {
-            samples.push([performance.now(), sound.heardFrame()]);
-            if (performance.now() - start < 2000) setTimeout(take, 3);
-            else resolve({ samples, rateHz: sound.rateHz, stalled: sound.origin !== origin });
-        };
-        take();
-    }));
+    const heard = await page.evaluate(
+        () =>
+            new Promise((resolve) => {
+                const sound = window.vornitchPage.sound;
+                const samples = [];
+                const start = performance.now();
+                const origin = sound.origin;
+                const take = () => {
+                    samples.push([performance.now(), sound.heardFrame()]);
+                    if (performance.now() - start < 2000) setTimeout(take, 3);
+                    else resolve({ samples, rateHz: sound.rateHz, stalled: sound.origin !== origin });
+                };
+                take();
+            }),
+    );
     if (heard.samples.length > 10) {
         const n = heard.samples.length;
         const mt = heard.samples.reduce((a, [t]) => a + t, 0) / n;
@@ -134,14 +133,18 @@ try {
         }
         const perMs = stf / stt;
         const worstMs = Math.max(...heard.samples.map(([t, f]) => Math.abs(f - (mf + perMs * (t - mt))))) / perMs;
-        console.log(`heard frame: advances at ${(perMs * 1000).toFixed(0)} frames a second (output ${heard.rateHz} Hz), ` +
-            `within ${worstMs.toFixed(2)} ms of a straight line over ${n} samples in 2 s` +
-            (heard.stalled ? ' (the sound ran dry meanwhile, and the silence was heard)' : ''));
+        console.log(
+            `heard frame: advances at ${(perMs * 1000).toFixed(0)} frames a second (output ${heard.rateHz} Hz), ` +
+                `within ${worstMs.toFixed(2)} ms of a straight line over ${n} samples in 2 s` +
+                (heard.stalled ? ' (the sound ran dry meanwhile, and the silence was heard)' : ''),
+        );
     }
     if (audio)
-        console.log(`audio: ${audio.rateHz} Hz; the context reports ${audio.baseMs.toFixed(1)} ms base and ` +
-            `${audio.outputMs.toFixed(1)} ms output latency; the sound heard is ${audio.behindMs.toFixed(1)} ms ` +
-            `behind the context's clock; ${audio.aheadMs.toFixed(0)} ms are scheduled ahead of it`);
+        console.log(
+            `audio: ${audio.rateHz} Hz; the context reports ${audio.baseMs.toFixed(1)} ms base and ` +
+                `${audio.outputMs.toFixed(1)} ms output latency; the sound heard is ${audio.behindMs.toFixed(1)} ms ` +
+                `behind the context's clock; ${audio.aheadMs.toFixed(0)} ms are scheduled ahead of it`,
+        );
     await page.close();
 } finally {
     await close();

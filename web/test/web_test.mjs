@@ -5,15 +5,31 @@
 import fs from 'node:fs';
 import path from 'node:path';
 import {
-    crcColumn, launchChromium, nativeCapture, openPage, pageCapture, pageDisplay, presentedWithin, runProgram, serveSite,
+    crcColumn,
+    launchChromium,
+    nativeCapture,
+    openPage,
+    pageCapture,
+    pageDisplay,
+    presentedWithin,
+    runProgram,
+    serveSite,
     sleep,
 } from './browser.mjs';
-import { testFirefoxCapture } from './firefox_smoke.mjs';
+import { testFirefoxCapture, testFirefoxPanel } from './firefox_smoke.mjs';
 import {
-    testHeldStartKey, testKeyboard, testOffline, testPanelClick, testPhones, testReducedMotion, testRunLink,
-    testScreenshot, testServer, testSoundHeldBack,
+    testHeldStartKey,
+    testKeyboard,
+    testOffline,
+    testPhones,
+    testReducedMotion,
+    testRunLink,
+    testScreenshot,
+    testServer,
+    testSoundHeldBack,
 } from './page_use.mjs';
 import { testCalmRunVideo, testRunVideo } from './run_video.mjs';
+import { testAddressSaid, testEndOfShow, testFirstVisit, testLessMotionKept, testMisclicks } from './page_panel.mjs';
 
 const [siteArg, toolArg, shotsArg] = process.argv.slice(2);
 if (!siteArg || !toolArg) {
@@ -35,7 +51,11 @@ function check(ok, name, detail = '') {
 // The phases' frames in a native capture: where the intro ends and what the
 // closing frames are (they are the same on every run: no random numbers).
 function phasesOf(log) {
-    const lines = log.trim().split('\n').slice(1).map((l) => l.split('\t'));
+    const lines = log
+        .trim()
+        .split('\n')
+        .slice(1)
+        .map((l) => l.split('\t'));
     const mainStartMs = Number(lines.find((l) => l[2] === 'main')[1]);
     const still = lines.filter((l) => l[2] === 'still').map((l) => l[4]);
     const fade = lines.filter((l) => l[2] === 'fade').map((l) => l[4]);
@@ -114,80 +134,101 @@ async function mainSceneFromMs(page, phases) {
 // each present came after the deadline of the wait before it, too), and from
 // `fromMs` on, presents and refreshes a second.
 async function checkPacing(page, where, fromMs, displayHz) {
-    const pace = await page.evaluate((since, retraceHz) => {
-        const watch = window.vornitchWatch;
-        const deadlines = [];
-        const presentMs = [];
-        const lateMs = [];
-        let presents = 0;
-        let most = 0;
-        for (const e of watch.events) {
-            if (typeof e === 'object') {
-                most = Math.max(most, ++presents);
-                presentMs.push(e.presentMs);
-                if (deadlines.length > 0) lateMs.push(e.presentMs - deadlines[deadlines.length - 1]);
-            } else if (e !== deadlines[deadlines.length - 1]) {
-                deadlines.push(e);
-                presents = 0;
+    const pace = await page.evaluate(
+        (since, retraceHz) => {
+            const watch = window.vornitchWatch;
+            const deadlines = [];
+            const presentMs = [];
+            const lateMs = [];
+            let presents = 0;
+            let most = 0;
+            for (const e of watch.events) {
+                if (typeof e === 'object') {
+                    most = Math.max(most, ++presents);
+                    presentMs.push(e.presentMs);
+                    if (deadlines.length > 0) lateMs.push(e.presentMs - deadlines[deadlines.length - 1]);
+                } else if (e !== deadlines[deadlines.length - 1]) {
+                    deadlines.push(e);
+                    presents = 0;
+                }
             }
-        }
-        lateMs.sort((a, b) => a - b);
-        const steps = deadlines.slice(1).map((d, i) => d - deadlines[i]);
-        const retraceMs = 1000 / retraceHz;
-        const perSecond = (times) => {
-            const within = times.filter((t) => t >= since);
-            return (within.length - 1) / ((within[within.length - 1] - within[0]) / 1000);
-        };
-        return {
-            waits: deadlines.length,
-            shortestStepMs: Math.min(...steps),
-            skipped: steps.filter((s) => s > 1.5 * retraceMs).length / steps.length,
-            most,
-            medianLateMs: lateMs[Math.floor(lateMs.length / 2)],
-            lateMs95: lateMs[Math.floor(lateMs.length * 0.95)],
-            presentHz: perSecond(presentMs),
-            refreshHz: perSecond(watch.refreshMs),
-            seconds: (performance.now() - since) / 1000,
-            whole: watch.whole,
-            wrong: watch.wrong,
-            firstWrong: watch.firstWrong,
-        };
-    }, fromMs, kRetraceHz);
-    console.log(`# ${where}: ${pace.presentHz.toFixed(3)} frames presented a second, ` +
-        `${pace.refreshHz.toFixed(1)} refreshes a second (over ${pace.seconds.toFixed(1)} s of the main scene); ` +
-        `${pace.waits} waits, ${(pace.skipped * 100).toFixed(1)} % of them for more than one retrace after the one ` +
-        `before; presents ${pace.medianLateMs.toFixed(2)} ms after their deadline (median), ` +
-        `${pace.lateMs95.toFixed(2)} ms (95 %); ` +
-        `${pace.whole} refreshes after a present showed it whole, ${pace.wrong} did not`);
+            lateMs.sort((a, b) => a - b);
+            const steps = deadlines.slice(1).map((d, i) => d - deadlines[i]);
+            const retraceMs = 1000 / retraceHz;
+            const perSecond = (times) => {
+                const within = times.filter((t) => t >= since);
+                return (within.length - 1) / ((within[within.length - 1] - within[0]) / 1000);
+            };
+            return {
+                waits: deadlines.length,
+                shortestStepMs: Math.min(...steps),
+                skipped: steps.filter((s) => s > 1.5 * retraceMs).length / steps.length,
+                most,
+                medianLateMs: lateMs[Math.floor(lateMs.length / 2)],
+                lateMs95: lateMs[Math.floor(lateMs.length * 0.95)],
+                presentHz: perSecond(presentMs),
+                refreshHz: perSecond(watch.refreshMs),
+                seconds: (performance.now() - since) / 1000,
+                whole: watch.whole,
+                wrong: watch.wrong,
+                firstWrong: watch.firstWrong,
+            };
+        },
+        fromMs,
+        kRetraceHz,
+    );
+    console.log(
+        `# ${where}: ${pace.presentHz.toFixed(3)} frames presented a second, ` +
+            `${pace.refreshHz.toFixed(1)} refreshes a second (over ${pace.seconds.toFixed(1)} s of the main scene); ` +
+            `${pace.waits} waits, ${(pace.skipped * 100).toFixed(1)} % of them for more than one retrace after the one ` +
+            `before; presents ${pace.medianLateMs.toFixed(2)} ms after their deadline (median), ` +
+            `${pace.lateMs95.toFixed(2)} ms (95 %); ` +
+            `${pace.whole} refreshes after a present showed it whole, ${pace.wrong} did not`,
+    );
     // At most one frame for each refresh of the emulated 70.086 Hz display,
     // however late a wait returns: each wait is for a later refresh than the
     // one before (a wait woken early is asked for again with the same
     // deadline), and at most one present comes between two of them.
-    check(pace.waits > 100 && pace.shortestStepMs > 1000 / kRetraceHz - 0.01 && pace.most <= 1,
-        `${where}: at most one frame is presented per emulated refresh`, JSON.stringify(pace));
+    check(
+        pace.waits > 100 && pace.shortestStepMs > 1000 / kRetraceHz - 0.01 && pace.most <= 1,
+        `${where}: at most one frame is presented per emulated refresh`,
+        JSON.stringify(pace),
+    );
     // A present never comes before its retrace, so more than 70.086 a second
     // would be a fault, beyond 1 % for the timers' jitter at the window's
     // ends; a wait that headless chromium wakes late, past the next retrace,
     // drops that retrace's frame, hence the looser floor (5 %: a machine busy
     // with other work). Following the display instead (60, 120, 144 Hz, or
     // every other refresh at 144: 72) is outside either bound.
-    check(pace.presentHz > kRetraceHz * 0.95 && pace.presentHz < kRetraceHz * 1.01,
-        `${where}: the page presents ${kRetraceHz} frames a second`, `${pace.presentHz.toFixed(3)}`);
+    check(
+        pace.presentHz > kRetraceHz * 0.95 && pace.presentHz < kRetraceHz * 1.01,
+        `${where}: the page presents ${kRetraceHz} frames a second`,
+        `${pace.presentHz.toFixed(3)}`,
+    );
     // The page's wait spins through the last 2 ms before its deadline rather
     // than trusting a timer's, so on a free main thread a present comes a
     // fraction of a millisecond after its retrace. Woken at the display's
     // next refresh instead, it would come half a refresh late in the middle
     // (3.5 ms at 144 Hz, 8.3 ms at 60 Hz) and, at 120 or 144 Hz, every frame
     // could still be there at 70.086 a second.
-    check(pace.medianLateMs < 2, `${where}: the presents keep to the emulated retraces, not to the display's refresh`,
-        `${pace.medianLateMs.toFixed(2)} ms late in the middle`);
+    check(
+        pace.medianLateMs < 2,
+        `${where}: the presents keep to the emulated retraces, not to the display's refresh`,
+        `${pace.medianLateMs.toFixed(2)} ms late in the middle`,
+    );
     // The emulated display must itself keep about its rate (it can only miss
     // refreshes), or the figures above would not be at that rate.
     if (displayHz)
-        check(pace.refreshHz > displayHz * 0.9 && pace.refreshHz < displayHz * 1.01,
-            `${where}: the page's display refreshes ${displayHz} times a second`, `${pace.refreshHz.toFixed(1)}`);
-    check(pace.wrong === 0 && pace.whole > 100,
-        `${where}: every refresh after a present shows that frame, whole`, pace.firstWrong.join(', '));
+        check(
+            pace.refreshHz > displayHz * 0.9 && pace.refreshHz < displayHz * 1.01,
+            `${where}: the page's display refreshes ${displayHz} times a second`,
+            `${pace.refreshHz.toFixed(1)}`,
+        );
+    check(
+        pace.wrong === 0 && pace.whole > 100,
+        `${where}: every refresh after a present shows that frame, whole`,
+        pace.firstWrong.join(', '),
+    );
 }
 
 // The live page on a display refreshing at `rateHz`: the intro, then the main
@@ -196,10 +237,14 @@ async function testDisplayRate(browser, site, native, rateHz) {
     const { page, errors } = await openPage(browser, `${site.url}index.html`, { displayHz: rateHz });
     await page.waitForFunction(() => window.vornitchTimings && window.vornitchTimings.ready, { timeout: 30000 });
     await watchPacing(page);
-    await page.mouse.click(400, 40);
+    await page.click('#start');
     await page.waitForFunction(() => window.vornitchTimings.graphicsMode !== undefined, { timeout: 10000 });
     const fromMs = await mainSceneFromMs(page, phasesOf(native.log));
-    await page.waitForFunction((untilMs) => performance.now() > untilMs, { timeout: 60000, polling: 100 }, fromMs + 3000);
+    await page.waitForFunction(
+        (untilMs) => performance.now() > untilMs,
+        { timeout: 60000, polling: 100 },
+        fromMs + 3000,
+    );
     await checkPacing(page, `at ${rateHz} Hz`, fromMs, rateHz);
     check(errors.length === 0, `at ${rateHz} Hz: no console error`, errors.join(' | '));
     await page.close();
@@ -214,7 +259,7 @@ async function testLiveRun(browser, site, native) {
     check(errors.length === 0, 'the page loads with no console error', errors.join(' | '));
 
     await watchPacing(page);
-    await page.mouse.click(400, 40);  // on the page, away from the panel's buttons
+    await page.click('#start');
     const started = Date.now();
     const at = (ms) => sleep(Math.max(0, ms - (Date.now() - started)));
     const shots = [];
@@ -231,8 +276,11 @@ async function testLiveRun(browser, site, native) {
     await shoot('intro');
     const flicker = [];
     for (let i = 0; i < 10; ++i, await sleep(100)) flicker.push(await pageDisplay(page));
-    check(Math.max(...flicker.map((s) => s.lit)) > 0.005, 'the intro is not black',
-        flicker.map((s) => (s.lit * 100).toFixed(1)).join(' '));
+    check(
+        Math.max(...flicker.map((s) => s.lit)) > 0.005,
+        'the intro is not black',
+        flicker.map((s) => (s.lit * 100).toFixed(1)).join(' '),
+    );
     check(new Set(flicker.map((s) => s.crc)).size >= 5, 'the intro flickers', flicker.map((s) => s.crc).join(' '));
     await at(phases.mainStartMs + 3000);
     await shoot('main-1');
@@ -248,7 +296,7 @@ async function testLiveRun(browser, site, native) {
     await page.keyboard.press('Shift');
     const goesOn = await waitForCrc(page, phases.still, 600);
     check(goesOn === null, 'F11, the fullscreen button and Shift do not end the main scene');
-    await checkPacing(page, 'at chromium\'s own refresh', await mainSceneFromMs(page, phases));
+    await checkPacing(page, "at chromium's own refresh", await mainSceneFromMs(page, phases));
     await page.keyboard.press('KeyX');
     const still = await waitForCrc(page, phases.still, 1500);
     check(still !== null, 'a key ends the main scene: the still picture follows, as in the capture');
@@ -261,8 +309,13 @@ async function testLiveRun(browser, site, native) {
     await page.waitForFunction(() => window.vornitchTimings.ended !== undefined, { timeout: 10000 });
     await page.screenshot({ path: path.join(shotsDir, 'credits.png') });
     const text = await page.evaluate(() => document.getElementById('text-screen').textContent);
-    check(text === 'Vornitch. 7June1999,6:15am\nCode.Gfx.Idea.Krovan/Glimmerfen\nMusic.Gfx.Idea.Orvashe/Plenk\n\n' +
-        '4hour production, very weird.enjoy? :)\n', 'the credits are on the text screen', JSON.stringify(text));
+    check(
+        text ===
+            'Vornitch. 7June1999,6:15am\nCode.Gfx.Idea.Krovan/Glimmerfen\nMusic.Gfx.Idea.Orvashe/Plenk\n\n' +
+                '4hour production, very weird.enjoy? :)\n',
+        'the credits are on the text screen',
+        JSON.stringify(text),
+    );
     check(errors.length === 0, 'no console error during the run', errors.join(' | '));
     await page.close();
 }
@@ -271,16 +324,32 @@ async function testLiveRun(browser, site, native) {
 // the browser remembers a change.
 async function testSettingsRemembered(browser, site) {
     const { page, errors } = await openPage(browser, `${site.url}index.html`);
-    const ready = () => page.waitForFunction(() => window.vornitchTimings && window.vornitchTimings.ready,
-        { timeout: 30000 });
-    const values = () => page.$$eval('#settings tr', (rows) => rows.map((r) => `${r.querySelector('th').textContent}: ` +
-        r.querySelector('output').textContent));
+    const ready = () =>
+        page.waitForFunction(() => window.vornitchTimings && window.vornitchTimings.ready, { timeout: 30000 });
+    const values = () =>
+        page.$$eval('#settings tr', (rows) =>
+            rows.map((r) => `${r.querySelector('th').textContent}: ` + r.querySelector('output').textContent),
+        );
     await ready();
     const defaults = await values();
-    check(JSON.stringify(defaults) === JSON.stringify(['device: web audio', 'rate: 44100 Hz', '16 bit: yes',
-        'stereo: yes', 'interpolation: linear', 'amplify: 100 %', 'stereo separation: 100 %', 'reverb: 0 %',
-        'chorus: 0 %', 'surround: off', 'calm, without the flashing: no']),
-        'the settings panel has the setup page\'s rows, in words, and defaults', JSON.stringify(defaults));
+    check(
+        JSON.stringify(defaults) ===
+            JSON.stringify([
+                'device: web audio',
+                'rate: 44100 Hz',
+                '16 bit: yes',
+                'stereo: yes',
+                'interpolation: linear',
+                'amplify: 100 %',
+                'stereo separation: 100 %',
+                'reverb: 0 %',
+                'chorus: 0 %',
+                'surround: off',
+                'calm, without the flashing: no',
+            ]),
+        "the settings panel has the setup page's rows, in words, and defaults",
+        JSON.stringify(defaults),
+    );
     const rateRow = defaults.findIndex((v) => v.startsWith('rate:'));
     await page.click('button[aria-label="rate: higher"]');
     await page.reload();
@@ -302,20 +371,32 @@ async function testSettingsRemembered(browser, site) {
 // from the page's address as the native tool reads its options (a calm run
 // among them, whose calm was once lost on the way to the page's capture).
 async function testCaptures(browser, site) {
-    for (const [query, options] of [['seed=1', ['--seed', '1']], ['seed=7', ['--seed', '7']],
+    for (const [query, options] of [
+        ['seed=1', ['--seed', '1']],
+        ['seed=7', ['--seed', '7']],
         ['seed=7&key-at=100', ['--seed', '7', '--key-at', '100']],
         ['seed=1&key-at=300&calm=yes', ['--seed', '1', '--key-at', '300', '--calm']],
-        ['seed=1&plain', ['--seed', '1']]]) {
+        ['seed=1&plain', ['--seed', '1']],
+    ]) {
         // plain: the programs built without SIMD, as a browser without it gets them.
-        const [web, native] = await Promise.all([pageCapture(browser, site.url, query),
-            nativeCapture(tool, dataDir, options, true)]);
+        const [web, native] = await Promise.all([
+            pageCapture(browser, site.url, query),
+            nativeCapture(tool, dataDir, options, true),
+        ]);
         const same = JSON.stringify(crcColumn(web.log)) === JSON.stringify(crcColumn(native.log));
-        check(web.title === 'capture done' && same, `capture ${query}: the CRC column equals the native capture's`,
-            web.title === 'capture done' ? `${crcColumn(web.log).length} frames against ${crcColumn(native.log).length}`
-                : web.log);
+        check(
+            web.title === 'capture done' && same,
+            `capture ${query}: the CRC column equals the native capture's`,
+            web.title === 'capture done'
+                ? `${crcColumn(web.log).length} frames against ${crcColumn(native.log).length}`
+                : web.log,
+        );
         check(web.log === native.log, `capture ${query}: the whole log equals the native capture's`);
-        check(web.sound === native.sound, `capture ${query}: the soundtrack equals the native capture's`,
-            `${web.sound} against ${native.sound}`);
+        check(
+            web.sound === native.sound,
+            `capture ${query}: the soundtrack equals the native capture's`,
+            `${web.sound} against ${native.sound}`,
+        );
         check(web.errors.length === 0, `capture ${query}: no console error`, web.errors.join(' | '));
     }
 }
@@ -329,42 +410,92 @@ async function testDroppedFiles(browser, site) {
     const broken = good.subarray(0, good.length - 1000);
     const work = fs.mkdtempSync('/tmp/vornitch-broken-');
     fs.writeFileSync(path.join(work, 'gfx.pak'), broken);
-    const verify = await runProgram(path.join(path.dirname(tool), 'vornitch-pak'),
-        ['verify', '--index', path.join(dataDir, 'index.dat'), '--archive', path.join(work, 'gfx.pak')]);
-    const firstProblem = verify.stderr.trim().split('\n')[0].replace(/^vornitch-pak: /, '');
+    const verify = await runProgram(path.join(path.dirname(tool), 'vornitch-pak'), [
+        'verify',
+        '--index',
+        path.join(dataDir, 'index.dat'),
+        '--archive',
+        path.join(work, 'gfx.pak'),
+    ]);
+    const firstProblem = verify.stderr
+        .trim()
+        .split('\n')[0]
+        .replace(/^vornitch-pak: /, '');
     fs.rmSync(work, { recursive: true, force: true });
 
     const { page, errors } = await openPage(browser, `${site.url}index.html`);
     await page.waitForFunction(() => window.vornitchTimings && window.vornitchTimings.ready, { timeout: 30000 });
-    const drop = (name, bytes) => page.evaluate((n, b) => {
-        const transfer = new DataTransfer();
-        transfer.items.add(new File([new Uint8Array(b)], n));
-        document.getElementById('stage').dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
-    }, name, Array.from(bytes));
+    const drop = (name, bytes) =>
+        page.evaluate(
+            (n, b) => {
+                const transfer = new DataTransfer();
+                transfer.items.add(new File([new Uint8Array(b)], n));
+                document
+                    .getElementById('stage')
+                    .dispatchEvent(new DragEvent('drop', { dataTransfer: transfer, bubbles: true }));
+            },
+            name,
+            Array.from(bytes),
+        );
     const messages = () => page.evaluate(() => document.getElementById('messages').textContent.trim().split('\n'));
-    const inUse = () => page.evaluate(() => !document.getElementById('own-files').hidden &&
-        document.getElementById('own-files-list').textContent);
+    const inUse = () =>
+        page.evaluate(
+            () => !document.getElementById('own-files').hidden && document.getElementById('own-files-list').textContent,
+        );
     // Until the page has said something of the file, or 5 s.
-    const saidOf = (name) => page.waitForFunction((n) => document.getElementById('messages').textContent.includes(n),
-        { timeout: 5000 }, `vornitch: ${name}`).catch(() => undefined);
+    const saidOf = (name) =>
+        page
+            .waitForFunction(
+                (n) => document.getElementById('messages').textContent.includes(n),
+                { timeout: 5000 },
+                `vornitch: ${name}`,
+            )
+            .catch(() => undefined);
 
     await drop('gfx.pak', broken);
     await saidOf('gfx.pak');
     const refusal = `vornitch: gfx.pak: ${firstProblem}`;
-    check(verify.status === 1 && (await messages()).some((l) => l.startsWith(refusal) && l.endsWith('; it is not used')),
-        'a broken gfx.pak is refused when it is dropped, with vornitch-pak verify\'s words',
-        `${JSON.stringify(await messages())} against ${refusal}`);
-    check(await inUse() === false, 'a refused file is not in use');
+    check(
+        verify.status === 1 && (await messages()).some((l) => l.startsWith(refusal) && l.endsWith('; it is not used')),
+        "a broken gfx.pak is refused when it is dropped, with vornitch-pak verify's words",
+        `${JSON.stringify(await messages())} against ${refusal}`,
+    );
+    check((await inUse()) === false, 'a refused file is not in use');
     await drop('notes.txt', new TextEncoder().encode('hello'));
     await saidOf('notes.txt');
-    check((await messages()).some((l) => l.startsWith('vornitch: notes.txt is not one of')),
-        'a file of another name is not used, and said so');
+    check(
+        (await messages()).some((l) => l.startsWith('vornitch: notes.txt is not one of')),
+        'a file of another name is not used, and said so',
+    );
+    // A song cut short and an empty index are named as such.
+    const song = fs.readFileSync(path.join(dataDir, 'rirare.xm'));
+    await drop('rirare.xm', song.subarray(0, song.length >> 1));
+    await saidOf('rirare.xm');
+    check(
+        (await messages()).some(
+            (l) => l.startsWith('vornitch: rirare.xm: cut short: ') && l.endsWith('; it is not used'),
+        ),
+        'a song cut short is refused as cut short',
+        JSON.stringify(await messages()),
+    );
+    await drop('index.dat', new Uint8Array(0));
+    await saidOf('index.dat');
+    check(
+        (await messages()).some((l) => l.startsWith('vornitch: index.dat: index.dat is empty')),
+        'an empty index.dat is refused as empty',
+        JSON.stringify(await messages()),
+    );
     await drop('gfx.pak', good);
-    await page.waitForFunction(() => !document.getElementById('own-files').hidden, { timeout: 5000 })
+    await page
+        .waitForFunction(() => !document.getElementById('own-files').hidden, { timeout: 5000 })
         .catch(() => undefined);
-    check(await inUse() === 'In use: your gfx.pak.', 'a good gfx.pak is taken, and the panel lists it', `${await inUse()}`);
+    check(
+        (await inUse()) === 'In use: your gfx.pak.',
+        'a good gfx.pak is taken, and the panel lists it',
+        `${await inUse()}`,
+    );
     await page.click('#default-data');
-    check(await inUse() === false, '"Use the default data" goes back to the default data');
+    check((await inUse()) === false, '"Use the default data" goes back to the default data');
 
     await page.click('#start');
     await sleep(1500);
@@ -373,11 +504,16 @@ async function testDroppedFiles(browser, site) {
     await drop('rirare.xm', new TextEncoder().encode('Extended Module: not really'));
     await sleep(1000);
     const after = await pageDisplay(page);
-    check((await messages()).includes('vornitch: rirare.xm: too short for an XM module; it is not used'),
-        'a song that is not one, dropped on the running presentation, is refused with the kit\'s words',
-        JSON.stringify(await messages()));
-    check(after.presented > before.presented + 40, 'and the run goes on, not started again',
-        `${before.presented} then ${after.presented}`);
+    check(
+        (await messages()).includes('vornitch: rirare.xm: too short for an XM module; it is not used'),
+        "a song that is not one, dropped on the running presentation, is refused with the kit's words",
+        JSON.stringify(await messages()),
+    );
+    check(
+        after.presented > before.presented + 40,
+        'and the run goes on, not started again',
+        `${before.presented} then ${after.presented}`,
+    );
     check(errors.length === 0, 'no console error after the drops', errors.join(' | '));
     await page.close();
 }
@@ -393,7 +529,7 @@ function inContext(test) {
         try {
             await test(context);
         } finally {
-            await context.close().catch(() => undefined);  // chromium may have let it go already
+            await context.close().catch(() => undefined); // chromium may have let it go already
         }
     };
 }
@@ -432,36 +568,52 @@ try {
     const phases = phasesOf(native.log);
     // The checks that hold the page's pace to the clock come first, with
     // nothing else running: on a busy machine a late wake drops a frame.
-    await together({
-        'live run': inContext((context) => testLiveRun(context, site, native)),
-        'at 120 Hz': inContext((context) => testDisplayRate(context, site, native, 120)),
-        'at 144 Hz': inContext((context) => testDisplayRate(context, site, native, 144)),
-    }, 3);
+    await together(
+        {
+            'live run': inContext((context) => testLiveRun(context, site, native)),
+            'at 120 Hz': inContext((context) => testDisplayRate(context, site, native, 120)),
+            'at 144 Hz': inContext((context) => testDisplayRate(context, site, native, 144)),
+        },
+        3,
+    );
     // Most of the rest need no quiet machine: five at a time, those that wait
     // on the show in real time first (while they wait, the others fill the
     // cores), Firefox's capture among them.
-    await together({
-        video: inContext((context) => testRunVideo(context, site, check, tool, dataDir)),
-        'run link': inContext((context) => testRunLink(context, site, check, phases)),
-        phones: () => testPhones(browser, site, check, phases, shotsDir),
-        'held start key': inContext((context) => testHeldStartKey(context, site, check, phases)),
-        screenshot: inContext((context) => testScreenshot(context, site, check, phases)),
-        captures: inContext((context) => testCaptures(context, site)),
-        keyboard: inContext((context) => testKeyboard(context, site, check)),
-        firefox: () => testFirefoxCapture(siteDir, site, tool, check),
-        'reduced motion': () => testReducedMotion(browser, site, check),
-        'sound held back': inContext((context) => testSoundHeldBack(context, site, check)),
-        server: () => testServer(siteDir, path.resolve('scripts/serve-site.py'), check),
-        'calm video': inContext((context) => testCalmRunVideo(context, site, check, tool, dataDir)),
-    }, 5);
+    await together(
+        {
+            video: inContext((context) => testRunVideo(context, site, check, tool, dataDir)),
+            'run link': inContext((context) => testRunLink(context, site, check, phases)),
+            phones: () => testPhones(browser, site, check, phases, shotsDir),
+            'held start key': inContext((context) => testHeldStartKey(context, site, check, phases)),
+            screenshot: inContext((context) => testScreenshot(context, site, check, phases)),
+            captures: inContext((context) => testCaptures(context, site)),
+            keyboard: inContext((context) => testKeyboard(context, site, check)),
+            firefox: async () => {
+                await testFirefoxCapture(siteDir, site, tool, check);
+                await testFirefoxPanel(site, check);
+            },
+            'reduced motion': () => testReducedMotion(browser, site, check),
+            'sound held back': inContext((context) => testSoundHeldBack(context, site, check)),
+            server: () => testServer(siteDir, path.resolve('scripts/serve-site.py'), check),
+            'calm video': inContext((context) => testCalmRunVideo(context, site, check, tool, dataDir)),
+            'end of the show': inContext((context) => testEndOfShow(context, site, check)),
+            misclicks: inContext((context) => testMisclicks(context, site, check)),
+            'less motion kept': () => testLessMotionKept(browser, site, check),
+            'address said': inContext((context) => testAddressSaid(context, site, check)),
+            'first visit': () => testFirstVisit(browser, siteDir, check),
+        },
+        5,
+    );
     // Those that count the frames of the show's first second, one after the
     // other at the end: on a busy machine the show starts later.
-    await together({
-        settings: inContext((context) => testSettingsRemembered(context, site)),
-        'panel click': inContext((context) => testPanelClick(context, site, check)),
-        offline: inContext((context) => testOffline(context, site, check)),
-        'dropped files': inContext((context) => testDroppedFiles(context, site)),
-    }, 1);
+    await together(
+        {
+            settings: inContext((context) => testSettingsRemembered(context, site)),
+            offline: inContext((context) => testOffline(context, site, check)),
+            'dropped files': inContext((context) => testDroppedFiles(context, site)),
+        },
+        1,
+    );
 } catch (error) {
     check(false, 'the tests ran to the end', error.stack || String(error));
 } finally {
