@@ -2,8 +2,8 @@
 # Proves the 64-bit ARM build (build-arm64/, made by scripts/arm64.sh --check) under qemu-user,
 # against the native build in build/:
 #   1. every test that needs no window (the window's own programs, live_display_tests,
-#      calm_notice_tests and LiveProgram*, are left to the native build: under an emulator a
-#      window's timing is not the program's);
+#      calm_notice_tests and live_smoke_tests, are left to the native build and not built here:
+#      under an emulator a window's timing is not the program's, tests/CMakeLists.txt);
 #   2. the captures of a table of seeds, keys, calm and sound settings give the native
 #      capture's logs and WAVs byte for byte and its frames' pixels (scripts/capture-table.sh);
 #   3. the Debian package: its architecture arm64, lintian finds no error, and its capture tool,
@@ -33,8 +33,7 @@ export SDL_AUDIODRIVER=none # the quiet device: no sound card here
 
 # 1. The test suites.
 start=$(seconds)
-ctest --test-dir "$arm" -j "$(vornitch_jobs)" --output-on-failure \
-    -E '^(live_display_tests|calm_notice_tests|LiveProgram)' >"$check/ctest.log" 2>&1 ||
+ctest --test-dir "$arm" -j "$(vornitch_jobs)" --output-on-failure >"$check/ctest.log" 2>&1 ||
     fail "the test suites under qemu (see $check/ctest.log)"
 echo "test suites under qemu: $(grep -E 'tests passed' "$check/ctest.log") in $(took "$start")"
 

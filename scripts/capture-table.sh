@@ -75,16 +75,36 @@ rows=(
 )
 rm -rf "$out"
 mkdir -p "$out"
-for row in "${rows[@]}"; do
+capture_row() { # ROW PROGRAM...
+    local row=$1 name options
+    shift
     name=${row%%|*}
     read -r -a options <<<"${row#*|}"
     mkdir -p "$out/$name"
     "$@" --data "$data" "${options[@]}" --log "$out/$name/log.tsv" --out "$out/$name" \
         --every 500 >"$out/$name.out" 2>"$out/$name.err" || {
         echo "$name: the capture failed (status $?): $(head -n 1 "$out/$name.err")" >&2
-        exit 1
+        return 1
     }
     # What it says names its files: the same words whatever folder it wrote in.
     sed -i "s#$out/##g" "$out/$name.err"
+}
+# As many captures at once as there are jobs (scripts/lib.sh): each is one process, mostly on one
+# core (under qemu-user wholly).
+source scripts/lib.sh
+jobs=$(vornitch_jobs)
+running=0 status=0
+for row in "${rows[@]}"; do
+    if ((running >= jobs)); then
+        wait -n || status=1
+        running=$((running - 1))
+    fi
+    capture_row "$row" "$@" &
+    running=$((running + 1))
 done
+while ((running > 0)); do
+    wait -n || status=1
+    running=$((running - 1))
+done
+[[ $status -eq 0 ]] || exit 1
 echo "${#rows[@]} captures in $out"

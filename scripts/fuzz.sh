@@ -20,11 +20,10 @@ declare -A target_flags=([capture_run]="-max_len=114 -len_control=0")
 bash scripts/install-deps.sh clang libclang-rt-14-dev
 
 build=$root/build-fuzz
-jobs=$(vornitch_jobs)
-mapfile -t flags < <(vornitch_cmake_flags)
-CC=clang CXX=clang++ cmake -S . -B "$build" "${flags[@]}" -DVORNITCH_FUZZ=ON -DVORNITCH_TESTS=OFF \
-    -DVORNITCH_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j "$jobs" --target "${targets[@]/#/fuzz_}" >"$build/build.log" 2>&1 ||
+mkdir -p "$build"
+vornitch_build "$build" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DVORNITCH_FUZZ=ON \
+    -DVORNITCH_TESTS=OFF -DVORNITCH_BENCH=OFF -DCMAKE_BUILD_TYPE=RelWithDebInfo "${vornitch_sanitizer_flags[@]}" \
+    -- "${targets[@]/#/fuzz_}" >"$build/build.log" 2>&1 ||
     { cat "$build/build.log" >&2; exit 1; }
 
 # The entries change the current directory (the archive reader reads index.dat

@@ -7,9 +7,14 @@
 #                         vornitch/ in $XDG_CACHE_HOME (~/.cache)
 #   vornitch_cmake_flags  the CMake flags every build tree is configured with: the compiler
 #                         cache as the compilers' launcher, and -DVORNITCH_WERROR=ON in CI
-#   vornitch_build DIR [CMAKE_FLAGS...] [-- TARGETS...]
-#                         configures DIR with those flags and builds the targets (all without
-#                         any), one script at a time in a tree (the CI's steps share build/)
+#   vornitch_sanitizer_flags  the build type's flags of the sanitizer and fuzz builds
+#                         (RelWithDebInfo at -O1; the sanitizers add the line tables)
+#   vornitch_build [--with WRAPPER] DIR [CMAKE_FLAGS...] [-- TARGETS...]
+#                         configures DIR with those flags (through WRAPPER, emcmake say, when
+#                         given) and builds the targets (all without any), one script at a time
+#                         in a tree (the CI's steps share build/). A tree last configured with the
+#                         same flags is not configured again: its build does that itself when a
+#                         CMake file has changed.
 #   vornitch_npm_modules DIR
 #                         the node_modules folder of DIR's package.json and package-lock.json
 #                         (npm, pinned by the lock file), installed once for each lock file in
@@ -42,8 +47,16 @@ vornitch_cmake_flags() {
     return 0
 }
 
+vornitch_sanitizer_flags=("-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG"
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -DNDEBUG")
+
 vornitch_build() {
-    local dir=$1 flags=() targets=()
+    local dir flags=() targets=() wrapper=()
+    if [[ ${1:-} == --with ]]; then
+        wrapper=("$2")
+        shift 2
+    fi
+    dir=$1
     shift
     while [[ $# -gt 0 && $1 != -- ]]; do
         flags+=("$1")
@@ -51,11 +64,22 @@ vornitch_build() {
     done
     [[ $# -gt 0 ]] && shift
     targets=("$@")
-    mapfile -t -O "${#flags[@]}" flags < <(vornitch_cmake_flags)
+    # The compiler cache as the launcher, unless the caller names a launcher of its own.
+    if [[ " ${flags[*]} " == *" -DCMAKE_CXX_COMPILER_LAUNCHER="* ]]; then
+        mapfile -t -O "${#flags[@]}" flags < <(vornitch_cmake_flags | grep -v '_COMPILER_LAUNCHER=')
+    else
+        mapfile -t -O "${#flags[@]}" flags < <(vornitch_cmake_flags)
+    fi
     mkdir -p "$dir"
     (
         flock 9
-        cmake -S . -B "$dir" "${flags[@]}" >/dev/null
+        local stamp=$dir/.vornitch-configured wanted
+        wanted=$(printf '%s\n' "${wrapper[@]}" "${flags[@]}")
+        if [[ ! -f $dir/CMakeCache.txt || ! -f $stamp || $(<"$stamp") != "$wanted" ]]; then
+            rm -f "$stamp"
+            "${wrapper[@]}" cmake -S . -B "$dir" "${flags[@]}" >/dev/null
+            printf '%s\n' "$wanted" >"$stamp"
+        fi
         if [[ ${#targets[@]} -gt 0 ]]; then
             cmake --build "$dir" -j "$(vornitch_jobs)" --target "${targets[@]}"
         else
@@ -84,3 +108,7 @@ export CCACHE_MAXSIZE=${VORNITCH_CCACHE_SIZE:-5G}
 export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)}
 # Nor is the build folder part of the hash (it is written into the debugging information only).
 export CCACHE_NOHASHDIR=1
+# A compile is looked up by its source and the headers it read (the compiler's own -MD list, which
+# every build tree's compile line asks for), never by its preprocessed text: a miss then costs the
+# compile alone, not the preprocessor's run first (about a tenth of a cold build).
+export CCACHE_DEPEND=${CCACHE_DEPEND:-1}

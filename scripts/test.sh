@@ -11,7 +11,10 @@ build=build
 flags=()
 if [[ "${1:-}" == "--sanitize" ]]; then
     build=build-sanitize
-    flags=(-DVORNITCH_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORNITCH_BENCH=OFF)
+    # At -O1, as AddressSanitizer's own guide and the fuzzing services build: a fifth less
+    # processor time for the build than -O2, which the tests under the sanitizers hardly give back.
+    flags=(-DVORNITCH_SANITIZE=ON -DCMAKE_BUILD_TYPE=RelWithDebInfo "${vornitch_sanitizer_flags[@]}"
+        -DVORNITCH_BENCH=OFF)
 fi
 vornitch_build "$build" "${flags[@]}"
 ctest --test-dir "$build" --output-on-failure -j "$(vornitch_jobs)"

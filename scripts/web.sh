@@ -39,33 +39,49 @@ vornitch_build build -- default_assets vornitch-capture vornitch-pak
 # The presentation for the web; libxmp comes from the same Debian source package as the native
 # build's (cmake/libxmp.cmake). A second build without WebAssembly's SIMD serves browsers
 # without it.
-jobs=$(vornitch_jobs)
-mapfile -t flags < <(vornitch_cmake_flags)
 # emar and emranlib only start LLVM's own archiver in Python (0.15 s for each library): the
 # build starts it itself.
 llvm=$(em-config LLVM_ROOT)
 llvm_version=$(em-config LLVM_ADD_VERSION)
-flags+=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_AR="$llvm/llvm-ar${llvm_version:+-$llvm_version}"
+flags=(-DCMAKE_BUILD_TYPE=Release -DCMAKE_AR="$llvm/llvm-ar${llvm_version:+-$llvm_version}"
     -DCMAKE_RANLIB="$llvm/llvm-ranlib${llvm_version:+-$llvm_version}")
 
-# configure DIR CMAKE_FLAGS...: configures DIR unless its last configuration had the same flags
-# (the build configures again by itself when a CMake file has changed), so that web-test.sh's
-# build after this one's only finds everything up to date.
-configure() {
-    local dir=$1 stamp=$1/.vornitch-configured wanted
-    shift
-    wanted=$(printf '%s\n' "$@")
-    [[ -f $dir/CMakeCache.txt && -f $stamp && $(<"$stamp") == "$wanted" ]] && return 0
-    rm -f "$stamp"
-    emcmake cmake -S . -B "$dir" "$@" >/dev/null
-    printf '%s\n' "$wanted" >"$stamp"
+# Each file compiled by emscripten's clang itself, with the flags em++ gives it (em++ --cflags,
+# asked once): the same objects, without the Python that em++ starts for every file (0.2 s of
+# processor time each). The links go through em++.
+compile_direct() { # TREE: writes TREE/em-compile, the compilers' launcher
+    local tree=$1 cache=()
+    vornitch_cmake_flags | grep -q '_COMPILER_LAUNCHER=ccache' && cache=(ccache)
+    mkdir -p "$tree"
+    {
+        echo '#!/bin/sh'
+        echo '# em++ or emcc ARGS...: their compile, as emscripten runs clang for it (scripts/web.sh).'
+        echo 'case $1 in'
+        echo "    *++) shift; exec ${cache[*]} $(printf '%q' "$llvm/clang++${llvm_version:+-$llvm_version}") $cflags "\$@" ;;"
+        echo "    *) shift; exec ${cache[*]} $(printf '%q' "$llvm/clang${llvm_version:+-$llvm_version}") $cflags "\$@" ;;"
+        echo 'esac'
+    } >"$tree/em-compile.new"
+    chmod +x "$tree/em-compile.new"
+    # Replaced only when it changes, and whole: a build of the tree may be running.
+    if cmp -s "$tree/em-compile.new" "$tree/em-compile"; then
+        rm "$tree/em-compile.new"
+    else
+        mv "$tree/em-compile.new" "$tree/em-compile"
+    fi
+    echo "-DCMAKE_C_COMPILER_LAUNCHER=$root/$tree/em-compile"
+    echo "-DCMAKE_CXX_COMPILER_LAUNCHER=$root/$tree/em-compile"
 }
+cflags=$(em++ --cflags)
 
-configure build-web-plain "${flags[@]}" -DVORNITCH_WEB_SIMD=OFF
-cmake --build build-web-plain -j "$jobs" --target vornitch-web vornitch-web-capture
-configure build-web "${flags[@]}" -DVORNITCH_WEB_DATA="$root/build/data" \
+# Both trees through the one build helper (scripts/lib.sh), with emcmake: one build at a time in
+# a tree, and a tree configured again only when its flags change, so that web-test.sh's build
+# after this one's only finds everything up to date.
+mapfile -t direct < <(compile_direct build-web-plain)
+vornitch_build --with emcmake build-web-plain "${flags[@]}" "${direct[@]}" -DVORNITCH_WEB_SIMD=OFF \
+    -- vornitch-web vornitch-web-capture
+mapfile -t direct < <(compile_direct build-web)
+vornitch_build --with emcmake build-web "${flags[@]}" "${direct[@]}" -DVORNITCH_WEB_DATA="$root/build/data" \
     -DVORNITCH_WEB_PLAIN_SITE="$root/build-web-plain/site" -DVORNITCH_WEB_TESTS=$tests
-cmake --build build-web -j "$jobs"
 
 # Each file also precompressed, for servers that send FILE.gz in its place.
 find build-web/site -type f ! -name '*.gz' ! -name '*.png' ! -name '*.ico' -exec gzip -9 -k -f -n {} +

@@ -1,18 +1,26 @@
 #!/usr/bin/env bash
 # Proves the Windows build (build-windows/, made by scripts/windows.sh) under
 # Wine, against the native build in build/:
-#   1. the GoogleTest suites built for Windows;
-#   2. vornitch-capture.exe, in a folder with the default data, writes the same
+#   1. the Windows build's CTest tests, run by ctest under Wine: the GoogleTest
+#      suites built for Windows, and the release (the zip unpacked) checked as
+#      a user has it (tests/windows/): vornitch-capture.exe writes the same
 #      per-frame log as the native capture for two seeds and a --key-at, and
-#      the same WAV, sample for sample; every program run from a folder of a
-#      name beyond ASCII, with such names for its data, settings and outputs,
-#      gives the native programs' logs and WAVs, and F12 saves into such a
-#      Pictures folder (tests/names_test.sh); the sound kit's lines come out
-#      as their bytes; a Command Prompt of code page 437 shows such a name;
-#   3. vornitch.exe from the unpacked zip, on a private X server: its window
+#      the same WAV and frames; the sound kit's lines come out as their bytes;
+#      a Command Prompt of code page 437 shows a name beyond ASCII; every
+#      program run from a folder of a name beyond ASCII, with such names for
+#      its data, settings and outputs, under a Wine user of such a name (in a
+#      Wine prefix of its own), gives the native programs' logs and WAVs, and
+#      F12 saves into such a Pictures folder (tests/names_test.sh); Ctrl+C
+#      stops a capture with every file whole; the programs carry their
+#      resources (all four the manifest and their version information,
+#      vornitch.exe and vornitch.com the icon at eight sizes too) and
+#      THIRD-PARTY.txt lists what each holds; README.txt has the warning as
+#      the README and the page have it, the calm variant's two ways, lines of
+#      at most 80 columns;
+#   2. vornitch.exe from the unpacked zip, on a private X server: its window
 #      shows the presentation (build-windows/check/window.png), a key ends
 #      the main scene, the credit lines come out and the status is 0;
-#   4. "vornitch" typed in a Command Prompt (vornitch.com): the setup page
+#   3. "vornitch" typed in a Command Prompt (vornitch.com): the setup page
 #      there, Return twice starts, the credit lines there, its status as
 #      %errorlevel%; started without a console, a failure that ends it in a
 #      message box with standard error's line, the no-data line naming its
@@ -20,11 +28,9 @@
 #      tools and vornitch.com double-clicked wait for a key, the tools without
 #      arguments give their usage; the window as large in pixels at 144 dots
 #      per inch as at 96.
-#   5. the programs in the zip carry their resources: all four the manifest
-#      and their version information, vornitch.exe and vornitch.com the icon
-#      at eight sizes too; THIRD-PARTY.txt lists what each holds;
-#   6. README.txt: the warning as the README and the page have it, the
-#      calm variant's two ways, lines of at most 80 columns.
+# What needs no X server, no Wine user of its own and no kept session is a
+# CTest test (tests/CMakeLists.txt), so `ctest --test-dir build-windows` runs
+# it by itself too; what is left here needs those.
 # The Wine prefix is build-windows/wine, made on first use (scripts/wine-run.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -88,44 +94,18 @@ start=$(seconds)
 wine_session
 echo "Wine ready: $(took "$start")"
 
-# 1. The test suites.
+# 1. The CTest tests: the test suites and the release's own checks.
 start=$(seconds)
 ctest --test-dir "$win" -j "$(vornitch_jobs)" --output-on-failure >"$check/ctest.log" 2>&1 ||
-    fail "the test suites under Wine (see $check/ctest.log)"
-echo "test suites under Wine: $(grep -E 'tests passed' "$check/ctest.log") in $(took "$start")"
+    fail "the CTest tests under Wine (see $check/ctest.log)"
+echo "CTest tests under Wine: $(grep -E 'tests passed' "$check/ctest.log") in $(took "$start")"
+grep -E '^ *[0-9]+/[0-9]+ Test +#[0-9]+: WindowsRelease\.' "$check/ctest.log" || true
 
-# 2. The capture tool, here and under Wine, in folders with the default data.
+# The programs from the unpacked zip, which 3. and 4. start.
 (cd "$check" && cmake -E tar xf "$zip")
 program=$check/vornitch
-start=$(seconds)
-for run in "--seed 1" "--seed 42" "--seed 7 --key-at 100" "--seed 3 --every 100 --out frames"; do
-    name=${run//[^0-9a-z]/}
-    for side in native windows; do
-        mkdir -p "$check/$side-$name"
-        cp "$program"/{rirare.xm,index.dat,gfx.pak} "$check/$side-$name/"
-    done
-    # shellcheck disable=SC2086  # the options are separate words
-    (cd "$check/native-$name" && "$native" $run --log log.tsv >out.txt 2>err.txt) ||
-        fail "native capture $run"
-    # shellcheck disable=SC2086
-    (cd "$check/windows-$name" && "${wine_run[@]}" "$program/vornitch-capture.exe" $run --log log.tsv \
-        >out.txt 2>err.txt) || fail "vornitch-capture.exe $run: $(cat "$check/windows-$name/err.txt")"
-    cmp -s "$check/native-$name/log.tsv" "$check/windows-$name/log.tsv" ||
-        fail "vornitch-capture.exe $run: the log differs from the native one"
-    [[ $(wc -l <"$check/windows-$name/log.tsv") -gt 500 ]] ||
-        fail "vornitch-capture.exe $run: the log is short"
-    if [[ -d $check/native-$name/frames ]]; then
-        cmp -s "$check/native-$name/frames/audio.wav" "$check/windows-$name/frames/audio.wav" ||
-            fail "vornitch-capture.exe $run: the WAV differs from the native one"
-        for png in "$check/native-$name"/frames/*.png; do
-            cmp -s "$png" "$check/windows-$name/frames/$(basename "$png")" ||
-                fail "vornitch-capture.exe $run: $(basename "$png") differs"
-        done
-    fi
-done
-echo "captures compared with the native ones: $(took "$start")"
 
-# A private X server, for F12 in the names test and the window from 3. on.
+# A private X server, for the window and what follows.
 xvfb_display=""
 for n in $(seq 90 130); do
     [[ -e /tmp/.X$n-lock ]] && continue
@@ -154,88 +134,8 @@ done
 export DISPLAY=$xvfb_display
 unset WAYLAND_DISPLAY
 
-# Names beyond ASCII and with blanks everywhere (tests/names_test.sh): the
-# programs from a folder under the Wine user "Jörg Müller"'s Downloads (Wine
-# names the profile after USER), that user's %APPDATA%, and outputs of such
-# names; the same logs and WAVs as the native programs under the same names.
-start=$(seconds)
-names_user="Jörg Müller"
-names_native=$check/names-native/$names_user
-names_windows=$win/wine/drive_c/users/$names_user
-bash tests/names_test.sh "$names_native" "$program" "$native" "$root/build/bin/vornitch-pak" \
-    "$root/build/bin/vornitch" >"$check/names-native.txt" 2>&1 ||
-    fail "the native programs under other names (see $check/names-native.txt)"
-wine_session USER="$names_user"
-bash tests/names_test.sh "$names_windows" "$program" "$program/vornitch-capture.exe" "$program/vornitch-pak.exe" \
-    "$program/vornitch.exe" "${wine_run[@]}" >"$check/names-windows.txt" 2>&1 ||
-    fail "the Windows programs from C:\\users\\$names_user\\Downloads\\démo (see $check/names-windows.txt)"
-wine_session_end
-for made in "Ausgabe ü/Protokoll ö.tsv" "Bilder é/audio.wav" "Bilder é/frame-000500.png" "Ton ä/audio.wav"; do
-    cmp -s "$names_native/Downloads/démo/$made" "$names_windows/Downloads/démo/$made" ||
-        fail "under other names: $made from vornitch-capture.exe differs from the native one"
-done
-echo "names: the programs from C:\\users\\$names_user\\Downloads\\démo, their outputs the native ones: $(took "$start")"
 
-# The sound kit's own lines reach standard output byte for byte: "could not
-# load" and its CR LF, as the system had them (no CR CR LF of a text-mode
-# stream).
-mkdir -p "$check/bad-song"
-cp "$program"/{index.dat,gfx.pak} "$check/bad-song/"
-printf 'not a song at all %.0s' {1..64} >"$check/bad-song/rirare.xm"
-(cd "$check/bad-song" && "${wine_run[@]}" "$program/vornitch-capture.exe" --seed 1 --intro-frames 1 \
-    --key-at 0 --log log.tsv >out.txt 2>err.txt) || fail "vornitch-capture.exe with a broken song: $(cat "$check/bad-song/err.txt")"
-if cmp -s <(head -c 16 "$check/bad-song/out.txt") <(printf 'could not load\r\n'); then
-    echo "the sound kit's line as its bytes: could not load, CR LF"
-else
-    fail "vornitch-capture.exe with a broken song printed $(head -c 24 "$check/bad-song/out.txt" | od -An -c)"
-fi
-
-# A name beyond ASCII in a Command Prompt of code page 437, which the
-# programs leave as it is: a message that names it shows every letter (the
-# console on a terminal here, whose typescript is UTF-8).
-rm -f "$check/console-names.txt"
-(
-    for _ in $(seq 1 300); do
-        console_shows "$check/console-names.txt" "status=" && break
-        sleep 0.1
-    done
-) | (cd "$program" && LC_ALL=C.UTF-8 script -qefc "$(printf '%q ' "${wine_run[@]}") cmd /c 'chcp 437 >nul & vornitch-capture.exe --data Dätä-試験 --key-at 0 --intro-frames 1 --log ..\\console-names.tsv & echo status=%errorlevel%'" \
-    "$check/console-names.txt" >/dev/null 2>&1) || true
-if console_shows "$check/console-names.txt" "nodatafilesinDätä-試験;using"; then
-    echo "a name in a Command Prompt of code page 437: every letter shown"
-else
-    fail "a name in a Command Prompt of code page 437: $(tr -d '\r' <"$check/console-names.txt" | grep -a 'no data' | head -n 2)"
-fi
-
-# Ctrl+C (here SIGINT, which Wine hands to a console program as the console's
-# control event) stops a capture at a frame: status 130, every file whole.
-mkdir -p "$check/stopped"
-cp "$program"/{rirare.xm,index.dat,gfx.pak} "$check/stopped/"
-(cd "$check/stopped" && exec "${wine_run[@]}" "$program/vornitch-capture.exe" --seed 1 --out frames \
-    --every 1 --log log.tsv >out.txt 2>err.txt) &
-capture_pid=$!
-# Stopped once it is well into the run (of 3000 frames and more).
-for _ in $(seq 1 100); do
-    [[ $(find "$check/stopped/frames" -name 'frame-*.png' 2>/dev/null | wc -l) -gt 300 ]] && break
-    sleep 0.1
-done
-kill -INT "$capture_pid" 2>/dev/null || true
-status=0
-wait "$capture_pid" || status=$?
-wav=$check/stopped/frames/audio.wav
-wav_bytes=$(stat -c %s "$wav" 2>/dev/null || echo 0)
-le32() { od -An -tu4 -j "$2" -N4 "$1" | tr -d ' '; }
-if [[ $status -ne 130 ]]; then
-    fail "vornitch-capture.exe stopped by Ctrl+C: status $status, not 130"
-elif [[ $(tail -c 1 "$check/stopped/log.tsv" | od -An -c | tr -d ' ') != '\n' ]]; then
-    fail "vornitch-capture.exe stopped by Ctrl+C: the log ends in a broken line"
-elif [[ $wav_bytes -lt 44 || $(le32 "$wav" 4) -ne $((wav_bytes - 8)) || $(le32 "$wav" 40) -ne $((wav_bytes - 44)) ]]; then
-    fail "vornitch-capture.exe stopped by Ctrl+C: the WAV header does not say what the file holds"
-else
-    echo "vornitch-capture.exe stopped by Ctrl+C after $(($(wc -l <"$check/stopped/log.tsv") - 1)) frames: status 130, log and WAV whole"
-fi
-
-# 3. The program in a window on the private X server, started from the
+# 2. The program in a window on the private X server, started from the
 #    unpacked folder as a double-click starts it (no console: no setup page).
 wine_session # its desktop on this display
 
@@ -339,7 +239,7 @@ else
     kill "$live_pid" 2>/dev/null || true
 fi
 
-# 4. Typed in a Command Prompt (cmd.exe on a terminal): "vornitch" runs
+# 3. Typed in a Command Prompt (cmd.exe on a terminal): "vornitch" runs
 #    vornitch.com, which runs vornitch.exe in that console; the setup page
 #    comes up there, Return twice starts, the credit lines are printed there,
 #    and the prompt waits for it and takes its status as %errorlevel%.
@@ -546,76 +446,6 @@ if [[ $size_96 == none || $size_96 != "$size_144" ]]; then
 else
     echo "window at 96 and at 144 dots per inch: $size_96 pixels both times"
 fi
-
-# 5. The resources, as the linker laid them out: each type (the type
-#    table's IDs) with the number of resources under it. RT_ICON (3) holds
-#    the icon's eight pictures (each size drawn as itself), RT_GROUP_ICON
-#    (14) the directory Explorer reads them by, RT_MANIFEST (24) the
-#    manifest.
-resource_types() {
-    x86_64-w64-mingw32-objdump -x "$1" | awk '
-        /^The \.rsrc Resource Directory section:/ { listing = 1; next }
-        listing && /^[0-9a-f]+   Entry: ID: / {
-            type = $4
-            sub(/,$/, "", type)
-            getline
-            printf "%s%s:%s", separator, type, $NF
-            separator = " "
-        }'
-}
-# RT_VERSION (16) holds the version information, whose strings (UTF-16)
-# Explorer's Properties show.
-version_value() { # EXE KEY: the string after KEY in the version information
-    strings -el "$1" | awk -v key="$2" 'found { print; exit } $0 == key { found = 1 }'
-}
-for file in vornitch.exe vornitch.com vornitch-capture.exe vornitch-pak.exe; do
-    exe=${file%.*}
-    expected="0x000010:1 0x000018:1"
-    [[ $exe == vornitch ]] && expected="0x000003:8 0x00000e:1 0x000010:1 0x000018:1"
-    found=$(resource_types "$program/$file")
-    [[ $found == "$expected" ]] || fail "$file holds the resources $found, not $expected"
-    for pair in "ProductName=Vornitch" "ProductVersion=$version" "FileVersion=$version" \
-        "OriginalFilename=$file" "LegalCopyright=Copyright (c) 2026 the Vornitch authors. MIT licence."; do
-        value=$(version_value "$program/$file" "${pair%%=*}")
-        [[ $value == "${pair#*=}" ]] || fail "$file: ${pair%%=*} is '$value', not '${pair#*=}'"
-    done
-    [[ -n $(version_value "$program/$file" FileDescription) ]] || fail "$file: no FileDescription"
-    # The manifest is kept as its bytes: each setting as the source has it.
-    for setting in '>UTF-8</activeCodePage>' '>PerMonitorV2, PerMonitor</dpiAwareness>' \
-        '>true/pm</dpiAware>' '>true</longPathAware>'; do
-        grep -aqF "$setting" "$program/$file" || fail "$file: the manifest lacks $setting"
-    done
-done
-echo "resources: each program its version information and the manifest (UTF-8, per-monitor DPI, long paths), vornitch.exe and vornitch.com the icon (8 pictures, 16 to 256 pixels)"
-
-# THIRD-PARTY.txt's list of what each program holds is made from the
-# programs when the zip is made (cmake/third-party-list.cmake); the source's
-# must say the same.
-if cmp -s <(tr -d '\r' <"$program/THIRD-PARTY.txt") THIRD-PARTY.txt; then
-    echo "THIRD-PARTY.txt: what each program holds, as the programs show it and the source says"
-else
-    fail "THIRD-PARTY.txt: the list made from the programs is not the source's: $(diff <(tr -d '\r' <"$program/THIRD-PARTY.txt") THIRD-PARTY.txt | head -n 12)"
-fi
-
-# 6. README.txt as a Windows user reads it: the warning about flashing first
-#    says how to get the calm variant, in the words of the README and the
-#    page; no line is wider than an 80-column console; every tool named.
-warning="It flashes: the main scene flashes several times a second, fast and brightly. Do not watch it \
-if flashing light can harm you. Watch the calm variant instead, which has no flashes and changes nothing else"
-flat() { tr -d '\r' <"$1" | tr -s ' \n' '  ' | sed 's/<[^>]*>//g; s/[*`]//g'; }
-readme=$program/README.txt
-for doc in "$readme" README.md web/index.html; do
-    flat "$doc" | grep -qF "$warning" || fail "$doc does not warn of the flashing in the same words"
-done
-tr -d '\r' <"$readme" | grep -A 3 '^WARNING: IT FLASHES$' | grep -q '^It flashes:' ||
-    fail "README.txt: the warning does not begin with it"
-flat "$readme" | grep -qF 'press C on the notice that the first start shows in the window, or start it as "vornitch.exe --calm"' ||
-    fail "README.txt: the warning does not say how to get the calm variant"
-grep -q 'being made\|does not have it yet' "$readme" && fail "README.txt still says the calm variant is not there"
-wide=$(tr -d '\r' <"$readme" | awk 'length > 80 { print NR ": " length }' | head -n 3)
-[[ -z $wide ]] || fail "README.txt: lines wider than 80 columns ($wide)"
-flat "$readme" | grep -qF "list, extract, build, verify and replace" || fail "README.txt: vornitch-pak's commands are not all named"
-echo "README.txt: the warning as in the README and the page, the calm variant's two ways, at most 80 columns"
 
 [[ $failed -eq 0 ]] && echo "the Windows build passes under Wine"
 exit $failed

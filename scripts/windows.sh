@@ -26,7 +26,11 @@ prefixes=$(bash scripts/windows-deps.sh)
 flags=(-DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake "-DCMAKE_PREFIX_PATH=$prefixes"
     "-DVORNITCH_PREMADE_DATA_DIR=$PWD/build/data" -DVORNITCH_BENCH=OFF)
 # The test programs are built only where Wine runs them.
-if $check; then flags+=(-DVORNITCH_TESTS=ON); else flags+=(-DVORNITCH_TESTS=OFF); fi
+if $check; then
+    flags+=(-DVORNITCH_TESTS=ON "-DVORNITCH_NATIVE_BUILD_DIR=$PWD/build")
+else
+    flags+=(-DVORNITCH_TESTS=OFF)
+fi
 vornitch_build build-windows "${flags[@]}"
 echo "written: build-windows/vornitch-$(sed -n 's/^project(vornitch VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)-windows.zip"
 
