@@ -21,12 +21,7 @@ check=$arm/check
 native=$root/build/bin/vornitch-capture
 
 deb=$(ls "$arm"/vornitch_*_arm64.deb 2>/dev/null | head -n 1)
-for f in "$deb" "$native" "$arm/emulated/vornitch-capture"; do
-    [[ -n $f && -e $f ]] || {
-        echo "$0: ${f:-the arm64 package} is missing: run scripts/arm64.sh --check first" >&2
-        exit 1
-    }
-done
+require_made "scripts/arm64.sh --check" "${deb:-the arm64 package}" "$native" "$arm/emulated/vornitch-capture"
 rm -rf "$check"
 mkdir -p "$check"
 export SDL_AUDIODRIVER=none # the quiet device: no sound card here

@@ -52,6 +52,17 @@ ends_within() { # TENTHS PID [keep]
     return 1
 }
 # Whether FILE holds TEXT as a console shows it: escape sequences, cursor moves and blanks out.
+# True once a window titled Vornitch is up, within TENTHS tenths of a second; false sooner
+# when the process PID, if given, has ended.
+window_within() { # TENTHS [PID]
+    local _
+    for _ in $(seq 1 "$1"); do
+        xdotool search --name '^Vornitch$' >/dev/null 2>&1 && return 0
+        [[ -n ${2:-} ]] && ! kill -0 "$2" 2>/dev/null && return 1
+        sleep 0.1
+    done
+    return 1
+}
 console_shows() { # FILE TEXT
     [[ -f $1 ]] && tr -d '\r ' <"$1" | sed 's/\x1b\[[0-9;?]*[A-Za-z]//g' | grep -q "$2"
 }
@@ -79,12 +90,7 @@ trap cleanup EXIT
 
 version=$(sed -n 's/^project(vornitch VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 zip=$win/vornitch-$version-windows.zip
-for f in "$zip" "$native"; do
-    [[ -e $f ]] || {
-        echo "$0: $f is missing: run scripts/windows.sh first" >&2
-        exit 1
-    }
-done
+require_made "scripts/windows.sh" "$zip" "$native"
 rm -rf "$check"
 mkdir -p "$check"
 export SDL_AUDIODRIVER=none # the quiet device: no sound card here
@@ -153,14 +159,7 @@ start=$(seconds)
     >"$check/live-out.txt" 2>"$check/live-err.txt" </dev/null) &
 live_pid=$!
 window_up=false
-for _ in $(seq 1 300); do
-    if xdotool search --name '^Vornitch$' >/dev/null 2>&1; then
-        window_up=true
-        break
-    fi
-    kill -0 "$live_pid" 2>/dev/null || break
-    sleep 0.1
-done
+window_within 300 "$live_pid" && window_up=true
 if $window_up; then
     echo "window open after $(took "$start")"
     # The notice stands still in the window until a key answers it (x: as made),
@@ -259,10 +258,7 @@ rm -f "$check/console.txt"
     printf '\r'
     wait_console "PressReturnagaintostart" 100
     printf '\r'
-    for _ in $(seq 1 300); do
-        xdotool search --name '^Vornitch$' >/dev/null 2>&1 && break
-        sleep 0.1
-    done
+    window_within 300 || true
     sleep 13
     xdotool search --name '^Vornitch$' windowfocus --sync key a
     wait_console "status=" 300
@@ -322,13 +318,7 @@ fi
 (cd "$check/no-data" && exec "${wine_run[@]}" start /wait /unix ./vornitch.exe --nosound </dev/null >/dev/null 2>&1) &
 box_pid=$!
 box_seen=false
-for _ in $(seq 1 200); do
-    if xdotool search --name '^Vornitch$' >/dev/null 2>&1; then
-        box_seen=true
-        break
-    fi
-    sleep 0.1
-done
+window_within 200 && box_seen=true
 if $box_seen; then
     sleep 0.5
     xdotool search --name '^Vornitch$' windowfocus --sync key Return || true
@@ -358,13 +348,7 @@ for _ in $(seq 1 150); do
     sleep 0.1
 done
 window_after=false
-for _ in $(seq 1 150); do
-    if xdotool search --name '^Vornitch$' >/dev/null 2>&1; then
-        window_after=true
-        break
-    fi
-    sleep 0.1
-done
+window_within 150 && window_after=true
 wine_session_end # ends the run
 wait "$broken_pid" 2>/dev/null || true
 wine_session
