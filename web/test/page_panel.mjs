@@ -50,17 +50,31 @@ export async function clickOffControls(page, tap, stepPx, slackPx = 0) {
         stepPx,
         slackPx,
     );
-    let scrolled = -1;
-    for (const { scroll, x, y } of points) {
-        if (scroll !== scrolled) {
-            await page.evaluate((s) => {
-                document.getElementById('overlay').scrollTop = s;
-            }, scroll);
-            scrolled = scroll;
-        }
-        if (tap) await page.touchscreen.tap(x, y);
-        else await page.mouse.click(x, y);
+    // In chromium the clicks of one scroll position go to the browser without waiting for each
+    // answer (it takes input events in the order they are sent): a round trip for each of some
+    // 6,000 clicks and taps was most of the page's tests' time. Firefox, driven over WebDriver
+    // BiDi, takes them one at a time.
+    const cdp = page.browser().protocol === 'cdp' ? await page.createCDPSession() : null;
+    const press = async ({ x, y }) => {
+        if (!cdp) return tap ? page.touchscreen.tap(x, y) : page.mouse.click(x, y);
+        const touch = (type, touchPoints) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints });
+        const mouse = (type, button, buttons) =>
+            cdp.send('Input.dispatchMouseEvent', { type, x, y, button, buttons, clickCount: 1 });
+        return Promise.all(
+            tap
+                ? [touch('touchStart', [{ x, y }]), touch('touchEnd', [])]
+                : [mouse('mouseMoved', 'none', 0), mouse('mousePressed', 'left', 1), mouse('mouseReleased', 'left', 0)],
+        );
+    };
+    for (const scroll of new Set(points.map((p) => p.scroll))) {
+        await page.evaluate((s) => {
+            document.getElementById('overlay').scrollTop = s;
+        }, scroll);
+        const here = points.filter((p) => p.scroll === scroll);
+        if (cdp) await Promise.all(here.map(press));
+        else for (const point of here) await press(point);
     }
+    await cdp?.detach();
     return points.length;
 }
 
