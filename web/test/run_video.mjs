@@ -7,7 +7,9 @@ import { openPage, runProgram, sleep } from './browser.mjs';
 
 const kRun = { seed: '7', keyAt: '100' };
 const kScale = '2';
-const kEvery = 25;
+// Every 16th frame: over 30 compared even when the page's clock made a short
+// intro of the watched run (about 13 s of run on a busy machine).
+const kEvery = 16;
 
 async function run(command, args, cwd) {
     const result = await runProgram(command, args, { cwd });

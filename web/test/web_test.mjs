@@ -576,9 +576,9 @@ try {
         },
         3,
     );
-    // Most of the rest need no quiet machine: five at a time, those that wait
-    // on the show in real time first (while they wait, the others fill the
-    // cores), Firefox's capture among them.
+    // Most of the rest need no quiet machine: eight at a time (they wait on the
+    // show in real time more than they work), those that wait longest first,
+    // Firefox's capture among them.
     await together(
         {
             video: inContext((context) => testRunVideo(context, site, check, tool, dataDir)),
@@ -602,7 +602,7 @@ try {
             'address said': inContext((context) => testAddressSaid(context, site, check)),
             'first visit': () => testFirstVisit(browser, siteDir, check),
         },
-        5,
+        8,
     );
     // Those that count the frames of the show's first second, one after the
     // other at the end: on a busy machine the show starts later.
