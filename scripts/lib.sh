@@ -112,3 +112,6 @@ export CCACHE_NOHASHDIR=1
 # every build tree's compile line asks for), never by its preprocessed text: a miss then costs the
 # compile alone, not the preprocessor's run first (about a tenth of a cold build).
 export CCACHE_DEPEND=${CCACHE_DEPEND:-1}
+# The test programs' precompiled header (tests/CMakeLists.txt) is cached too: it holds no
+# __DATE__ or __TIME__, and the macros it was built with are on the compile line ccache hashes.
+export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros}
