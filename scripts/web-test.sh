@@ -7,18 +7,33 @@
 # against build-web/site, the capture mode in firefox-esr among its checks (web/test/firefox_smoke.mjs).
 #
 #   scripts/web-test.sh [--bench]   --bench runs the figures (web/test/web_bench.mjs) instead
+#   scripts/web-test.sh --checks clock|rest
+#                          only the browser checks that hold the page to the clock, which want the
+#                          machine to themselves (CI runs them alone at the end), or only the rest,
+#                          with the tests under node
 set -euo pipefail
 cd "$(dirname "$0")/.."
-script=web_test.mjs
-[[ ${1:-} == --bench ]] && script=web_bench.mjs
+script=web_test.mjs checks=()
+case ${1:-} in
+--bench) script=web_bench.mjs ;;
+--checks)
+    [[ ${2:-} == clock || ${2:-} == rest ]] || {
+        echo "usage: scripts/web-test.sh [--bench | --checks clock|rest]" >&2
+        exit 2
+    }
+    checks=(--checks "$2")
+    ;;
+esac
 
 source scripts/lib.sh
 bash scripts/install-deps.sh chromium firefox-esr npm
 
 if [[ $script == web_test.mjs ]]; then
-    # The tests the tests' own CMake file builds for the web, under node.
     ./scripts/web.sh --tests
-    NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} ctest --test-dir build-web --output-on-failure
+    # The tests the tests' own CMake file builds for the web, under node.
+    if [[ "${checks[*]}" != "--checks clock" ]]; then
+        NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH} ctest --test-dir build-web --output-on-failure
+    fi
 else
     ./scripts/web.sh --build-only
 fi
@@ -29,4 +44,4 @@ driver=build-web/test-driver
 mkdir -p "$driver"
 cp web/test/*.mjs "$driver/"
 ln -sfn "$modules" "$driver/node_modules"
-node "$driver/$script" build-web/site build/bin/vornitch-capture build-web/screenshots
+node "$driver/$script" "${checks[@]}" build-web/site build/bin/vornitch-capture build-web/screenshots

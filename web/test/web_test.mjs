@@ -1,7 +1,10 @@
 // The page in a real browser (Debian's chromium, headless):
-//   node web_test.mjs SITE_DIR NATIVE_CAPTURE_TOOL [SCREENSHOT_DIR]
+//   node web_test.mjs [--checks clock|rest] SITE_DIR NATIVE_CAPTURE_TOOL [SCREENSHOT_DIR]
 // SITE_DIR is build-web/site (with its data/); the native capture tool runs
-// on the same data for the frames the page must match.
+// on the same data for the frames the page must match. --checks clock runs
+// only the checks that hold the page to the clock (its pace, the frames of
+// the show's first second), which want the machine to themselves; --checks
+// rest only the others, which a busy machine does not upset. Both by default.
 import fs from 'node:fs';
 import path from 'node:path';
 import {
@@ -31,11 +34,16 @@ import {
 import { testCalmRunVideo, testRunVideo } from './run_video.mjs';
 import { testAddressSaid, testEndOfShow, testFirstVisit, testLessMotionKept, testMisclicks } from './page_panel.mjs';
 
-const [siteArg, toolArg, shotsArg] = process.argv.slice(2);
-if (!siteArg || !toolArg) {
-    console.error('usage: node web_test.mjs SITE_DIR NATIVE_CAPTURE_TOOL [SCREENSHOT_DIR]');
+const args = process.argv.slice(2);
+let checks = 'all';
+if (args[0] === '--checks') [, checks] = args.splice(0, 2);
+const [siteArg, toolArg, shotsArg] = args;
+if (!siteArg || !toolArg || !['all', 'clock', 'rest'].includes(checks)) {
+    console.error('usage: node web_test.mjs [--checks clock|rest] SITE_DIR NATIVE_CAPTURE_TOOL [SCREENSHOT_DIR]');
     process.exit(2);
 }
+const clockChecks = checks !== 'rest';
+const otherChecks = checks !== 'clock';
 const siteDir = path.resolve(siteArg);
 const dataDir = path.join(siteDir, 'data');
 const tool = path.resolve(toolArg);
@@ -122,6 +130,12 @@ async function watchPacing(page) {
         };
     });
 }
+
+// The clock's checks watch a run with a short intro (3 s, not the song's 12): what they
+// measure is the main scene, and the runs that the page's own clock ends the intro of (the
+// link's, the video's) are checked beside the native capture elsewhere.
+const kShortIntroFrames = 210;
+const kShortIntro = `intro-frames=${kShortIntroFrames}`;
 
 // The page's clock half a second into the main scene: its switch to graphics
 // (where the emulated retraces start) plus the native capture's time of the
@@ -234,7 +248,7 @@ async function checkPacing(page, where, fromMs, displayHz) {
 // The live page on a display refreshing at `rateHz`: the intro, then the main
 // scene for three seconds, paced as at chromium's own 60 Hz.
 async function testDisplayRate(browser, site, native, rateHz) {
-    const { page, errors } = await openPage(browser, `${site.url}index.html`, { displayHz: rateHz });
+    const { page, errors } = await openPage(browser, `${site.url}index.html?${kShortIntro}`, { displayHz: rateHz });
     await page.waitForFunction(() => window.vornitchTimings && window.vornitchTimings.ready, { timeout: 30000 });
     await watchPacing(page);
     await page.click('#start');
@@ -253,7 +267,7 @@ async function testDisplayRate(browser, site, native, rateHz) {
 // Loads, starts, watches the intro and the main scene, ends the main scene
 // with a key and watches the still and the fade, then the credits.
 async function testLiveRun(browser, site, native) {
-    const { page, errors } = await openPage(browser, `${site.url}index.html`);
+    const { page, errors } = await openPage(browser, `${site.url}index.html?${kShortIntro}`);
     await page.waitForFunction(() => window.vornitchTimings && window.vornitchTimings.ready, { timeout: 30000 });
     await page.screenshot({ path: path.join(shotsDir, 'ready.png') });
     check(errors.length === 0, 'the page loads with no console error', errors.join(' | '));
@@ -566,54 +580,60 @@ async function together(tests, most) {
 try {
     const native = await nativeCapture(tool, dataDir, ['--seed', '1']);
     const phases = phasesOf(native.log);
+    const shortIntro = clockChecks
+        ? await nativeCapture(tool, dataDir, ['--seed', '1', '--intro-frames', String(kShortIntroFrames)])
+        : null;
     // The checks that hold the page's pace to the clock come first, with
     // nothing else running: on a busy machine a late wake drops a frame.
-    await together(
-        {
-            'live run': inContext((context) => testLiveRun(context, site, native)),
-            'at 120 Hz': inContext((context) => testDisplayRate(context, site, native, 120)),
-            'at 144 Hz': inContext((context) => testDisplayRate(context, site, native, 144)),
-        },
-        3,
-    );
+    if (clockChecks)
+        await together(
+            {
+                'live run': inContext((context) => testLiveRun(context, site, shortIntro)),
+                'at 120 Hz': inContext((context) => testDisplayRate(context, site, shortIntro, 120)),
+                'at 144 Hz': inContext((context) => testDisplayRate(context, site, shortIntro, 144)),
+            },
+            3,
+        );
     // Most of the rest need no quiet machine: eight at a time (they wait on the
     // show in real time more than they work), those that wait longest first,
     // Firefox's capture among them.
-    await together(
-        {
-            video: inContext((context) => testRunVideo(context, site, check, tool, dataDir)),
-            'run link': inContext((context) => testRunLink(context, site, check, phases)),
-            phones: () => testPhones(browser, site, check, phases, shotsDir),
-            'held start key': inContext((context) => testHeldStartKey(context, site, check, phases)),
-            screenshot: inContext((context) => testScreenshot(context, site, check, phases)),
-            captures: inContext((context) => testCaptures(context, site)),
-            keyboard: inContext((context) => testKeyboard(context, site, check)),
-            firefox: async () => {
-                await testFirefoxCapture(siteDir, site, tool, check);
-                await testFirefoxPanel(site, check);
+    if (otherChecks)
+        await together(
+            {
+                video: inContext((context) => testRunVideo(context, site, check, tool, dataDir)),
+                'run link': inContext((context) => testRunLink(context, site, check, phases)),
+                phones: () => testPhones(browser, site, check, phases, shotsDir),
+                'held start key': inContext((context) => testHeldStartKey(context, site, check, phases)),
+                screenshot: inContext((context) => testScreenshot(context, site, check, phases)),
+                captures: inContext((context) => testCaptures(context, site)),
+                keyboard: inContext((context) => testKeyboard(context, site, check)),
+                firefox: async () => {
+                    await testFirefoxCapture(siteDir, site, tool, check);
+                    await testFirefoxPanel(site, check);
+                },
+                'reduced motion': () => testReducedMotion(browser, site, check),
+                'sound held back': inContext((context) => testSoundHeldBack(context, site, check)),
+                server: () => testServer(siteDir, path.resolve('scripts/serve-site.py'), check),
+                'calm video': inContext((context) => testCalmRunVideo(context, site, check, tool, dataDir)),
+                'end of the show': inContext((context) => testEndOfShow(context, site, check)),
+                misclicks: inContext((context) => testMisclicks(context, site, check)),
+                'less motion kept': () => testLessMotionKept(browser, site, check),
+                'address said': inContext((context) => testAddressSaid(context, site, check)),
+                'first visit': () => testFirstVisit(browser, siteDir, check),
             },
-            'reduced motion': () => testReducedMotion(browser, site, check),
-            'sound held back': inContext((context) => testSoundHeldBack(context, site, check)),
-            server: () => testServer(siteDir, path.resolve('scripts/serve-site.py'), check),
-            'calm video': inContext((context) => testCalmRunVideo(context, site, check, tool, dataDir)),
-            'end of the show': inContext((context) => testEndOfShow(context, site, check)),
-            misclicks: inContext((context) => testMisclicks(context, site, check)),
-            'less motion kept': () => testLessMotionKept(browser, site, check),
-            'address said': inContext((context) => testAddressSaid(context, site, check)),
-            'first visit': () => testFirstVisit(browser, siteDir, check),
-        },
-        8,
-    );
+            8,
+        );
     // Those that count the frames of the show's first second, one after the
     // other at the end: on a busy machine the show starts later.
-    await together(
-        {
-            settings: inContext((context) => testSettingsRemembered(context, site)),
-            offline: inContext((context) => testOffline(context, site, check)),
-            'dropped files': inContext((context) => testDroppedFiles(context, site)),
-        },
-        1,
-    );
+    if (clockChecks)
+        await together(
+            {
+                settings: inContext((context) => testSettingsRemembered(context, site)),
+                offline: inContext((context) => testOffline(context, site, check)),
+                'dropped files': inContext((context) => testDroppedFiles(context, site)),
+            },
+            1,
+        );
 } catch (error) {
     check(false, 'the tests ran to the end', error.stack || String(error));
 } finally {
