@@ -43,7 +43,9 @@ options_of() {
             "-DZLIB_INCLUDE_DIR=$zlib/include -DZLIB_LIBRARY=$zlib/lib/libz.a" ;;
         # SDL with what the programs use (video, the renderers, audio, events, threads, timers):
         # no joysticks, haptics, sensors, power, locale, URLs or Vulkan, a sixth of its build.
-        libsdl2) echo "-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_STATIC_PIC=OFF" \
+        # Built once into the cache, so not through the compiler cache, which SDL's build would
+        # take by itself.
+        libsdl2) echo "-DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF -DSDL_STATIC_PIC=OFF -DSDL_CCACHE=OFF" \
             "-DSDL_JOYSTICK=OFF -DSDL_HAPTIC=OFF -DSDL_HIDAPI=OFF -DSDL_SENSOR=OFF -DSDL_POWER=OFF" \
             "-DSDL_LOCALE=OFF -DSDL_MISC=OFF -DSDL_VULKAN=OFF" ;;
         googletest) echo "-DBUILD_GMOCK=OFF -DINSTALL_GTEST=ON -Dgtest_force_shared_crt=ON" ;;
