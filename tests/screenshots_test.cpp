@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "media/png_io.h"
+#include "media/screenshot_name.h"
 #include "platform/display_memory.h"
 #include "test_support.h"
 
@@ -41,21 +42,9 @@ std::set<std::string> namesIn(const fs::path& folder) {
     return names;
 }
 
-std::tm localTime(int year, int month, int day, int hour, int minute, int second) {
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = second;
-    local.tm_isdst = -1;
-    return local;
-}
-
 // 2026-12-25 13:45:07, local time.
 std::time_t christmasAfternoon() {
-    std::tm local = localTime(2026, 12, 25, 13, 45, 7);
+    std::tm local = localTimeFromFields(2026, 12, 25, 13, 45, 7);
     return std::mktime(&local);
 }
 
@@ -92,9 +81,9 @@ TEST(ScreenshotName, IsTheDateAndTimeThenTheNumberInThatSecond) {
         {2001, 1, 2, 3, 4, 5, 12, "vornitch-2001-01-02-03-04-05-12.png"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.name,
-                  screenshotFileName(localTime(c.year, c.month, c.day, c.hour, c.minute, c.second),
-                                     c.number));
+        EXPECT_EQ(c.name, screenshotFileName(localTimeFromFields(c.year, c.month, c.day, c.hour,
+                                                                 c.minute, c.second),
+                                             c.number));
 }
 
 // Three in one second, and the second name already taken by something

@@ -69,14 +69,8 @@ EMSCRIPTEN_KEEPALIVE int vornitch_page_window_height(int scale) {
 // visitor's local time, as the live program names its files.
 EMSCRIPTEN_KEEPALIVE const char* vornitch_page_screenshot_name(int year, int month, int day,
                                                                int hour, int minute, int second) {
-    std::tm local{};
-    local.tm_year = year - 1900;
-    local.tm_mon = month - 1;
-    local.tm_mday = day;
-    local.tm_hour = hour;
-    local.tm_min = minute;
-    local.tm_sec = second;
-    return handOutToPage(screenshotFileName(local, 1));
+    return handOutToPage(
+        screenshotFileName(localTimeFromFields(year, month, day, hour, minute, second), 1));
 }
 
 // The canvas's colour of every 5:6:5 pixel, each channel widened as in every
